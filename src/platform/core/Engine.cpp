@@ -1,0 +1,151 @@
+#include "platform/core/Engine.h"
+
+#include <cstdlib>
+
+#include "platform/core/Log.h"
+
+namespace gh {
+
+Engine::Engine(EngineOptions options)
+    : options_(options), platform_(options.platform), random_(options.seed) {
+  persistent_ = std::make_unique<Scene>(*this, "DontDestroyOnLoad", -1);
+}
+
+Engine::~Engine() {
+  for (const Service& s : services_)
+    if (s.hooks && active_) s.hooks->SceneUnloading(*active_);
+  active_.reset();
+  persistent_.reset();
+  DestroyServices();
+}
+
+void Engine::DestroyServices() {
+  while (!services_.empty()) {
+    Service s = services_.back();
+    services_.pop_back();
+    s.destroy(s.object);
+  }
+}
+
+void Engine::Store(std::type_index type, Service service) {
+  service.type = type;
+  for (Service& s : services_) {
+    if (s.type == type) {
+      s.destroy(s.object);
+      s = service;
+      return;
+    }
+  }
+  services_.push_back(service);
+}
+
+void Engine::MissingService(const char* type) const {
+  Log::Error("engine service ", type, " was never set and cannot be created");
+  std::abort();
+}
+
+void Engine::AddScene(std::string name, SceneBuilder builder) {
+  buildList_.push_back({std::move(name), std::move(builder)});
+}
+
+std::optional<int> Engine::SceneIndex(std::string_view name) const {
+  for (std::size_t i = 0; i < buildList_.size(); ++i)
+    if (buildList_[i].name == name) return static_cast<int>(i);
+  return std::nullopt;
+}
+
+bool Engine::LoadScene(std::string_view name) {
+  const auto index = SceneIndex(name);
+  if (!index) {
+    Log::Error("scene '", name, "' is not in the build list");
+    return false;
+  }
+  return LoadScene(*index);
+}
+
+bool Engine::LoadScene(int index) {
+  if (index < 0 || index >= SceneCount()) {
+    Log::Error("no scene at build position ", index);
+    return false;
+  }
+  if (!active_) {
+    PerformSceneLoad(index);
+  } else {
+    pendingLoad_ = index;
+  }
+  return true;
+}
+
+void Engine::PerformSceneLoad(int index) {
+  pendingLoad_.reset();
+  if (active_) {
+    for (const Service& s : services_)
+      if (s.hooks) s.hooks->SceneUnloading(*active_);
+    active_.reset();
+  }
+  const BuildEntry& entry = buildList_.at(static_cast<std::size_t>(index));
+  active_ = std::make_unique<Scene>(*this, entry.name, index);
+  {
+    Scene::ConstructionScope scope(*active_);
+    if (entry.builder) entry.builder(*active_);
+  }
+  Log::Info("scene loaded: ", entry.name);
+  for (const Service& s : services_)
+    if (s.hooks) s.hooks->SceneLoaded(*active_);
+  sceneLoaded.Raise(*active_);
+}
+
+template <typename Fn>
+void Engine::ForEachScene(Fn fn) {
+  fn(*persistent_);
+  if (active_) fn(*active_);
+}
+
+void Engine::Frame(double unscaledSeconds) {
+  if (pendingLoad_) PerformSceneLoad(*pendingLoad_);
+  const int steps = time_.BeginFrame(unscaledSeconds);
+  const float dt = time_.DeltaTime();
+  for (const Service& s : services_)
+    if (s.hooks) s.hooks->BeginFrame();
+
+  ForEachScene([](Scene& s) { s.RunStarts(); });
+  for (int i = 0; i < steps; ++i) {
+    time_.BeginFixedStep();
+    ForEachScene([&](Scene& s) { s.RunFixedStep(time_.FixedDeltaTime()); });
+    time_.EndFixedStep();
+  }
+  ForEachScene([](Scene& s) { s.RunStarts(); });
+  ForEachScene([&](Scene& s) { s.RunUpdate(dt); });
+  for (const Service& s : services_)
+    if (s.hooks) s.hooks->Update(dt);
+  ForEachScene([](Scene& s) { s.Routines().ResumeAfterUpdate(); });
+  ForEachScene([&](Scene& s) { s.RunLateUpdate(dt); });
+  for (const Service& s : services_)
+    if (s.hooks) s.hooks->LateUpdate(dt);
+  for (const Service& s : services_)
+    if (s.hooks) s.hooks->Render();
+  ForEachScene([](Scene& s) { s.RunEndOfFrame(); });
+  ForEachScene([](Scene& s) { s.FlushDestroyed(); });
+  for (const Service& s : services_)
+    if (s.hooks) s.hooks->EndFrame();
+}
+
+void Engine::SetApplicationPaused(bool paused) {
+  if (paused_ == paused) return;
+  paused_ = paused;
+  ForEachScene([paused](Scene& s) { s.BroadcastApplicationPause(paused); });
+}
+
+void Engine::Quit() {
+  if (quitRequested_) return;
+  quitRequested_ = true;
+  ForEachScene([](Scene& s) { s.BroadcastApplicationQuit(); });
+}
+
+void Engine::OpenURL(std::string url) {
+  Log::Info("opening web address ", url);
+  openedUrls_.push_back(url);
+  if (urlOpener_) urlOpener_(url);
+}
+
+}  // namespace gh

@@ -1,0 +1,17 @@
+#include "platform/core/Random.h"
+
+namespace gh {
+
+int Random::Range(int minInclusive, int maxExclusive) {
+  if (maxExclusive <= minInclusive) return minInclusive;
+  std::uniform_int_distribution<int> d(minInclusive, maxExclusive - 1);
+  return d(rng_);
+}
+
+float Random::Range(float min, float max) {
+  if (max <= min) return min;
+  std::uniform_real_distribution<float> d(min, max);
+  return d(rng_);
+}
+
+}  // namespace gh
