@@ -1,0 +1,149 @@
+// Constants of the client-server wire format: header, message types, channels, field
+// limits, failure codes and disconnect causes. Shared by the client and the server.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string_view>
+
+namespace gh::net {
+
+// Every datagram starts with this 4-byte header; a msgpack array (the body) follows.
+inline constexpr std::uint8_t kMagic0 = 'G';
+inline constexpr std::uint8_t kMagic1 = 'H';
+inline constexpr std::uint8_t kProtocolVersion = 1;
+inline constexpr std::size_t kHeaderBytes = 4;
+
+// ENet channels: reliable ordered control and events; unreliable sequenced states.
+inline constexpr std::uint8_t kReliableChannel = 0;
+inline constexpr std::uint8_t kStateChannel = 1;
+inline constexpr std::size_t kChannelCount = 2;
+
+inline constexpr std::uint16_t kDefaultPort = 27450;
+
+enum class MessageType : std::uint8_t {
+  // client -> server
+  Hello = 1,
+  JoinLobby = 2,
+  LeaveLobby = 3,
+  CreateRoom = 4,
+  JoinRoom = 5,
+  JoinRandomRoom = 6,
+  JoinOrCreateRoom = 7,
+  LeaveRoom = 8,
+  SetNickname = 9,
+  SetPlayerProperties = 10,
+  SetRoomProperties = 11,
+  Instantiate = 12,
+  Destroy = 13,
+  RaiseEvent = 14,
+  SendState = 15,
+  // server -> client
+  Welcome = 64,
+  ConnectRefused = 65,
+  JoinedLobby = 66,
+  LeftLobby = 67,
+  RoomList = 68,
+  JoinedRoom = 69,
+  OperationFailed = 70,
+  LeftRoom = 71,
+  PlayerEntered = 72,
+  PlayerLeft = 73,
+  PlayerNickname = 74,
+  PlayerProperties = 75,
+  RoomProperties = 76,
+  MasterClientChanged = 77,
+  Instantiated = 78,
+  Destroyed = 79,
+  InstantiateRefused = 80,
+  Event = 81,
+  StateBatch = 82,
+};
+
+std::string_view MessageTypeName(MessageType type);
+
+// Hard limits of the wire; the decoder rejects anything beyond them.
+struct Limits {
+  static constexpr std::size_t kMaxMessageBytes = 64 * 1024;
+  static constexpr std::size_t kMaxNameBytes = 64;  // room names, nicknames, template names
+  static constexpr std::size_t kMaxVersionBytes = 32;
+  static constexpr std::size_t kMaxRegionBytes = 16;
+  static constexpr std::size_t kMaxKeyBytes = 32;
+  static constexpr std::size_t kMaxStringValueBytes = 128;
+  static constexpr std::size_t kMaxMessageTextBytes = 256;
+  static constexpr std::size_t kMaxTableEntries = 64;
+  static constexpr std::size_t kMaxTableBytes = 4096;  // keys + values of one table
+  static constexpr std::size_t kMaxValues = 32;        // instantiation / event data
+  static constexpr std::size_t kMaxLobbyProperties = 16;
+  static constexpr std::size_t kMaxPlayersInRoom = 16;  // wire bound; rooms are capped lower
+  static constexpr std::size_t kMaxRoomListEntries = 256;
+  static constexpr std::size_t kMaxStatePayloadBytes = 256;
+  static constexpr std::size_t kMaxStatesPerMessage = 8;
+  static constexpr std::size_t kMaxStatesPerBatch = 128;
+  static constexpr std::int32_t kViewsPerActor = 1000;  // view = actor * 1000 + index
+};
+
+// Return codes of failed operations (16-bit signed, as the game's handlers take them).
+enum class ErrorCode : std::int16_t {
+  Ok = 0,
+  InternalError = -1,
+  InvalidOperation = -2,
+  NotAllowedNow = -3,
+  GameVersionMismatch = 32750,
+  ProtocolMismatch = 32751,
+  UnknownRegion = 32752,
+  InvalidName = 32753,
+  LimitExceeded = 32754,
+  NotOwner = 32755,
+  RoomMissing = 32758,
+  NoMatchFound = 32760,
+  ServerFull = 32762,
+  RoomClosed = 32764,
+  RoomFull = 32765,
+  RoomNameTaken = 32766,
+};
+
+std::string_view ErrorCodeName(ErrorCode code);
+
+// Why a connection ended; the server sends its cause as the ENet disconnect data.
+enum class DisconnectCause : std::uint32_t {
+  None = 0,
+  ClientRequest = 1,
+  Timeout = 2,
+  ConnectFailed = 3,
+  ServerShutdown = 4,
+  ProtocolMismatch = 5,
+  GameVersionMismatch = 6,
+  UnknownRegion = 7,
+  ServerFull = 8,
+  MalformedData = 9,
+  Flooding = 10,
+  LoginTimeout = 11,
+};
+
+std::string_view DisconnectCauseName(DisconnectCause cause);
+DisconnectCause DisconnectCauseFromWire(std::uint32_t data);
+
+// Which operation an OperationFailed reply refers to.
+enum class Operation : std::uint8_t {
+  CreateRoom = 1,
+  JoinRoom = 2,
+  JoinRandomRoom = 3,
+  JoinOrCreateRoom = 4,
+  JoinLobby = 5,
+  SetNickname = 6,
+  SetPlayerProperties = 7,
+  SetRoomProperties = 8,
+  Instantiate = 9,
+  Destroy = 10,
+  RaiseEvent = 11,
+  SendState = 12,
+  LeaveRoom = 13,
+};
+
+std::string_view OperationName(Operation op);
+
+// Who receives a raised event.
+enum class ReceiverGroup : std::uint8_t { Others = 0, All = 1, MasterClient = 2 };
+
+}  // namespace gh::net

@@ -1,0 +1,275 @@
+// Round trips of every message type through the shared codec, the typed values of
+// property tables, and the limits the decoder enforces.
+#include <gtest/gtest.h>
+
+#include <msgpack.hpp>
+
+#include "platform/net/Codec.h"
+
+namespace gh::net {
+namespace {
+
+PropertyTable MixedTable() {
+  return {{"i", Value(7)},         {"neg", Value(-2147483647 - 1)},
+          {"f", Value(0.25f)},     {"b", Value(false)},
+          {"s", Value("text")},    {"password", Value()},
+          {"zero_f", Value(0.0f)}, {"zero_i", Value(0)}};
+}
+
+ObjectRecord SampleObject() {
+  return {.viewId = 2001,
+          .ownerActor = 2,
+          .templateName = "Car_07",
+          .group = 3,
+          .position = {1.5f, -2.0f, 300.25f},
+          .rotation = glm::quat(0.7071068f, 0.0f, 0.7071068f, 0.0f),
+          .data = {Value(1), Value(2.5f), Value(true), Value("x"), Value()}};
+}
+
+std::vector<Message> OneOfEach() {
+  RoomOptions options{.maxPlayers = 10,
+                      .isVisible = true,
+                      .isOpen = false,
+                      .emptyRoomTtlMs = 1500,
+                      .cleanupOnLeave = true,
+                      .customProperties = {{"mapIndex", Value(3)}, {"password", Value()}},
+                      .lobbyProperties = {"mapIndex", "password"}};
+  return {
+      Hello{"1", "eu", "Driver", MixedTable()},
+      JoinLobby{},
+      LeaveLobby{},
+      CreateRoom{"Player #4821's Room", options},
+      JoinRoom{"room"},
+      JoinRandomRoom{{{"mapIndex", Value(2)}}, 10},
+      JoinOrCreateRoom{"r2", options},
+      LeaveRoom{},
+      SetNickname{"Ünïcode"},
+      SetPlayerProperties{MixedTable(), true},
+      SetRoomProperties{{{"mapIndex", Value(5)}}},
+      Instantiate{2001, "Car_07", 0, {1, 2, 3}, glm::quat(1, 0, 0, 0), {Value(9)}},
+      Destroy{2001},
+      RaiseEvent{42, ReceiverGroup::All, 2001, {Value("hi"), Value(1.0f)}},
+      SendState{{{2001, {1, 2, 3}}, {2002, {}}}},
+      Welcome{"asia", 20},
+      ConnectRefused{ErrorCode::GameVersionMismatch, "server runs 2"},
+      JoinedLobby{},
+      LeftLobby{},
+      RoomList{{{"a", 3, 10, true, {{"mapIndex", Value(1)}}}, {"b", 0, 10, false, {}}}},
+      JoinedRoom{"room", 3, 1, true, options, {{1, "one", MixedTable()}, {3, "three", {}}}},
+      OperationFailed{Operation::JoinRandomRoom, ErrorCode::NoMatchFound, "no room"},
+      LeftRoom{},
+      PlayerEntered{{4, "four", {{"ce_emA", Value(true)}}}},
+      PlayerLeft{4},
+      PlayerNickname{4, "renamed"},
+      PlayerProperties{4, MixedTable(), false},
+      RoomProperties{{{"k", Value("v")}}},
+      MasterClientChanged{5},
+      Instantiated{SampleObject()},
+      Destroyed{2001},
+      InstantiateRefused{1001, ErrorCode::NotOwner, "not yours"},
+      Event{2, 42, 0, {Value(-1)}},
+      StateBatch{123456, {{1, 1001, {9, 8, 7}}, {2, 2001, std::vector<std::uint8_t>(200, 1)}}},
+  };
+}
+
+TEST(CodecTest, EveryMessageTypeRoundTripsUnchanged) {
+  const std::vector<Message> messages = OneOfEach();
+  ASSERT_EQ(messages.size(), std::variant_size_v<Message>);
+  for (const Message& m : messages) {
+    const std::vector<std::uint8_t> bytes = Codec::Encode(m);
+    const DecodeResult r = Codec::Decode(bytes);
+    ASSERT_TRUE(r.Ok()) << MessageTypeName(TypeOf(m)) << ": " << r.error;
+    EXPECT_EQ(TypeOf(*r.message), TypeOf(m));
+    EXPECT_TRUE(*r.message == m) << MessageTypeName(TypeOf(m));
+  }
+}
+
+TEST(CodecTest, TableValuesKeepTheirKinds) {
+  const DecodeResult r = Codec::Decode(Codec::Encode(PlayerProperties{1, MixedTable(), false}));
+  ASSERT_TRUE(r.Ok()) << r.error;
+  const PropertyTable& t = std::get<PlayerProperties>(*r.message).properties;
+  EXPECT_EQ(t.Find("zero_f")->Kind(), ValueKind::Float);  // 0.0f is not read back as 0
+  EXPECT_EQ(t.Find("zero_i")->Kind(), ValueKind::Int);
+  EXPECT_EQ(t.Find("b")->Kind(), ValueKind::Bool);
+  EXPECT_EQ(t.Find("password")->Kind(), ValueKind::Null);
+  EXPECT_EQ(t.GetInt("neg"), -2147483647 - 1);
+  EXPECT_FALSE(t.GetFloat("i").has_value());
+  EXPECT_FALSE(t.GetInt("f").has_value());
+  EXPECT_EQ(t.GetString("s"), "text");
+}
+
+// Builds a raw message with the given type and a msgpack body written by `body`.
+template <typename F>
+std::vector<std::uint8_t> Raw(MessageType type, F body) {
+  msgpack::sbuffer buffer;
+  msgpack::packer<msgpack::sbuffer> pk(buffer);
+  body(pk);
+  std::vector<std::uint8_t> out = {kMagic0, kMagic1, kProtocolVersion,
+                                   static_cast<std::uint8_t>(type)};
+  out.insert(out.end(), buffer.data(), buffer.data() + buffer.size());
+  return out;
+}
+
+struct RejectCase {
+  const char* name;
+  std::vector<std::uint8_t> bytes;
+};
+
+TEST(CodecTest, RejectsMalformedInputWithAnError) {
+  using Pk = msgpack::packer<msgpack::sbuffer>;
+  const std::string longName(Limits::kMaxNameBytes + 1, 'n');
+  std::vector<std::uint8_t> good = Codec::Encode(JoinRoom{"room"});
+  std::vector<std::uint8_t> badMagic = good;
+  badMagic[0] = 'X';
+  std::vector<std::uint8_t> newerVersion = good;
+  newerVersion[2] = kProtocolVersion + 1;
+  std::vector<std::uint8_t> trailing = good;
+  trailing.push_back(0xc0);
+  std::vector<std::uint8_t> truncated(good.begin(), good.end() - 2);
+
+  const std::vector<RejectCase> cases = {
+      {"empty", {}},
+      {"short header", {kMagic0, kMagic1}},
+      {"bad magic", badMagic},
+      {"other protocol version", newerVersion},
+      {"trailing bytes", trailing},
+      {"truncated body", truncated},
+      {"unknown type", Raw(static_cast<MessageType>(200), [](Pk& p) { p.pack_array(0); })},
+      {"body not an array", Raw(MessageType::JoinRoom, [](Pk& p) { p.pack("room"); })},
+      {"missing field", Raw(MessageType::JoinRoom, [](Pk& p) { p.pack_array(0); })},
+      {"extra field", Raw(MessageType::JoinRoom,
+                          [](Pk& p) {
+                            p.pack_array(2);
+                            p.pack("a");
+                            p.pack("b");
+                          })},
+      {"wrong field type", Raw(MessageType::JoinRoom,
+                               [](Pk& p) {
+                                 p.pack_array(1);
+                                 p.pack(5);
+                               })},
+      {"name too long", Raw(MessageType::JoinRoom,
+                            [&](Pk& p) {
+                              p.pack_array(1);
+                              p.pack(longName);
+                            })},
+      {"invalid utf8", Raw(MessageType::JoinRoom,
+                           [](Pk& p) {
+                             p.pack_array(1);
+                             p.pack(std::string("\xff\xfe"));
+                           })},
+      {"float64 value", Raw(MessageType::SetRoomProperties,
+                            [](Pk& p) {
+                              p.pack_array(1);
+                              p.pack_map(1);
+                              p.pack("k");
+                              p.pack_double(1.5);  // whole doubles are packed as ints
+                            })},
+      {"int beyond int32", Raw(MessageType::SetRoomProperties,
+                               [](Pk& p) {
+                                 p.pack_array(1);
+                                 p.pack_map(1);
+                                 p.pack("k");
+                                 p.pack_int64(1LL << 40);
+                               })},
+      {"nested table value", Raw(MessageType::SetRoomProperties,
+                                 [](Pk& p) {
+                                   p.pack_array(1);
+                                   p.pack_map(1);
+                                   p.pack("k");
+                                   p.pack_array(0);
+                                 })},
+      {"too many table entries", Raw(MessageType::SetRoomProperties,
+                                     [](Pk& p) {
+                                       p.pack_array(1);
+                                       p.pack_map(Limits::kMaxTableEntries + 1);
+                                       for (std::size_t i = 0; i <= Limits::kMaxTableEntries; ++i) {
+                                         p.pack("k" + std::to_string(i));
+                                         p.pack(1);
+                                       }
+                                     })},
+      {"duplicate key", Raw(MessageType::SetRoomProperties,
+                            [](Pk& p) {
+                              p.pack_array(1);
+                              p.pack_map(2);
+                              p.pack("k");
+                              p.pack(1);
+                              p.pack("k");
+                              p.pack(2);
+                            })},
+      {"state payload too large",
+       Raw(MessageType::SendState,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack_array(1);
+             p.pack_array(2);
+             p.pack(1001);
+             const std::vector<char> big(Limits::kMaxStatePayloadBytes + 1, 0);
+             p.pack_bin(static_cast<std::uint32_t>(big.size()));
+             p.pack_bin_body(big.data(), static_cast<std::uint32_t>(big.size()));
+           })},
+      {"too many states", Raw(MessageType::SendState,
+                              [](Pk& p) {
+                                p.pack_array(1);
+                                p.pack_array(Limits::kMaxStatesPerMessage + 1);
+                                for (std::size_t i = 0; i <= Limits::kMaxStatesPerMessage; ++i) {
+                                  p.pack_array(2);
+                                  p.pack(1001);
+                                  p.pack_bin(0);
+                                }
+                              })},
+      {"non-finite position", Raw(MessageType::Instantiate,
+                                  [](Pk& p) {
+                                    p.pack_array(11);
+                                    p.pack(1001);
+                                    p.pack("Car");
+                                    p.pack(0);
+                                    p.pack_float(std::numeric_limits<float>::quiet_NaN());
+                                    for (int i = 0; i < 2; ++i) p.pack_float(0.0f);
+                                    for (float f : {0.0f, 0.0f, 0.0f, 1.0f}) p.pack_float(f);
+                                    p.pack_array(0);
+                                  })},
+      {"unknown receiver group", Raw(MessageType::RaiseEvent,
+                                     [](Pk& p) {
+                                       p.pack_array(4);
+                                       p.pack(1);
+                                       p.pack(9);
+                                       p.pack(0);
+                                       p.pack_array(0);
+                                     })},
+      {"ext type", Raw(MessageType::JoinRoom,
+                       [](Pk& p) {
+                         p.pack_array(1);
+                         p.pack_ext(1, 1);
+                         p.pack_ext_body("x", 1);
+                       })},
+  };
+  for (const RejectCase& c : cases) {
+    const DecodeResult r = Codec::Decode(c.bytes);
+    EXPECT_FALSE(r.Ok()) << c.name;
+    EXPECT_FALSE(r.error.empty()) << c.name;
+  }
+}
+
+TEST(CodecTest, RejectsOversizedMessageBeforeParsing) {
+  std::vector<std::uint8_t> bytes(Limits::kMaxMessageBytes + 1, 0);
+  bytes[0] = kMagic0;
+  bytes[1] = kMagic1;
+  bytes[2] = kProtocolVersion;
+  bytes[3] = static_cast<std::uint8_t>(MessageType::JoinRoom);
+  EXPECT_EQ(Codec::Decode(bytes).error, "message too large");
+}
+
+TEST(CodecTest, Utf8Validation) {
+  EXPECT_TRUE(IsValidUtf8("plain"));
+  EXPECT_TRUE(IsValidUtf8("Gr\xc3\xbc\xc3\x9f"));
+  EXPECT_TRUE(IsValidUtf8("\xf0\x9f\x9a\x97"));
+  EXPECT_FALSE(IsValidUtf8(std::string("a\0b", 3)));
+  EXPECT_FALSE(IsValidUtf8("\xc3"));              // cut short
+  EXPECT_FALSE(IsValidUtf8("\xc0\xaf"));          // overlong
+  EXPECT_FALSE(IsValidUtf8("\xed\xa0\x80"));      // surrogate
+  EXPECT_FALSE(IsValidUtf8("\xf4\x90\x80\x80"));  // beyond U+10FFFF
+}
+
+}  // namespace
+}  // namespace gh::net
