@@ -1,0 +1,30 @@
+#include "content/Content.h"
+
+#include <filesystem>
+#include <string>
+
+#include "content/scenes/LobbyScene.h"
+#include "platform/core/Engine.h"
+
+namespace gh {
+
+const char* DefaultDataRoot() {
+  static const std::string root = [] {
+    std::error_code ec;
+    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+    if (!ec) {
+      const auto beside = exe.parent_path() / "content" / "data";
+      if (std::filesystem::is_directory(beside)) return beside.string();
+    }
+    return std::string(GH_DATA_DIR_FALLBACK);
+  }();
+  return root.c_str();
+}
+
+void RegisterContent(Engine& engine) {
+  engine.GetResources().SetDataRoot(DefaultDataRoot());
+  // Build list: positions are part of the game (online maps are chosen by position).
+  engine.AddScene("Lobby", BuildLobbyScene);
+}
+
+}  // namespace gh

@@ -1,0 +1,165 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "Probe.h"
+#include "platform/core/Engine.h"
+
+namespace gh::test {
+namespace {
+
+using ::testing::ElementsAre;
+
+constexpr double kFrame = 1.0 / 60.0;
+
+class LifecycleTest : public ::testing::Test {
+ protected:
+  void Load(SceneBuilder builder) {
+    engine.AddScene("Test", std::move(builder));
+    engine.LoadScene(0);
+  }
+  Scene& scene() { return *engine.ActiveScene(); }
+  std::vector<std::string> journal;  // outlives the engine, whose unload still writes to it
+  Engine engine;
+};
+
+TEST_F(LifecycleTest, SceneBuildWakesEverythingBeforeEnablingAndStartsBeforeFirstUpdate) {
+  Load([&](Scene& s) {
+    s.CreateObject("a").AddComponent<Probe>(journal, "a");
+    s.CreateObject("b").AddComponent<Probe>(journal, "b");
+  });
+  EXPECT_THAT(journal, ElementsAre("a.Awake", "b.Awake", "a.OnEnable", "b.OnEnable"));
+  journal.clear();
+  scene().Find("a")->GetComponent<Probe>()->logUpdates = true;
+  engine.Frame(kFrame);
+  EXPECT_THAT(journal, ElementsAre("a.Start", "b.Start", "a.Update", "a.LateUpdate"));
+}
+
+TEST_F(LifecycleTest, ObjectCreatedDuringFrameStartsNextFrame) {
+  Load([](Scene&) {});
+  engine.Frame(kFrame);
+  Probe& p = scene().CreateObject("late").AddComponent<Probe>(journal, "late");
+  EXPECT_THAT(journal, ElementsAre("late.Awake", "late.OnEnable"));
+  EXPECT_EQ(p.updates, 0);
+  engine.Frame(kFrame);
+  EXPECT_EQ(p.updates, 1);
+  EXPECT_EQ(journal.back(), "late.Start");
+}
+
+TEST_F(LifecycleTest, SwitchingOffDisablesChildrenAndDefersAwakeOfInactive) {
+  Load([&](Scene& s) {
+    Object& parent = s.CreateObject("parent");
+    Object& child = s.CreateObject("child", &parent);
+    child.AddComponent<Probe>(journal, "child");
+    Object& hidden = s.CreateObject("hidden");
+    hidden.SetActive(false);
+    hidden.AddComponent<Probe>(journal, "hidden");
+  });
+  engine.Frame(kFrame);
+  journal.clear();
+  Object& parent = *scene().Find("parent");
+  parent.SetActive(false);
+  EXPECT_FALSE(scene().Find("child")->ActiveInHierarchy());
+  const int before = scene().Find("child")->GetComponent<Probe>()->updates;
+  engine.Frame(kFrame);
+  EXPECT_EQ(scene().Find("child")->GetComponent<Probe>()->updates, before);
+  parent.SetActive(true);
+  scene().Find("hidden")->SetActive(true);
+  EXPECT_THAT(journal, ElementsAre("child.OnDisable", "child.OnEnable", "hidden.Awake", "hidden.OnEnable"));
+}
+
+TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesReferences) {
+  Load([&](Scene& s) { s.CreateObject("victim").AddComponent<Probe>(journal, "v"); });
+  Object* victim = scene().Find("victim");
+  Ref<Object> ref(victim);
+  Ref<Probe> probe(victim->GetComponent<Probe>());
+  scene().Destroy(*victim);
+  EXPECT_TRUE(ref);  // still there until the frame ends
+  engine.Frame(kFrame);
+  EXPECT_FALSE(ref);
+  EXPECT_FALSE(probe);
+  EXPECT_EQ(scene().Find("victim"), nullptr);
+  EXPECT_THAT(std::vector<std::string>(journal.end() - 2, journal.end()), ElementsAre("v.OnDisable", "v.OnDestroy"));
+}
+
+TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
+  Load([&](Scene& s) { s.CreateObject("p").AddComponent<Probe>(journal, "p"); });
+  Probe& p = *scene().Find("p")->GetComponent<Probe>();
+  for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+  EXPECT_EQ(p.fixedUpdates, 50);  // one second of 0.02 s steps
+  engine.GetTime().SetTimeScale(0.f);
+  for (int i = 0; i < 60; ++i) engine.Frame(kFrame);
+  EXPECT_EQ(p.fixedUpdates, 50);
+  EXPECT_EQ(p.updates, 120);  // frames go on
+}
+
+TEST_F(LifecycleTest, SceneReplacementUnloadsOldObjectsAndKeepsPersistentOnes) {
+  static int processWide = 0;
+  engine.AddScene("One", [&](Scene& s) {
+    s.CreateObject("old").AddComponent<Probe>(journal, "old");
+    Object& keep = s.CreateObject("keeper");
+    keep.AddComponent<Probe>(journal, "keeper");
+    keep.DontDestroyOnLoad();
+    processWide = 7;
+  });
+  engine.AddScene("Two", [&](Scene& s) { s.CreateObject("new"); });
+  engine.LoadScene("One");
+  engine.Frame(kFrame);
+  Ref<Object> old(engine.ActiveScene()->Find("old"));
+  ASSERT_TRUE(engine.LoadScene("Two"));
+  EXPECT_EQ(engine.ActiveScene()->Name(), "One");  // replaced at the start of the next frame
+  engine.Frame(kFrame);
+  EXPECT_EQ(engine.ActiveScene()->Name(), "Two");
+  EXPECT_FALSE(old);
+  EXPECT_NE(engine.PersistentScene().Find("keeper"), nullptr);
+  EXPECT_EQ(processWide, 7);
+  EXPECT_FALSE(engine.LoadScene("Missing"));
+  EXPECT_FALSE(engine.LoadScene(9));
+}
+
+TEST_F(LifecycleTest, AppPauseReachesComponents) {
+  Load([&](Scene& s) { s.CreateObject("p").AddComponent<Probe>(journal, "p"); });
+  engine.Frame(kFrame);
+  journal.clear();
+  engine.SetApplicationPaused(true);
+  engine.SetApplicationPaused(true);
+  engine.SetApplicationPaused(false);
+  EXPECT_THAT(journal, ElementsAre("p.Pause", "p.Resume"));
+}
+
+TEST(PathLookup, MatchesLastSegmentWithAncestorsInOrder) {
+  Engine engine;
+  engine.AddScene("S", [](Scene& s) {
+    Object& a = s.CreateObject("GameFinish");
+    Object& panel = s.CreateObject("Panel", &a);
+    s.CreateObject("ScoreText", &panel).SetActive(false);
+    s.CreateObject("ScoreText");  // a root with the same name comes later in order
+  });
+  engine.LoadScene(0);
+  Scene& s = *engine.ActiveScene();
+  ASSERT_NE(s.Find("GameFinish/ScoreText"), nullptr);
+  EXPECT_EQ(s.Find("GameFinish/ScoreText")->Parent()->Name(), "Panel");
+  EXPECT_EQ(s.Find("ScoreText")->Parent()->Name(), "Panel");  // inactive objects are found
+  EXPECT_EQ(s.Find("Panel/GameFinish/ScoreText"), nullptr);  // order matters
+  EXPECT_EQ(s.Find("Nope"), nullptr);
+}
+
+TEST(TransformTest, WorldValuesFollowParent) {
+  Engine engine;
+  engine.AddScene("S", [](Scene&) {});
+  engine.LoadScene(0);
+  Scene& s = *engine.ActiveScene();
+  Object& parent = s.CreateObject("parent");
+  Object& child = s.CreateObject("child", &parent);
+  parent.GetTransform().SetPosition({10, 0, 0});
+  parent.GetTransform().SetEulerAngles({0, 90, 0});
+  child.GetTransform().SetLocalPosition({0, 0, 1});
+  const glm::vec3 p = child.GetTransform().Position();
+  EXPECT_NEAR(p.x, 11.f, 1e-4);
+  EXPECT_NEAR(p.z, 0.f, 1e-4);
+  child.GetTransform().SetParent(nullptr);  // keeps its world position
+  EXPECT_NEAR(child.GetTransform().LocalPosition().x, 11.f, 1e-4);
+  EXPECT_EQ(s.Roots().back(), &child);
+}
+
+}  // namespace
+}  // namespace gh::test
