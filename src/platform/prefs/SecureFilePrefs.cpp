@@ -143,8 +143,11 @@ struct SecureFilePrefs::Impl {
     if (backup.kind == Attempt::Kind::Loaded) {
       table = std::move(backup.table);
       dirty = true;  // the next flush puts the recovered values back in the store file
-      Log::Error("SecureFilePrefs: ", name, " ", problem.empty() ? "missing" : problem,
-                 "; using the last good copy");
+      // A missing store file with a good copy is what a flush cut short between its two
+      // renames leaves: a recovery, not damage.
+      Log::Write(problem.empty() ? LogLevel::Warning : LogLevel::Error,
+                 "SecureFilePrefs: " + name + " " + (problem.empty() ? "missing" : problem) +
+                     "; using the last good copy");
       return;
     }
     if (backup.kind == Attempt::Kind::Missing && problem.empty()) return;  // first run

@@ -340,7 +340,8 @@ TEST_F(SecureFilePrefsTest, KilledBetweenTheTwoRenamesUsesTheLastGoodCopy) {
   {
     SecureFilePrefs prefs(Options());
     EXPECT_EQ(prefs.GetInt("MainMoney"), 1);
-    EXPECT_EQ(log.Count(LogLevel::Error, "last good copy"), 1u) << log.All();
+    EXPECT_EQ(log.Count(LogLevel::Warning, "last good copy"), 1u) << log.All();
+    EXPECT_EQ(log.Count(LogLevel::Error), 0u);
     ASSERT_TRUE(prefs.Flush());  // puts the recovered state back in the store file
   }
   fs::remove(Backup());
