@@ -7,9 +7,15 @@ namespace gh {
 
 Component::~Component() = default;
 
-Transform& Component::GetTransform() const { return object_->GetTransform(); }
-Scene& Component::GetScene() const { return object_->GetScene(); }
-Engine& Component::GetEngine() const { return object_->GetScene().GetEngine(); }
+Transform& Component::GetTransform() const {
+  return object_->GetTransform();
+}
+Scene& Component::GetScene() const {
+  return object_->GetScene();
+}
+Engine& Component::GetEngine() const {
+  return object_->GetScene().GetEngine();
+}
 
 bool Component::IsActiveAndEnabled() const {
   return enabled_ && !destroyed_ && object_->ActiveInHierarchy();
@@ -31,10 +37,16 @@ RoutineHandle Component::StartRoutine(Routine routine) {
   return GetScene().Routines().Start(*this, std::move(routine));
 }
 
-void Component::StopRoutine(RoutineHandle handle) { GetScene().Routines().Stop(handle); }
+void Component::StopRoutine(RoutineHandle handle) {
+  GetScene().Routines().Stop(handle);
+}
 
-void Component::StopAllRoutines() { GetScene().Routines().StopAll(*this); }
+void Component::StopAllRoutines() {
+  GetScene().Routines().StopAll(*this);
+}
 
-std::size_t Component::RunningRoutineCount() const { return GetScene().Routines().CountFor(*this); }
+std::size_t Component::RunningRoutineCount() const {
+  return GetScene().Routines().CountFor(*this);
+}
 
 }  // namespace gh

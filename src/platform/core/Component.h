@@ -16,11 +16,13 @@ class Scene;
 class Transform;
 
 // Declares the class name used by the type registry, the driver and scene bindings.
-#define GH_COMPONENT(Class)                                       \
- public:                                                          \
-  static constexpr std::string_view kTypeName = #Class;           \
-  std::string_view TypeName() const override { return kTypeName; } \
-                                                                  \
+#define GH_COMPONENT(Class)                             \
+ public:                                                \
+  static constexpr std::string_view kTypeName = #Class; \
+  std::string_view TypeName() const override {          \
+    return kTypeName;                                   \
+  }                                                     \
+                                                        \
  private:
 
 class Component {

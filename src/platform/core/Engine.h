@@ -74,7 +74,9 @@ class Engine {
   // --- web addresses: recorded, and handed to the opener the window sets
   void OpenURL(std::string url);
   const std::vector<std::string>& OpenedURLs() const { return openedUrls_; }
-  void SetURLOpener(std::function<void(const std::string&)> opener) { urlOpener_ = std::move(opener); }
+  void SetURLOpener(std::function<void(const std::string&)> opener) {
+    urlOpener_ = std::move(opener);
+  }
 
   // --- services: set by the app, or created on first use when T(Engine&) exists.
   // Any class can be a service; those derived from EngineService get the frame hooks.
@@ -84,7 +86,8 @@ class Engine {
     T* raw = service.release();
     EngineService* hooks = nullptr;
     if constexpr (std::is_base_of_v<EngineService, T>) hooks = raw;
-    Store(std::type_index(typeid(T)), Service{raw, [](void* p) { delete static_cast<T*>(p); }, hooks});
+    Store(std::type_index(typeid(T)),
+          Service{raw, [](void* p) { delete static_cast<T*>(p); }, hooks});
     return *raw;
   }
   template <typename T>

@@ -13,11 +13,11 @@ class EngineService {
   EngineService& operator=(const EngineService&) = delete;
   virtual ~EngineService() = default;
 
-  virtual void BeginFrame() {}         // before any component runs (input latches here)
-  virtual void Update(float dt) {}     // after the components' Update
-  virtual void LateUpdate(float dt) {} // after the components' LateUpdate
-  virtual void Render() {}             // after LateUpdate; draws the frame
-  virtual void EndFrame() {}           // after the end-of-frame routines
+  virtual void BeginFrame() {}          // before any component runs (input latches here)
+  virtual void Update(float dt) {}      // after the components' Update
+  virtual void LateUpdate(float dt) {}  // after the components' LateUpdate
+  virtual void Render() {}              // after LateUpdate; draws the frame
+  virtual void EndFrame() {}            // after the end-of-frame routines
   virtual void SceneUnloading(Scene& scene) {}
   virtual void SceneLoaded(Scene& scene) {}
 };

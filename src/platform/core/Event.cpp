@@ -6,7 +6,8 @@
 
 namespace gh {
 
-void ActionEvent::AddPersistent(Component* target, std::string method, std::optional<int> argument) {
+void ActionEvent::AddPersistent(Component* target, std::string method,
+                                std::optional<int> argument) {
   persistent_.push_back({Ref<Component>(target), std::move(method), argument});
 }
 
@@ -18,7 +19,8 @@ void ActionEvent::Raise() {
     const TypeInfo* type = TypeRegistry::Global().Find(target->TypeName());
     const TypeInfo::Method* method = nullptr;
     if (type) {
-      if (auto it = type->methods.find(call.method); it != type->methods.end()) method = &it->second;
+      if (auto it = type->methods.find(call.method); it != type->methods.end())
+        method = &it->second;
     }
     if (!method) {
       Log::Error("bound operation ", target->TypeName(), ".", call.method, " does not exist");

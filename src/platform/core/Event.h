@@ -52,8 +52,8 @@ class Event {
     Compact();
   }
   std::size_t ListenerCount() const {
-    return static_cast<std::size_t>(std::count_if(listeners_.begin(), listeners_.end(),
-                                                  [](const auto& l) { return l.handler != nullptr; }));
+    return static_cast<std::size_t>(std::count_if(
+        listeners_.begin(), listeners_.end(), [](const auto& l) { return l.handler != nullptr; }));
   }
 
  private:

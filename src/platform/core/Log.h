@@ -23,13 +23,21 @@ class Log {
 
   // Variadic helpers stream every argument in order: Log::Info("loaded ", n, " cars").
   template <typename... Args>
-  static void Debug(const Args&... args) { Write(LogLevel::Debug, Concat(args...)); }
+  static void Debug(const Args&... args) {
+    Write(LogLevel::Debug, Concat(args...));
+  }
   template <typename... Args>
-  static void Info(const Args&... args) { Write(LogLevel::Info, Concat(args...)); }
+  static void Info(const Args&... args) {
+    Write(LogLevel::Info, Concat(args...));
+  }
   template <typename... Args>
-  static void Warning(const Args&... args) { Write(LogLevel::Warning, Concat(args...)); }
+  static void Warning(const Args&... args) {
+    Write(LogLevel::Warning, Concat(args...));
+  }
   template <typename... Args>
-  static void Error(const Args&... args) { Write(LogLevel::Error, Concat(args...)); }
+  static void Error(const Args&... args) {
+    Write(LogLevel::Error, Concat(args...));
+  }
 
   static void Write(LogLevel level, std::string_view text);
 

@@ -82,6 +82,8 @@ void Object::Attach(std::unique_ptr<Component> component) {
   if (ActiveInHierarchy()) scene_->Activate(c);
 }
 
-bool Object::IsDying(const Component& c) { return c.destroyed_; }
+bool Object::IsDying(const Component& c) {
+  return c.destroyed_;
+}
 
 }  // namespace gh

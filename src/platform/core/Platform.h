@@ -8,7 +8,9 @@ namespace gh {
 
 enum class RuntimePlatform { Desktop, Phone, Tablet };
 
-inline bool IsMobile(RuntimePlatform p) { return p != RuntimePlatform::Desktop; }
+inline bool IsMobile(RuntimePlatform p) {
+  return p != RuntimePlatform::Desktop;
+}
 
 inline std::optional<RuntimePlatform> ParsePlatform(std::string_view s) {
   if (s == "desktop") return RuntimePlatform::Desktop;

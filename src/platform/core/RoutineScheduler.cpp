@@ -48,14 +48,20 @@ void RoutineScheduler::MoveTo(RoutineScheduler& other, const Component& owner) {
 }
 
 std::size_t RoutineScheduler::CountFor(const Component& owner) const {
-  return static_cast<std::size_t>(std::count_if(entries_.begin(), entries_.end(), [&](const Entry& e) {
-    return e.owner == &owner && !e.stopped;
-  }));
+  return static_cast<std::size_t>(
+      std::count_if(entries_.begin(), entries_.end(),
+                    [&](const Entry& e) { return e.owner == &owner && !e.stopped; }));
 }
 
-double RoutineScheduler::ScaledTime() const { return engine_.GetTime().TimeSinceStart(); }
-double RoutineScheduler::UnscaledTime() const { return engine_.GetTime().UnscaledTime(); }
-std::uint64_t RoutineScheduler::Frame() const { return engine_.GetTime().FrameCount(); }
+double RoutineScheduler::ScaledTime() const {
+  return engine_.GetTime().TimeSinceStart();
+}
+double RoutineScheduler::UnscaledTime() const {
+  return engine_.GetTime().UnscaledTime();
+}
+std::uint64_t RoutineScheduler::Frame() const {
+  return engine_.GetTime().FrameCount();
+}
 
 bool RoutineScheduler::Resume(Routine::Handle rootHandle) {
   Routine::promise_type& root = rootHandle.promise();
@@ -87,11 +93,16 @@ void RoutineScheduler::ResumeAfterUpdate() {
   ResumeWhere([&](Routine::promise_type& p) {
     if (p.frame >= frame) return false;
     switch (p.wait) {
-      case WaitKind::NextFrame: return true;
-      case WaitKind::Seconds: return scaled >= p.until;
-      case WaitKind::Realtime: return unscaled >= p.until;
-      case WaitKind::Until: return !p.condition || p.condition();
-      default: return false;
+      case WaitKind::NextFrame:
+        return true;
+      case WaitKind::Seconds:
+        return scaled >= p.until;
+      case WaitKind::Realtime:
+        return unscaled >= p.until;
+      case WaitKind::Until:
+        return !p.condition || p.condition();
+      default:
+        return false;
     }
   });
 }

@@ -78,7 +78,8 @@ void Scene::Register(Component& component) {
 
 void Scene::Activate(Component& c) {
   if (constructing_ > 0) {
-    if (std::find(pendingActivation_.begin(), pendingActivation_.end(), &c) == pendingActivation_.end())
+    if (std::find(pendingActivation_.begin(), pendingActivation_.end(), &c) ==
+        pendingActivation_.end())
       pendingActivation_.push_back(&c);
     return;
   }
@@ -118,7 +119,9 @@ void Scene::AddRoot(Object& object) {
   if (std::find(roots_.begin(), roots_.end(), &object) == roots_.end()) roots_.push_back(&object);
 }
 
-void Scene::RemoveRoot(Object& object) { std::erase(roots_, &object); }
+void Scene::RemoveRoot(Object& object) {
+  std::erase(roots_, &object);
+}
 
 // --- destruction
 
@@ -135,7 +138,8 @@ void Scene::MarkForDestruction(Object& object) {
 }
 
 void Scene::Destroy(Component& component) {
-  if (std::find(destroyComponents_.begin(), destroyComponents_.end(), &component) == destroyComponents_.end())
+  if (std::find(destroyComponents_.begin(), destroyComponents_.end(), &component) ==
+      destroyComponents_.end())
     destroyComponents_.push_back(&component);
 }
 
@@ -198,14 +202,16 @@ void Scene::FlushDestroyed() {
     std::erase_if(behaviours_, [&](Component* c) { return gone.count(c) > 0; });
     std::erase_if(pendingActivation_, [&](Component* c) { return gone.count(c) > 0; });
     std::erase_if(roots_, [&](Object* o) { return deadObjects.count(o) > 0; });
-    std::erase_if(objects_, [&](const std::unique_ptr<Object>& o) { return deadObjects.count(o.get()) > 0; });
+    std::erase_if(objects_,
+                  [&](const std::unique_ptr<Object>& o) { return deadObjects.count(o.get()) > 0; });
   }
 }
 
 // --- moving between scenes
 
 std::unique_ptr<Object> Scene::ReleaseRoot(Object& object) {
-  auto it = std::find_if(objects_.begin(), objects_.end(), [&](const auto& o) { return o.get() == &object; });
+  auto it = std::find_if(objects_.begin(), objects_.end(),
+                         [&](const auto& o) { return o.get() == &object; });
   if (it == objects_.end()) return nullptr;
   std::unique_ptr<Object> owned = std::move(*it);
   objects_.erase(it);
@@ -251,7 +257,8 @@ std::vector<Object*> Scene::AllObjects() const {
     stack.pop_back();
     out.push_back(o);
     const auto& children = o->transform_.Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it) stack.push_back(&(*it)->GetObject());
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(&(*it)->GetObject());
   }
   return out;
 }
@@ -260,7 +267,8 @@ Object* Scene::Find(std::string_view path) const {
   std::vector<std::string_view> parts;
   for (std::size_t start = 0;;) {
     const std::size_t slash = path.find('/', start);
-    parts.push_back(path.substr(start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
+    parts.push_back(path.substr(
+        start, slash == std::string_view::npos ? std::string_view::npos : slash - start));
     if (slash == std::string_view::npos) break;
     start = slash + 1;
   }
@@ -341,7 +349,9 @@ void Scene::RunLateUpdate(float dt) {
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateUpdate(dt);
 }
 
-void Scene::RunEndOfFrame() { routines_.ResumeAtEndOfFrame(); }
+void Scene::RunEndOfFrame() {
+  routines_.ResumeAtEndOfFrame();
+}
 
 void Scene::BroadcastApplicationPause(bool paused) {
   ForEachBehaviour([paused](Component& c) { c.OnApplicationPause(paused); });

@@ -38,8 +38,7 @@ class Scene {
   // wait until the scope closes, so a builder can add everything before any of it wakes.
   Object& CreateObject(std::string name, Object* parent = nullptr);
   Object& Instantiate(const std::shared_ptr<Template>& source, const glm::vec3& position = {},
-                      const glm::quat& rotation = glm::quat(1, 0, 0, 0),
-                      Object* parent = nullptr);
+                      const glm::quat& rotation = glm::quat(1, 0, 0, 0), Object* parent = nullptr);
   // Loads the template by resource path; null (with a log line) when there is none.
   Object* Instantiate(std::string_view resourcePath, const glm::vec3& position = {},
                       const glm::quat& rotation = glm::quat(1, 0, 0, 0), Object* parent = nullptr);
@@ -122,8 +121,8 @@ class Scene {
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
-  std::vector<Object*> roots_;                     // hierarchy order
-  std::vector<Component*> behaviours_;             // creation order
+  std::vector<Object*> roots_;                    // hierarchy order
+  std::vector<Component*> behaviours_;            // creation order
   std::vector<Component*> pendingActivation_;
   std::vector<Object*> destroyObjects_;
   std::vector<Component*> destroyComponents_;

@@ -19,7 +19,9 @@ std::int64_t DaysFromCivil(int y, int m, int d) {
   return era * 146097 + static_cast<std::int64_t>(doe) - 719468;
 }
 
-bool IsLeap(int y) { return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0; }
+bool IsLeap(int y) {
+  return (y % 4 == 0 && y % 100 != 0) || y % 400 == 0;
+}
 
 int DaysInMonth(int y, int m) {
   static constexpr int kDays[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -61,7 +63,9 @@ std::string LocalDate::ToString() const {
   return buf;
 }
 
-std::int64_t LocalDate::DaysSinceEpoch() const { return DaysFromCivil(year, month, day); }
+std::int64_t LocalDate::DaysSinceEpoch() const {
+  return DaysFromCivil(year, month, day);
+}
 
 int LocalDate::DayOfYear() const {
   return static_cast<int>(DaysSinceEpoch() - DaysFromCivil(year, 1, 1)) + 1;
@@ -105,6 +109,8 @@ void Time::BeginFixedStep() {
   fixedTime_ += fixedDeltaTime_;
 }
 
-void Time::EndFixedStep() { inFixedStep_ = false; }
+void Time::EndFixedStep() {
+  inFixedStep_ = false;
+}
 
 }  // namespace gh

@@ -16,11 +16,14 @@ glm::vec3 Transform::LocalEulerAngles() const {
 void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   // Applied as Z, then X, then Y (yaw last), the usual order for vehicles and cameras.
   const glm::vec3 r = glm::radians(degrees);
-  localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) * glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
+  localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
+                   glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                    glm::angleAxis(r.z, glm::vec3(0, 0, 1));
 }
 
-glm::vec3 Transform::EulerAngles() const { return glm::degrees(glm::eulerAngles(Rotation())); }
+glm::vec3 Transform::EulerAngles() const {
+  return glm::degrees(glm::eulerAngles(Rotation()));
+}
 
 void Transform::SetEulerAngles(const glm::vec3& degrees) {
   const glm::vec3 r = glm::radians(degrees);
@@ -39,7 +42,8 @@ glm::mat4 Transform::WorldMatrix() const {
 }
 
 glm::vec3 Transform::Position() const {
-  return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.f)) : localPosition_;
+  return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.f))
+                 : localPosition_;
 }
 
 glm::quat Transform::Rotation() const {
@@ -51,7 +55,8 @@ glm::vec3 Transform::LossyScale() const {
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  localPosition_ = parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.f)) : world;
+  localPosition_ =
+      parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.f)) : world;
 }
 
 void Transform::SetRotation(const glm::quat& world) {
@@ -101,8 +106,9 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
     const glm::vec3 ps = parent_ ? parent_->LossyScale() : glm::vec3(1.f);
-    localScale_ = glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
-                            ps.z != 0 ? worldScale.z / ps.z : 0);
+    localScale_ =
+        glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
+                  ps.z != 0 ? worldScale.z / ps.z : 0);
   }
   if (owner_.ActiveInHierarchy() != wasActive) owner_.PropagateActivity(!wasActive);
 }

@@ -37,9 +37,9 @@ nlohmann::json ToFieldValue(const Ref<T>& ref) {
   return ToFieldValue(ref.Get());
 }
 template <typename T>
-  requires(std::is_arithmetic_v<T> || std::is_enum_v<T> ||
-           std::is_convertible_v<const T&, std::string_view>)
-nlohmann::json ToFieldValue(const T& value) {
+requires(std::is_arithmetic_v<T> || std::is_enum_v<T> ||
+         std::is_convertible_v<const T&, std::string_view>) nlohmann::json
+    ToFieldValue(const T& value) {
   if constexpr (std::is_enum_v<T>) {
     return static_cast<std::underlying_type_t<T>>(value);
   } else if constexpr (std::is_arithmetic_v<T>) {
@@ -55,8 +55,8 @@ nlohmann::json ToFieldValue(const std::vector<T>& list) {
   return out;
 }
 template <typename T>
-  requires(std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>)
-nlohmann::json ToFieldValue(const T* component) {
+requires(std::is_base_of_v<Component, T> && !std::is_same_v<T, Component>) nlohmann::json
+    ToFieldValue(const T* component) {
   return ToFieldValue(static_cast<const Component*>(component));
 }
 
@@ -106,7 +106,7 @@ class TypeRegistry {
   const TypeInfo& Ensure() {
     if (TypeInfo* existing = FindMutable(T::kTypeName)) return *existing;
     TypeInfo& info = Create(T::kTypeName);
-    if constexpr (requires(TypeBuilder<T>& b) { T::Reflect(b); }) {
+    if constexpr (requires(TypeBuilder<T> & b) { T::Reflect(b); }) {
       TypeBuilder<T> builder(info);
       T::Reflect(builder);
     }

@@ -12,17 +12,42 @@ struct KeyNameEntry {
 };
 
 constexpr KeyNameEntry kNames[] = {
-    {"Escape", Key::Escape}, {"Return", Key::Return}, {"Enter", Key::Return},
-    {"Space", Key::Space}, {"Backspace", Key::Backspace}, {"Tab", Key::Tab},
-    {"Delete", Key::Delete}, {"LeftShift", Key::LeftShift}, {"RightShift", Key::RightShift},
-    {"LeftControl", Key::LeftControl}, {"RightControl", Key::RightControl},
-    {"LeftAlt", Key::LeftAlt}, {"UpArrow", Key::Up}, {"Up", Key::Up},
-    {"DownArrow", Key::Down}, {"Down", Key::Down}, {"LeftArrow", Key::Left},
-    {"Left", Key::Left}, {"RightArrow", Key::Right}, {"Right", Key::Right},
-    {"Home", Key::Home}, {"End", Key::End}, {"PageUp", Key::PageUp},
-    {"PageDown", Key::PageDown}, {"F1", Key::F1}, {"F2", Key::F2}, {"F3", Key::F3},
-    {"F4", Key::F4}, {"F5", Key::F5}, {"F6", Key::F6}, {"F7", Key::F7}, {"F8", Key::F8},
-    {"F9", Key::F9}, {"F10", Key::F10}, {"F11", Key::F11}, {"F12", Key::F12},
+    {"Escape", Key::Escape},
+    {"Return", Key::Return},
+    {"Enter", Key::Return},
+    {"Space", Key::Space},
+    {"Backspace", Key::Backspace},
+    {"Tab", Key::Tab},
+    {"Delete", Key::Delete},
+    {"LeftShift", Key::LeftShift},
+    {"RightShift", Key::RightShift},
+    {"LeftControl", Key::LeftControl},
+    {"RightControl", Key::RightControl},
+    {"LeftAlt", Key::LeftAlt},
+    {"UpArrow", Key::Up},
+    {"Up", Key::Up},
+    {"DownArrow", Key::Down},
+    {"Down", Key::Down},
+    {"LeftArrow", Key::Left},
+    {"Left", Key::Left},
+    {"RightArrow", Key::Right},
+    {"Right", Key::Right},
+    {"Home", Key::Home},
+    {"End", Key::End},
+    {"PageUp", Key::PageUp},
+    {"PageDown", Key::PageDown},
+    {"F1", Key::F1},
+    {"F2", Key::F2},
+    {"F3", Key::F3},
+    {"F4", Key::F4},
+    {"F5", Key::F5},
+    {"F6", Key::F6},
+    {"F7", Key::F7},
+    {"F8", Key::F8},
+    {"F9", Key::F9},
+    {"F10", Key::F10},
+    {"F11", Key::F11},
+    {"F12", Key::F12},
 };
 
 }  // namespace
@@ -94,7 +119,9 @@ void Input::TapKey(Key key) {
   pendingTaps_.insert(key);
 }
 
-void Input::FeedMouseMove(glm::vec2 position) { pendingMouse_ = position; }
+void Input::FeedMouseMove(glm::vec2 position) {
+  pendingMouse_ = position;
+}
 
 void Input::FeedMouseButton(MouseButton b, bool pressed) {
   const int i = static_cast<int>(b);
@@ -103,7 +130,9 @@ void Input::FeedMouseButton(MouseButton b, bool pressed) {
   pendingMouseHeld_[i] = pressed;
 }
 
-void Input::FeedScroll(float amount) { pendingScroll_ += amount; }
+void Input::FeedScroll(float amount) {
+  pendingScroll_ += amount;
+}
 
 void Input::FeedTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
   pendingTouches_.push_back({fingerId, position, phase});

@@ -64,7 +64,8 @@ TEST_F(LifecycleTest, SwitchingOffDisablesChildrenAndDefersAwakeOfInactive) {
   EXPECT_EQ(scene().Find("child")->GetComponent<Probe>()->updates, before);
   parent.SetActive(true);
   scene().Find("hidden")->SetActive(true);
-  EXPECT_THAT(journal, ElementsAre("child.OnDisable", "child.OnEnable", "hidden.Awake", "hidden.OnEnable"));
+  EXPECT_THAT(journal,
+              ElementsAre("child.OnDisable", "child.OnEnable", "hidden.Awake", "hidden.OnEnable"));
 }
 
 TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesReferences) {
@@ -78,7 +79,8 @@ TEST_F(LifecycleTest, DestroyTakesEffectAtEndOfFrameAndEmptiesReferences) {
   EXPECT_FALSE(ref);
   EXPECT_FALSE(probe);
   EXPECT_EQ(scene().Find("victim"), nullptr);
-  EXPECT_THAT(std::vector<std::string>(journal.end() - 2, journal.end()), ElementsAre("v.OnDisable", "v.OnDestroy"));
+  EXPECT_THAT(std::vector<std::string>(journal.end() - 2, journal.end()),
+              ElementsAre("v.OnDisable", "v.OnDestroy"));
 }
 
 TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
@@ -139,7 +141,7 @@ TEST(PathLookup, MatchesLastSegmentWithAncestorsInOrder) {
   ASSERT_NE(s.Find("GameFinish/ScoreText"), nullptr);
   EXPECT_EQ(s.Find("GameFinish/ScoreText")->Parent()->Name(), "Panel");
   EXPECT_EQ(s.Find("ScoreText")->Parent()->Name(), "Panel");  // inactive objects are found
-  EXPECT_EQ(s.Find("Panel/GameFinish/ScoreText"), nullptr);  // order matters
+  EXPECT_EQ(s.Find("Panel/GameFinish/ScoreText"), nullptr);   // order matters
   EXPECT_EQ(s.Find("Nope"), nullptr);
 }
 

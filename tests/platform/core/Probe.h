@@ -11,7 +11,8 @@ namespace gh::test {
 class Probe : public Component {
   GH_COMPONENT(Probe)
  public:
-  Probe(std::vector<std::string>& journal, std::string label) : journal_(journal), label_(std::move(label)) {}
+  Probe(std::vector<std::string>& journal, std::string label)
+      : journal_(journal), label_(std::move(label)) {}
   void Awake() override { Note("Awake"); }
   void OnEnable() override { Note("OnEnable"); }
   void Start() override { Note("Start"); }

@@ -16,7 +16,8 @@ TEST(ResourcesTest, ReplacingASpawnAndReleasingInTheSameFrameKeepsOnlyTheNewOne)
       auto mesh = res.LoadAsset(std::string("Meshes/") + name);  // a template holds its parts
       return std::make_shared<Template>(name, [mesh](Object& root) { root.HoldAsset(mesh); });
     });
-    res.Register(std::string("Meshes/") + name, [](std::string_view) { return std::make_shared<Heavy>(); });
+    res.Register(std::string("Meshes/") + name,
+                 [](std::string_view) { return std::make_shared<Heavy>(); });
   }
   engine.AddScene("S", [](Scene&) {});
   engine.LoadScene(0);
@@ -57,7 +58,9 @@ class Bound : public Component {
   void OnNext() { ++calls; }
   void OnSocial(int which) { last = which; }
   static void Reflect(TypeBuilder<Bound>& t) {
-    t.Method("OnNext", &Bound::OnNext).Method("OnSocial", &Bound::OnSocial).Field("CarIndex", &Bound::CarIndex);
+    t.Method("OnNext", &Bound::OnNext)
+        .Method("OnSocial", &Bound::OnSocial)
+        .Field("CarIndex", &Bound::CarIndex);
   }
 };
 

@@ -81,7 +81,8 @@ TEST_F(RoutineTest, NestedRoutineRunsToItsEndBeforeTheParentGoesOn) {
   runner->StartRoutine(runner->Parent());
   EXPECT_THAT(runner->steps, ElementsAre("child begin"));
   Frames(1);
-  EXPECT_THAT(runner->steps, ElementsAre("child begin", "child end", "parent resumed", "end of frame"));
+  EXPECT_THAT(runner->steps,
+              ElementsAre("child begin", "child end", "parent resumed", "end of frame"));
   Frames(2);
   EXPECT_EQ(runner->steps.back(), "fixed step");
   EXPECT_EQ(runner->RunningRoutineCount(), 0u);

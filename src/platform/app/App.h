@@ -1,0 +1,32 @@
+// The game process: sets up the engine with the player's stores and the content, then
+// runs either the window's frame loop or the automation driver.
+#pragma once
+
+#include <memory>
+
+#include "platform/app/AppOptions.h"
+
+namespace gh {
+
+class Engine;
+
+class App {
+ public:
+  explicit App(AppOptions options);
+  ~App();
+  App(const App&) = delete;
+  App& operator=(const App&) = delete;
+
+  int Run();
+  Engine& GetEngine() { return *engine_; }
+
+ private:
+  void SetUpStores();
+  int RunDriven();
+  int RunWindowed();
+
+  AppOptions options_;
+  std::unique_ptr<Engine> engine_;
+};
+
+}  // namespace gh

@@ -1,0 +1,290 @@
+#include "platform/app/AutomationDriver.h"
+
+#include <cmath>
+#include <iostream>
+
+#include "platform/app/AppOptions.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/input/Input.h"
+#include "platform/prefs/PlainPrefs.h"
+#include "platform/prefs/SecureFilePrefs.h"
+
+namespace gh {
+
+using nlohmann::json;
+
+AutomationDriver::AutomationDriver(Engine& engine, const AppOptions& options)
+    : engine_(engine), options_(options) {
+  RegisterCoreCommands();
+}
+
+void AutomationDriver::Register(std::string name, Handler handler) {
+  handlers_[std::move(name)] = std::move(handler);
+}
+
+std::string AutomationDriver::String(const json& c, const char* field) {
+  const auto it = c.find(field);
+  if (it == c.end() || !it->is_string())
+    throw DriverError(std::string("missing string field '") + field + "'");
+  return it->get<std::string>();
+}
+
+double AutomationDriver::Number(const json& c, const char* field) {
+  const auto it = c.find(field);
+  if (it == c.end() || !it->is_number())
+    throw DriverError(std::string("missing number field '") + field + "'");
+  const double v = it->get<double>();
+  if (!std::isfinite(v)) throw DriverError(std::string("field '") + field + "' is not finite");
+  return v;
+}
+
+bool AutomationDriver::Bool(const json& c, const char* field) {
+  const auto it = c.find(field);
+  if (it == c.end() || !it->is_boolean())
+    throw DriverError(std::string("missing boolean field '") + field + "'");
+  return it->get<bool>();
+}
+
+json AutomationDriver::Execute(const std::string& line) {
+  json reply;
+  try {
+    const json command = json::parse(line);
+    if (!command.is_object()) throw DriverError("a command is a JSON object");
+    const std::string name = String(command, "cmd");
+    const auto it = handlers_.find(name);
+    if (it == handlers_.end()) throw DriverError("unknown command '" + name + "'");
+    const json fields = it->second(command);
+    reply = {{"ok", true}};
+    if (fields.is_object()) reply.update(fields);
+  } catch (const json::parse_error&) {
+    reply = {{"ok", false}, {"error", "the line is not valid JSON"}};
+  } catch (const std::exception& e) {
+    reply = {{"ok", false}, {"error", e.what()}};
+  }
+  return reply;
+}
+
+int AutomationDriver::Run(std::istream& in, std::ostream& out) {
+  std::string line;
+  while (!quit_ && std::getline(in, line)) {
+    if (line.find_first_not_of(" \t\r") == std::string::npos) continue;
+    // "ok" first, then the reply's fields, so replies read well in logs.
+    const json reply = Execute(line);
+    nlohmann::ordered_json ordered;
+    ordered["ok"] = reply["ok"];
+    for (const auto& [k, v] : reply.items())
+      if (k != "ok") ordered[k] = v;
+    out << ordered.dump(-1, ' ', false, json::error_handler_t::replace) << '\n';
+    out.flush();
+  }
+  return 0;
+}
+
+namespace {
+
+json FrameReply(Engine& engine) {
+  const Scene* scene = engine.ActiveScene();
+  return {{"time", engine.GetTime().UnscaledTime()},
+          {"frames", engine.GetTime().FrameCount()},
+          {"scene", scene ? scene->Name() : ""}};
+}
+
+Scene& ActiveScene(Engine& engine) {
+  if (!engine.ActiveScene()) throw DriverError("no scene is loaded");
+  return *engine.ActiveScene();
+}
+
+[[maybe_unused]] Object& FindPath(Engine& engine, const std::string& path) {
+  Object* o = ActiveScene(engine).Find(path);
+  if (!o) o = engine.PersistentScene().Find(path);
+  if (!o) throw DriverError("no object at path '" + path + "'");
+  return *o;
+}
+
+Component* FindComponentOfClass(Engine& engine, const std::string& type) {
+  if (Component* c = ActiveScene(engine).FindComponent(type)) return c;
+  return engine.PersistentScene().FindComponent(type);
+}
+
+template <typename Store>
+Store& Prefs(Engine& engine, const char* what) {
+  Store* store = engine.Find<Store>();
+  if (!store) throw DriverError(std::string("the ") + what + " store is not open");
+  return *store;
+}
+
+template <typename Store>
+json ReadPref(Store& store, const std::string& key, const std::string& type) {
+  json value;
+  if (type == "int") {
+    value = store.GetInt(key, 0);
+  } else if (type == "float") {
+    value = store.GetFloat(key, 0.f);
+  } else if (type == "string") {
+    value = store.GetString(key, "");
+  } else if constexpr (requires { store.GetBool(key, false); }) {
+    if (type != "bool") throw DriverError("type must be int, float, string or bool");
+    value = store.GetBool(key, false);
+  } else {
+    throw DriverError("type must be int, float or string");
+  }
+  return {{"exists", store.HasKey(key)}, {"value", value}};
+}
+
+template <typename Store>
+void WritePref(Store& store, const std::string& key, const std::string& type, const json& c) {
+  const auto v = c.find("value");
+  if (v == c.end()) throw DriverError("missing field 'value'");
+  if (type == "int" && v->is_number_integer()) {
+    const auto n = v->get<long long>();
+    if (n < INT32_MIN || n > INT32_MAX) throw DriverError("value does not fit a 32-bit int");
+    store.SetInt(key, static_cast<int>(n));
+  } else if (type == "float" && v->is_number()) {
+    store.SetFloat(key, v->get<float>());
+  } else if (type == "string" && v->is_string()) {
+    store.SetString(key, v->get<std::string>());
+  } else if constexpr (requires { store.SetBool(key, true); }) {
+    if (type != "bool" || !v->is_boolean())
+      throw DriverError("value does not match type '" + type + "'");
+    store.SetBool(key, v->get<bool>());
+  } else {
+    throw DriverError("value does not match type '" + type + "'");
+  }
+}
+
+}  // namespace
+
+void AutomationDriver::RegisterCoreCommands() {
+  Register("step", [this](const json& c) {
+    const double seconds = Number(c, "seconds");
+    if (seconds < 0 || seconds > 3600) throw DriverError("seconds must be between 0 and 3600");
+    const double dt = options_.frameDt;
+    const auto frames = static_cast<long>(std::ceil(seconds / dt - 1e-9));
+    for (long i = 0; i < frames; ++i) engine_.Frame(dt);
+    return FrameReply(engine_);
+  });
+  Register("frames", [this](const json& c) {
+    const double count = Number(c, "count");
+    if (count < 0 || count > 1e6 || count != std::floor(count))
+      throw DriverError("count must be a whole number up to 1000000");
+    for (long i = 0; i < static_cast<long>(count); ++i) engine_.Frame(options_.frameDt);
+    return FrameReply(engine_);
+  });
+  Register("scene", [this](const json&) {
+    Scene& s = ActiveScene(engine_);
+    return json{{"name", s.Name()}, {"index", s.BuildIndex()}};
+  });
+  Register("exists", [this](const json& c) {
+    const std::string path = String(c, "path");
+    Object* o = ActiveScene(engine_).Find(path);
+    if (!o) o = engine_.PersistentScene().Find(path);
+    return json{{"exists", o != nullptr}, {"active", o && o->ActiveInHierarchy()}};
+  });
+  Register("call", [this](const json& c) {
+    const std::string type = String(c, "component");
+    const std::string method = String(c, "method");
+    std::optional<int> arg;
+    if (c.contains("arg")) {
+      if (!c["arg"].is_number_integer()) throw DriverError("arg must be a whole number");
+      arg = c["arg"].get<int>();
+    }
+    Component* target = FindComponentOfClass(engine_, type);
+    if (!target) throw DriverError("no component " + type + " in the active scene");
+    const TypeInfo* info = TypeRegistry::Global().Find(type);
+    if (!info || !info->methods.contains(method))
+      throw DriverError(type + " has no bound operation " + method);
+    info->methods.find(method)->second(*target, arg);
+    return json::object();
+  });
+  Register("get", [this](const json& c) {
+    const std::string type = String(c, "component");
+    const std::string field = String(c, "field");
+    if (type == "Time") {
+      const Time& t = engine_.GetTime();
+      if (field == "timeScale") return json{{"value", t.TimeScale()}};
+      if (field == "time") return json{{"value", t.TimeSinceStart()}};
+      if (field == "frameCount") return json{{"value", t.FrameCount()}};
+      throw DriverError("Time has no field " + field);
+    }
+    const TypeInfo* info = TypeRegistry::Global().Find(type);
+    if (!info) throw DriverError("unknown component class " + type);
+    const auto it = info->fields.find(field);
+    if (it == info->fields.end()) throw DriverError(type + " exposes no field " + field);
+    return json{{"value", it->second(FindComponentOfClass(engine_, type))}};
+  });
+  Register("key", [this](const json& c) {
+    const std::string name = String(c, "key");
+    const Key key = KeyFromName(name);
+    if (key == Key::Unknown) throw DriverError("unknown key '" + name + "'");
+    engine_.Get<Input>().TapKey(key);
+    return json::object();
+  });
+  Register("prefs.get", [this](const json& c) {
+    const std::string store = String(c, "store"), key = String(c, "key"), type = String(c, "type");
+    if (store == "plain") return ReadPref(Prefs<PlainPrefs>(engine_, "plain"), key, type);
+    if (store == "secure") {
+      auto& s = Prefs<SecureFilePrefs>(engine_, "secure");
+      s.Open();
+      return ReadPref(s, key, type);
+    }
+    throw DriverError("store must be plain or secure");
+  });
+  Register("prefs.set", [this](const json& c) {
+    const std::string store = String(c, "store"), key = String(c, "key"), type = String(c, "type");
+    if (store == "plain") {
+      WritePref(Prefs<PlainPrefs>(engine_, "plain"), key, type, c);
+    } else if (store == "secure") {
+      auto& s = Prefs<SecureFilePrefs>(engine_, "secure");
+      s.Open();
+      WritePref(s, key, type, c);
+    } else {
+      throw DriverError("store must be plain or secure");
+    }
+    return json::object();
+  });
+  Register("prefs.flush", [this](const json&) {
+    auto& s = Prefs<SecureFilePrefs>(engine_, "secure");
+    s.Open();
+    if (!s.Flush()) throw DriverError("the secure store could not be written (see log)");
+    return json::object();
+  });
+  Register("date", [this](const json& c) {
+    const auto date = LocalDate::Parse(String(c, "value"));
+    if (!date) throw DriverError("value must be a date YYYY-MM-DD");
+    engine_.GetTime().SetDate(*date);
+    return json::object();
+  });
+  Register("app", [this](const json& c) {
+    const std::string state = String(c, "state");
+    if (state != "pause" && state != "resume") throw DriverError("state must be pause or resume");
+    engine_.SetApplicationPaused(state == "pause");
+    return json::object();
+  });
+  Register("log", [](const json& c) {
+    std::size_t since = 0;
+    if (c.contains("since")) {
+      if (!c["since"].is_number_unsigned()) throw DriverError("since must be a line number");
+      since = c["since"].get<std::size_t>();
+    }
+    json lines = json::array();
+    for (const Log::Line& l : Log::Since(since))
+      lines.push_back(std::string(Log::LevelName(l.level)) + ": " + l.text);
+    return json{{"lines", lines}, {"next", Log::NextLineNumber()}};
+  });
+  Register("urls", [this](const json&) { return json{{"urls", engine_.OpenedURLs()}}; });
+  Register("quit", [this](const json&) {
+    RequestQuit();
+    return json::object();
+  });
+  // Commands of subsystems that register their own handlers when they are present.
+  for (const char* name : {"click", "toggle", "slider", "type", "dropdown", "text", "drive", "car",
+                           "ads", "screenshot", "pointer", "touch", "net"}) {
+    const std::string n = name;
+    Register(n, [n](const json&) -> json {
+      throw DriverError("'" + n + "' is not available in this build yet");
+    });
+  }
+}
+
+}  // namespace gh

@@ -1,0 +1,81 @@
+#include <gtest/gtest.h>
+
+#include "DriverProcess.h"
+
+namespace gh::test {
+namespace {
+
+TEST(DriverTest, AnswersEveryLineAndSurvivesBadInput) {
+  const std::string dir = FreshDataDir("driver-bad");
+  const DriverRun run =
+      RunDriver({R"({"cmd":"scene"})", "this is not json", R"({"nocmd":1})", R"({"cmd":"fly"})",
+                 R"({"cmd":"exists","path":"Nowhere/Thing"})", R"({"cmd":"key","key":"NotAKey"})",
+                 R"({"cmd":"get","component":"NoSuchClass","field":"x"})",
+                 R"({"cmd":"step","seconds":"soon"})", R"({"cmd":"step","seconds":0.5})",
+                 R"({"cmd":"get","component":"Time","field":"timeScale"})", "[1,2]"},
+                "--data-dir " + dir);
+  EXPECT_EQ(run.exitCode, 0);
+  ASSERT_EQ(run.replies.size(), 11u) << run.stderrText;
+  EXPECT_EQ(run.replies[0]["name"], "Lobby");
+  EXPECT_EQ(run.replies[0]["index"], 0);
+  for (int i : {1, 2, 3, 5, 6, 7, 10}) {
+    EXPECT_EQ(run.replies[i]["ok"], false) << i;
+    EXPECT_TRUE(run.replies[i]["error"].is_string()) << i;
+  }
+  EXPECT_EQ(run.replies[4]["exists"], false);
+  EXPECT_EQ(run.replies[8]["scene"], "Lobby");
+  EXPECT_NEAR(run.replies[8]["time"].get<double>(), 0.5 + 1.0 / 60.0, 1e-6);  // +1 start-up frame
+  EXPECT_EQ(run.replies[9]["value"], 1.0);
+}
+
+TEST(DriverTest, StoresKeepWhatTheirRulesKeepAcrossRestarts) {
+  const std::string dir = FreshDataDir("driver-prefs");
+  const std::string args = "--data-dir " + dir;
+  const DriverRun first = RunDriver(
+      {R"({"cmd":"prefs.set","store":"plain","key":"Name","type":"string","value":"Ava"})",
+       R"({"cmd":"prefs.set","store":"secure","key":"MainMoney","type":"int","value":4200})",
+       R"({"cmd":"prefs.flush"})",
+       R"({"cmd":"prefs.set","store":"secure","key":"Unflushed","type":"int","value":1})",
+       R"({"cmd":"prefs.set","store":"plain","key":"Age","type":"int","value":"x"})",
+       R"({"cmd":"quit"})", R"({"cmd":"scene"})"},
+      args);
+  ASSERT_EQ(first.replies.size(), 6u) << first.stderrText;  // nothing after quit
+  EXPECT_EQ(first.replies[4]["ok"], false);
+  const DriverRun second =
+      RunDriver({R"({"cmd":"prefs.get","store":"plain","key":"Name","type":"string"})",
+                 R"({"cmd":"prefs.get","store":"secure","key":"MainMoney","type":"int"})",
+                 R"({"cmd":"prefs.get","store":"secure","key":"Unflushed","type":"int"})",
+                 R"({"cmd":"prefs.get","store":"secure","key":"MainMoney","type":"float"})"},
+                args);
+  ASSERT_EQ(second.replies.size(), 4u) << second.stderrText;
+  EXPECT_EQ(second.replies[0]["value"], "Ava");
+  EXPECT_EQ(second.replies[1]["value"], 4200);
+  EXPECT_EQ(second.replies[2]["exists"], false);
+  EXPECT_EQ(second.replies[3]["value"], 0.0);  // read with the wrong type: the default
+}
+
+TEST(DriverTest, DateLogAndAppStateCommands) {
+  const std::string dir = FreshDataDir("driver-misc");
+  const DriverRun run =
+      RunDriver({R"({"cmd":"date","value":"2026-02-30"})", R"({"cmd":"date","value":"2026-03-01"})",
+                 R"({"cmd":"app","state":"pause"})", R"({"cmd":"app","state":"sideways"})",
+                 R"({"cmd":"log"})", R"({"cmd":"urls"})"},
+                "--data-dir " + dir + " --date 2026-12-23 --seed 7");
+  ASSERT_EQ(run.replies.size(), 6u) << run.stderrText;
+  EXPECT_EQ(run.replies[0]["ok"], false);
+  EXPECT_EQ(run.replies[1]["ok"], true);
+  EXPECT_EQ(run.replies[2]["ok"], true);
+  EXPECT_EQ(run.replies[3]["ok"], false);
+  EXPECT_TRUE(run.replies[4]["lines"].is_array());
+  EXPECT_GT(run.replies[4]["next"].get<int>(), 0);
+  EXPECT_TRUE(run.replies[5]["urls"].empty());
+}
+
+TEST(DriverTest, BadOptionsAreRefusedWithAMessage) {
+  const DriverRun run = RunDriver({}, "--frame-dt 0");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.stderrText.find("--frame-dt"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace gh::test
