@@ -1,0 +1,523 @@
+#include "server/Server.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+#include "platform/net/Codec.h"
+#include "platform/net/Regions.h"
+
+namespace gh::server {
+
+using net::DisconnectCause;
+using net::ErrorCode;
+using net::Operation;
+
+Server::Server() : outbox_(host_) {}
+
+Server::~Server() {
+  Stop();
+}
+
+// ---------------------------------------------------------------- lifecycle
+
+bool Server::Start(const ServerOptions& options) {
+  if (host_.IsOpen()) return true;
+  options_ = options;
+  options_.maxPlayersPerRoom = std::clamp<std::uint8_t>(
+      options_.maxPlayersPerRoom, 1, static_cast<std::uint8_t>(net::Limits::kMaxPlayersInRoom));
+  options_.tickRateHz = std::max<std::uint16_t>(options_.tickRateHz, 1);
+  if (!host_.Open({.bind = options_.bind,
+                   .port = options_.port,
+                   .maxClients = options_.maxClients,
+                   .peerTimeoutMs = options_.peerTimeoutMs,
+                   .maxPacketBytes = net::Limits::kMaxMessageBytes})) {
+    return false;
+  }
+  regions_.clear();
+  for (std::string_view code : net::kRegionCodes) {
+    regions_.emplace(std::string(code), std::make_unique<Region>(std::string(code)));
+  }
+  startTime_ = Clock::now();
+  tickInterval_ = std::chrono::duration_cast<Clock::duration>(
+      std::chrono::duration<double>(1.0 / options_.tickRateHz));
+  nextTick_ = startTime_ + tickInterval_;
+  lastDrain_ = startTime_;
+  port_ = host_.Port();
+  Log::Info("server: listening on ", options_.bind, ":", host_.Port(), " (", regions_.size(),
+            " regions, tick ", options_.tickRateHz, " Hz, max ", options_.maxRooms, " rooms)");
+  return true;
+}
+
+bool Server::StartInBackground(const ServerOptions& options) {
+  if (thread_.joinable()) return true;
+  if (!Start(options)) return false;
+  stopThread_ = false;
+  const auto waitMs = static_cast<std::uint32_t>(1000 / options_.tickRateHz + 1);
+  thread_ = std::thread([this, waitMs] {
+    while (!stopThread_.load()) Poll(waitMs);
+  });
+  return true;
+}
+
+void Server::Run(const std::atomic<bool>& stop) {
+  const auto waitMs = static_cast<std::uint32_t>(1000 / options_.tickRateHz + 1);
+  while (!stop.load() && host_.IsOpen()) Poll(waitMs);
+}
+
+void Server::Stop() {
+  if (thread_.joinable()) {
+    stopThread_ = true;
+    thread_.join();
+  }
+  if (!host_.IsOpen()) return;
+  Log::Info("server: stopping, ", sessions_.size(), " clients disconnected");
+  host_.Close(static_cast<std::uint32_t>(DisconnectCause::ServerShutdown));
+  for (auto& [id, s] : sessions_) {
+    s->room = nullptr;
+    s->inLobby = false;
+  }
+  sessions_.clear();
+  regions_.clear();
+  port_ = 0;
+  stats_.clients = 0;
+  stats_.rooms = 0;
+}
+
+ServerStats Server::Stats() const {
+  return {stats_.clients.load(),        stats_.rooms.load(),
+          stats_.statesReceived.load(), stats_.stateDeliveries.load(),
+          stats_.refusals.load(),       stats_.kicks.load(),
+          stats_.ticks.load()};
+}
+
+void Server::Poll(std::uint32_t maxWaitMs) {
+  if (!host_.IsOpen()) return;
+  Clock::time_point now = Clock::now();
+  if (maxWaitMs > 0 && now < nextTick_) {
+    const double untilTickMs = std::chrono::duration<double, std::milli>(nextTick_ - now).count();
+    host_.WaitReadable(
+        static_cast<std::uint32_t>(std::min<double>(maxWaitMs, std::ceil(untilTickMs))));
+    // Let a few more datagrams gather, so one read of the socket serves many of them.
+    now = Clock::now();
+    const auto window = std::chrono::milliseconds(options_.pollIntervalMs);
+    const auto sinceDrain = now - lastDrain_;
+    if (sinceDrain < window && now + (window - sinceDrain) < nextTick_) {
+      std::this_thread::sleep_for(window - sinceDrain);
+    }
+  }
+  host_.Service([this](const HostEvent& ev) {
+    switch (ev.kind) {
+      case HostEvent::Kind::Connected:
+        OnConnected(ev.client);
+        break;
+      case HostEvent::Kind::Received:
+        OnReceived(ev.client, ev.data);
+        break;
+      case HostEvent::Kind::Disconnected:
+        OnDisconnected(ev.client, ev.timedOut);
+        break;
+    }
+  });
+  lastDrain_ = Clock::now();
+  if (lastDrain_ >= nextTick_) {
+    Tick(lastDrain_);
+    nextTick_ += tickInterval_;
+    if (nextTick_ <= lastDrain_) nextTick_ = lastDrain_ + tickInterval_;
+  }
+  host_.Flush();
+}
+
+// ---------------------------------------------------------------- host events
+
+void Server::OnConnected(ClientId id) {
+  auto session = std::make_unique<ClientSession>();
+  const Clock::time_point now = Clock::now();
+  session->id = id;
+  session->address = host_.AddressOf(id);
+  session->connectedAt = now;
+  session->control = TokenBucket(options_.controlRate, options_.controlBurst, now);
+  session->states = TokenBucket(options_.stateRate, options_.stateBurst, now);
+  Log::Debug("server: connection from ", session->address, " as client ", id);
+  sessions_[id] = std::move(session);
+  stats_.clients = sessions_.size();
+}
+
+void Server::OnReceived(ClientId id, std::span<const std::uint8_t> bytes) {
+  const auto it = sessions_.find(id);
+  if (it == sessions_.end() || it->second->stage == ClientSession::Stage::Closing) return;
+  ClientSession& s = *it->second;
+
+  const bool isState = bytes.size() >= net::kHeaderBytes &&
+                       bytes[3] == static_cast<std::uint8_t>(net::MessageType::SendState);
+  TokenBucket& bucket = isState ? s.states : s.control;
+  if (!bucket.Take(Clock::now())) {
+    Kick(s, DisconnectCause::Flooding, isState ? "too many state messages" : "too many messages");
+    return;
+  }
+  if (bytes.size() >= net::kHeaderBytes && bytes[0] == net::kMagic0 && bytes[1] == net::kMagic1 &&
+      bytes[2] != net::kProtocolVersion) {
+    RefuseLogin(s, ErrorCode::ProtocolMismatch, DisconnectCause::ProtocolMismatch,
+                "client speaks protocol " + std::to_string(bytes[2]) + ", server " +
+                    std::to_string(net::kProtocolVersion));
+    return;
+  }
+  net::DecodeResult decoded = net::Codec::Decode(bytes, s.Label());
+  if (!decoded.Ok()) {
+    Kick(s, DisconnectCause::MalformedData, "malformed message");
+    return;
+  }
+  Dispatch(s, *decoded.message);
+}
+
+void Server::OnDisconnected(ClientId id, bool timedOut) {
+  const auto it = sessions_.find(id);
+  if (it == sessions_.end()) return;
+  ClientSession& s = *it->second;
+  if (s.stage != ClientSession::Stage::Closing) {
+    LeaveRoomOf(s, false);
+    if (s.inLobby) s.region->LeaveLobby(s);
+    Log::Info("server: ", s.Label(), " ", timedOut ? "timed out" : "disconnected");
+  }
+  sessions_.erase(it);
+  stats_.clients = sessions_.size();
+}
+
+void Server::Dispatch(ClientSession& s, net::Message& message) {
+  const net::MessageType type = net::TypeOf(message);
+  const bool loggedIn = s.stage == ClientSession::Stage::Ready;
+  if (loggedIn == (type == net::MessageType::Hello)) {
+    Kick(s, DisconnectCause::MalformedData, loggedIn ? "second Hello" : "message before Hello");
+    return;
+  }
+  switch (type) {
+    case net::MessageType::Hello:
+      HandleHello(s, std::get<net::Hello>(message));
+      break;
+    case net::MessageType::JoinLobby:
+      HandleJoinLobby(s);
+      break;
+    case net::MessageType::LeaveLobby:
+      HandleLeaveLobby(s);
+      break;
+    case net::MessageType::CreateRoom:
+      HandleCreateRoom(s, std::get<net::CreateRoom>(message));
+      break;
+    case net::MessageType::JoinRoom:
+      HandleJoinRoom(s, std::get<net::JoinRoom>(message));
+      break;
+    case net::MessageType::JoinRandomRoom:
+      HandleJoinRandomRoom(s, std::get<net::JoinRandomRoom>(message));
+      break;
+    case net::MessageType::JoinOrCreateRoom:
+      HandleJoinOrCreateRoom(s, std::get<net::JoinOrCreateRoom>(message));
+      break;
+    case net::MessageType::LeaveRoom:
+      HandleLeaveRoom(s);
+      break;
+    case net::MessageType::SetNickname:
+      HandleSetNickname(s, std::get<net::SetNickname>(message));
+      break;
+    case net::MessageType::SetPlayerProperties:
+      HandleSetPlayerProperties(s, std::get<net::SetPlayerProperties>(message));
+      break;
+    case net::MessageType::SetRoomProperties:
+      HandleSetRoomProperties(s, std::get<net::SetRoomProperties>(message));
+      break;
+    case net::MessageType::Instantiate:
+      HandleInstantiate(s, std::get<net::Instantiate>(message));
+      break;
+    case net::MessageType::Destroy:
+      HandleDestroy(s, std::get<net::Destroy>(message));
+      break;
+    case net::MessageType::RaiseEvent:
+      HandleRaiseEvent(s, std::get<net::RaiseEvent>(message));
+      break;
+    case net::MessageType::SendState:
+      HandleSendState(s, std::get<net::SendState>(message));
+      break;
+    default:
+      Kick(s, DisconnectCause::MalformedData,
+           std::string("unexpected ") + std::string(net::MessageTypeName(type)));
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- login and lobby
+
+void Server::HandleHello(ClientSession& s, net::Hello& m) {
+  if (!options_.requiredGameVersion.empty() && m.gameVersion != options_.requiredGameVersion) {
+    RefuseLogin(s, ErrorCode::GameVersionMismatch, DisconnectCause::GameVersionMismatch,
+                "game version " + m.gameVersion + " does not match the server's " +
+                    options_.requiredGameVersion);
+    return;
+  }
+  const auto region = regions_.find(m.region);
+  if (region == regions_.end()) {
+    RefuseLogin(s, ErrorCode::UnknownRegion, DisconnectCause::UnknownRegion,
+                "unknown region '" + m.region + "'");
+    return;
+  }
+  s.stage = ClientSession::Stage::Ready;
+  s.gameVersion = std::move(m.gameVersion);
+  s.nickname = std::move(m.nickname);
+  s.properties = std::move(m.playerProperties);
+  s.region = region->second.get();
+  outbox_.Send(s, net::Welcome{s.region->Code(), options_.tickRateHz});
+  Log::Info("server: ", s.Label(), " connected from ", s.address, " to region ", s.region->Code(),
+            ", game version ", s.gameVersion);
+}
+
+void Server::HandleJoinLobby(ClientSession& s) {
+  LeaveRoomOf(s, true);
+  s.region->JoinLobby(s, outbox_);
+}
+
+void Server::HandleLeaveLobby(ClientSession& s) {
+  if (!s.inLobby) return;
+  s.region->LeaveLobby(s);
+  outbox_.Send(s, net::LeftLobby{});
+}
+
+// ---------------------------------------------------------------- rooms
+
+bool Server::ReadyForRoom(ClientSession& s, Operation op) {
+  if (s.room == nullptr) return true;
+  Refuse(s, op, ErrorCode::NotAllowedNow, "already in room '" + s.room->Name() + "'");
+  return false;
+}
+
+void Server::HandleCreateRoom(ClientSession& s, net::CreateRoom& m) {
+  if (!ReadyForRoom(s, Operation::CreateRoom)) return;
+  CreateAndEnter(s, std::move(m.name), std::move(m.options), Operation::CreateRoom);
+}
+
+void Server::CreateAndEnter(ClientSession& s, std::string name, net::RoomOptions options,
+                            Operation op) {
+  if (name.empty()) {
+    Refuse(s, op, ErrorCode::InvalidName, "a room needs a name");
+    return;
+  }
+  if (options.maxPlayers == 0) options.maxPlayers = options_.maxPlayersPerRoom;
+  if (options.maxPlayers > options_.maxPlayersPerRoom) {
+    Refuse(s, op, ErrorCode::InvalidOperation,
+           "rooms hold at most " + std::to_string(options_.maxPlayersPerRoom) + " players");
+    return;
+  }
+  options.emptyRoomTtlMs = std::min(options.emptyRoomTtlMs, options_.maxEmptyRoomTtlMs);
+  if (TotalRooms() >= options_.maxRooms) {
+    Refuse(s, op, ErrorCode::ServerFull, "the server holds its maximum of rooms");
+    return;
+  }
+  if (s.region->Find(name) != nullptr) {
+    Refuse(s, op, ErrorCode::RoomNameTaken, "room '" + name + "' already exists");
+    return;
+  }
+  Room& room = s.region->Create(name, s.gameVersion, std::move(options), Clock::now());
+  stats_.rooms = TotalRooms();
+  Log::Info("server: ", s.Label(), " created room '", name, "' in ", s.region->Code());
+  Enter(s, room, true, op);
+}
+
+void Server::Enter(ClientSession& s, Room& room, bool created, Operation op) {
+  if (s.inLobby) s.region->LeaveLobby(s);
+  room.Add(s, created, outbox_);
+  s.region->MarkChanged(room);
+  Log::Info("server: ", s.Label(), " joined room '", room.Name(), "' as actor ", s.actor, " (",
+            room.PlayerCount(), "/", static_cast<int>(room.Options().maxPlayers), ")");
+}
+
+void Server::HandleJoinRoom(ClientSession& s, const net::JoinRoom& m) {
+  if (!ReadyForRoom(s, Operation::JoinRoom)) return;
+  Room* room = s.region->Find(m.name);
+  if (room == nullptr) {
+    Refuse(s, Operation::JoinRoom, ErrorCode::RoomMissing, "no room named '" + m.name + "'");
+    return;
+  }
+  if (const ErrorCode code = room->CanJoin(s); code != ErrorCode::Ok) {
+    Refuse(s, Operation::JoinRoom, code, "cannot join room '" + m.name + "'");
+    return;
+  }
+  Enter(s, *room, false, Operation::JoinRoom);
+}
+
+void Server::HandleJoinRandomRoom(ClientSession& s, const net::JoinRandomRoom& m) {
+  if (!ReadyForRoom(s, Operation::JoinRandomRoom)) return;
+  Room* room = s.region->FindRandom(s, m);
+  if (room == nullptr) {
+    Refuse(s, Operation::JoinRandomRoom, ErrorCode::NoMatchFound, "no open room matches");
+    return;
+  }
+  Enter(s, *room, false, Operation::JoinRandomRoom);
+}
+
+void Server::HandleJoinOrCreateRoom(ClientSession& s, net::JoinOrCreateRoom& m) {
+  if (!ReadyForRoom(s, Operation::JoinOrCreateRoom)) return;
+  Room* room = s.region->Find(m.name);
+  if (room == nullptr) {
+    CreateAndEnter(s, std::move(m.name), std::move(m.options), Operation::JoinOrCreateRoom);
+    return;
+  }
+  if (const ErrorCode code = room->CanJoin(s); code != ErrorCode::Ok) {
+    Refuse(s, Operation::JoinOrCreateRoom, code, "cannot join room '" + m.name + "'");
+    return;
+  }
+  Enter(s, *room, false, Operation::JoinOrCreateRoom);
+}
+
+void Server::HandleLeaveRoom(ClientSession& s) {
+  if (s.room == nullptr) {
+    outbox_.Send(s, net::LeftRoom{});  // the client's view was stale; settle it
+    return;
+  }
+  LeaveRoomOf(s, true);
+}
+
+void Server::LeaveRoomOf(ClientSession& s, bool tell) {
+  Room* room = s.room;
+  if (room == nullptr) return;
+  const Clock::time_point now = Clock::now();
+  const std::int32_t actor = s.actor;
+  room->Remove(s, now, outbox_);
+  s.region->MarkChanged(*room);
+  Log::Info("server: ", s.Label(), " (actor ", actor, ") left room '", room->Name(), "' (",
+            room->PlayerCount(), " left)");
+  if (tell) outbox_.Send(s, net::LeftRoom{});
+  s.region->RemoveIfDone(*room, now);  // may destroy the room
+  stats_.rooms = TotalRooms();
+}
+
+// ---------------------------------------------------------------- players and properties
+
+void Server::HandleSetNickname(ClientSession& s, net::SetNickname& m) {
+  s.nickname = std::move(m.nickname);
+  if (s.room != nullptr) s.room->BroadcastNickname(s, outbox_);
+}
+
+void Server::HandleSetPlayerProperties(ClientSession& s, net::SetPlayerProperties& m) {
+  net::PropertyTable next = m.replace ? m.properties : s.properties;
+  if (!m.replace) next.Merge(m.properties);
+  if (next.Size() > net::Limits::kMaxTableEntries ||
+      next.BudgetBytes() > net::Limits::kMaxTableBytes) {
+    Refuse(s, Operation::SetPlayerProperties, ErrorCode::LimitExceeded,
+           "player properties too large");
+    return;
+  }
+  s.properties = std::move(next);
+  if (s.room != nullptr) s.room->BroadcastPlayerProperties(s, m.properties, m.replace, outbox_);
+}
+
+void Server::HandleSetRoomProperties(ClientSession& s, const net::SetRoomProperties& m) {
+  if (s.room == nullptr) {
+    Refuse(s, Operation::SetRoomProperties, ErrorCode::NotAllowedNow, "not in a room");
+    return;
+  }
+  bool listedChanged = false;
+  if (const ErrorCode code = s.room->SetProperties(m.changes, outbox_, listedChanged);
+      code != ErrorCode::Ok) {
+    Refuse(s, Operation::SetRoomProperties, code, "room properties too large");
+    return;
+  }
+  if (listedChanged) s.region->MarkChanged(*s.room);
+}
+
+// ---------------------------------------------------------------- objects, events, states
+
+void Server::HandleInstantiate(ClientSession& s, const net::Instantiate& m) {
+  const ErrorCode code = s.room == nullptr
+                             ? ErrorCode::NotAllowedNow
+                             : s.room->Instantiate(s, m, options_.maxObjectsPerPlayer, outbox_);
+  if (code == ErrorCode::Ok) return;
+  ++stats_.refusals;
+  Log::Warning("server: refused ", s.Label(), " creating view ", m.viewId, ": ",
+               net::ErrorCodeName(code));
+  outbox_.Send(s, net::InstantiateRefused{m.viewId, code, std::string(net::ErrorCodeName(code))});
+}
+
+void Server::HandleDestroy(ClientSession& s, const net::Destroy& m) {
+  const ErrorCode code =
+      s.room == nullptr ? ErrorCode::NotAllowedNow : s.room->Destroy(s, m.viewId, outbox_);
+  if (code != ErrorCode::Ok) {
+    Refuse(s, Operation::Destroy, code, "cannot destroy view " + std::to_string(m.viewId));
+  }
+}
+
+void Server::HandleRaiseEvent(ClientSession& s, const net::RaiseEvent& m) {
+  const ErrorCode code =
+      s.room == nullptr ? ErrorCode::NotAllowedNow : s.room->RaiseEvent(s, m, outbox_);
+  if (code != ErrorCode::Ok) Refuse(s, Operation::RaiseEvent, code, "event not relayed");
+}
+
+void Server::HandleSendState(ClientSession& s, net::SendState& m) {
+  if (s.room == nullptr) return;  // states still in flight after leaving a room
+  stats_.statesReceived += m.entries.size();
+  const std::size_t refused = s.room->QueueStates(s, m);
+  if (refused == 0) return;
+  stats_.refusals += refused;
+  if (!s.reportedStateRefusal) {
+    s.reportedStateRefusal = true;
+    Log::Warning("server: refused states from ", s.Label(),
+                 " for views it does not own (further ones are dropped silently)");
+  }
+}
+
+// ---------------------------------------------------------------- refusals
+
+void Server::Refuse(ClientSession& s, Operation op, ErrorCode code, std::string_view why) {
+  ++stats_.refusals;
+  Log::Info("server: refused ", net::OperationName(op), " of ", s.Label(), ": ",
+            net::ErrorCodeName(code), " (", why, ")");
+  outbox_.Send(s, net::OperationFailed{op, code, std::string(why)});
+}
+
+void Server::RefuseLogin(ClientSession& s, ErrorCode code, DisconnectCause cause,
+                         std::string message) {
+  ++stats_.refusals;
+  Log::Info("server: refused login of client ", s.id, " from ", s.address, ": ", message);
+  outbox_.Send(s, net::ConnectRefused{code, std::move(message)});
+  s.stage = ClientSession::Stage::Closing;
+  host_.Disconnect(s.id, static_cast<std::uint32_t>(cause));
+}
+
+void Server::Kick(ClientSession& s, DisconnectCause cause, std::string_view why) {
+  ++stats_.kicks;
+  Log::Warning("server: dropped ", s.Label(), " from ", s.address, ": ", why);
+  LeaveRoomOf(s, false);
+  if (s.inLobby) s.region->LeaveLobby(s);
+  s.stage = ClientSession::Stage::Closing;
+  host_.Disconnect(s.id, static_cast<std::uint32_t>(cause));
+}
+
+// ---------------------------------------------------------------- tick
+
+void Server::Tick(Clock::time_point now) {
+  ++stats_.ticks;
+  const std::uint32_t serverTime = ServerTimeMs(now);
+  std::uint64_t deliveries = 0;
+  for (auto& [code, region] : regions_) {
+    for (auto& [name, room] : region->Rooms()) deliveries += room->FlushStates(serverTime, outbox_);
+    region->Tick(now, outbox_);
+  }
+  stats_.stateDeliveries += deliveries;
+  stats_.rooms = TotalRooms();
+
+  const auto loginTimeout = std::chrono::milliseconds(options_.loginTimeoutMs);
+  for (auto& [id, s] : sessions_) {
+    if (s->stage == ClientSession::Stage::AwaitingHello && now - s->connectedAt > loginTimeout) {
+      Kick(*s, DisconnectCause::LoginTimeout, "no Hello in time");
+    }
+  }
+}
+
+std::size_t Server::TotalRooms() const {
+  std::size_t n = 0;
+  for (const auto& [code, region] : regions_) n += region->RoomCount();
+  return n;
+}
+
+std::uint32_t Server::ServerTimeMs(Clock::time_point now) const {
+  return static_cast<std::uint32_t>(
+      std::chrono::duration_cast<std::chrono::milliseconds>(now - startTime_).count());
+}
+
+}  // namespace gh::server

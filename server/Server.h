@@ -1,0 +1,121 @@
+// The room server: one lobby per region, rooms of up to ten players, networked objects,
+// state relay batched on a fixed tick, and reliable events. It is the authority on every
+// limit and refuses what a client may not do. Runs in its own process (gearhouse-server)
+// or embedded in the game on a background thread.
+#pragma once
+
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <string>
+#include <thread>
+#include <unordered_map>
+
+#include "platform/net/Messages.h"
+#include "server/ClientSession.h"
+#include "server/Outbox.h"
+#include "server/Region.h"
+#include "server/ServerHost.h"
+#include "server/ServerOptions.h"
+
+namespace gh::server {
+
+// Counters readable from any thread while the server runs.
+struct ServerStats {
+  std::size_t clients = 0;
+  std::size_t rooms = 0;
+  std::uint64_t statesReceived = 0;
+  std::uint64_t stateDeliveries = 0;  // states times receivers
+  std::uint64_t refusals = 0;         // operations refused by the authority
+  std::uint64_t kicks = 0;            // clients dropped for flooding or bad data
+  std::uint64_t ticks = 0;
+};
+
+class Server {
+ public:
+  using Clock = std::chrono::steady_clock;
+
+  Server();
+  ~Server();
+  Server(const Server&) = delete;
+  Server& operator=(const Server&) = delete;
+
+  // Binds and gets ready; false (logged) when the address is unusable.
+  bool Start(const ServerOptions& options);
+  // One loop step: waits up to `maxWaitMs` for traffic (0: not at all), handles what
+  // arrived, runs the tick when due and sends.
+  void Poll(std::uint32_t maxWaitMs);
+  // Polls until `stop` becomes true, then stops.
+  void Run(const std::atomic<bool>& stop);
+  // Start, then Run on a thread of its own until Stop().
+  bool StartInBackground(const ServerOptions& options);
+  // Tells every client (cause ServerShutdown), closes the socket, joins the thread if any.
+  void Stop();
+
+  bool IsRunning() const { return host_.IsOpen(); }
+  std::uint16_t Port() const { return port_.load(); }
+  ServerStats Stats() const;
+
+ private:
+  // --- events from the host ---
+  void OnConnected(ClientId id);
+  void OnReceived(ClientId id, std::span<const std::uint8_t> bytes);
+  void OnDisconnected(ClientId id, bool timedOut);
+  void Dispatch(ClientSession& session, net::Message& message);
+
+  // --- one handler per message type ---
+  void HandleHello(ClientSession& s, net::Hello& m);
+  void HandleJoinLobby(ClientSession& s);
+  void HandleLeaveLobby(ClientSession& s);
+  void HandleCreateRoom(ClientSession& s, net::CreateRoom& m);
+  void HandleJoinRoom(ClientSession& s, const net::JoinRoom& m);
+  void HandleJoinRandomRoom(ClientSession& s, const net::JoinRandomRoom& m);
+  void HandleJoinOrCreateRoom(ClientSession& s, net::JoinOrCreateRoom& m);
+  void HandleLeaveRoom(ClientSession& s);
+  void HandleSetNickname(ClientSession& s, net::SetNickname& m);
+  void HandleSetPlayerProperties(ClientSession& s, net::SetPlayerProperties& m);
+  void HandleSetRoomProperties(ClientSession& s, const net::SetRoomProperties& m);
+  void HandleInstantiate(ClientSession& s, const net::Instantiate& m);
+  void HandleDestroy(ClientSession& s, const net::Destroy& m);
+  void HandleRaiseEvent(ClientSession& s, const net::RaiseEvent& m);
+  void HandleSendState(ClientSession& s, net::SendState& m);
+
+  // --- shared steps ---
+  void Refuse(ClientSession& s, net::Operation op, net::ErrorCode code, std::string_view why);
+  void RefuseLogin(ClientSession& s, net::ErrorCode code, net::DisconnectCause cause,
+                   std::string message);
+  void Kick(ClientSession& s, net::DisconnectCause cause, std::string_view why);
+  // Checks common to create and join; refuses and returns false when they fail.
+  bool ReadyForRoom(ClientSession& s, net::Operation op);
+  void CreateAndEnter(ClientSession& s, std::string name, net::RoomOptions options,
+                      net::Operation op);
+  void Enter(ClientSession& s, Room& room, bool created, net::Operation op);
+  // Leaves the room (telling the others); `tell` also sends LeftRoom to the session.
+  void LeaveRoomOf(ClientSession& s, bool tell);
+  void Tick(Clock::time_point now);
+  std::size_t TotalRooms() const;
+  std::uint32_t ServerTimeMs(Clock::time_point now) const;
+
+  ServerOptions options_;
+  ServerHost host_;
+  Outbox outbox_;
+  std::map<std::string, std::unique_ptr<Region>, std::less<>> regions_;
+  std::unordered_map<ClientId, std::unique_ptr<ClientSession>> sessions_;
+  Clock::time_point startTime_{};
+  Clock::time_point nextTick_{};
+  Clock::time_point lastDrain_{};
+  Clock::duration tickInterval_{};
+
+  std::thread thread_;
+  std::atomic<bool> stopThread_{false};
+  std::atomic<std::uint16_t> port_{0};
+  struct AtomicStats {
+    std::atomic<std::size_t> clients{0}, rooms{0};
+    std::atomic<std::uint64_t> statesReceived{0}, stateDeliveries{0}, refusals{0}, kicks{0},
+        ticks{0};
+  } stats_;
+};
+
+}  // namespace gh::server

@@ -1,0 +1,149 @@
+#include "server/ServerHost.h"
+
+#include <enet/enet.h>
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/net/EnetRuntime.h"
+#include "platform/net/WireFormat.h"
+
+namespace gh::server {
+namespace {
+
+// Large socket buffers so a burst of datagrams between two polls is never dropped.
+constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+
+}  // namespace
+
+ServerHost::~ServerHost() {
+  Close(0);
+}
+
+bool ServerHost::Open(const HostSettings& settings) {
+  if (!net::EnsureEnet()) return false;
+  ENetAddress address{};
+  address.port = settings.port;
+  if (settings.bind.empty() || settings.bind == "0.0.0.0") {
+    address.host = ENET_HOST_ANY;
+  } else if (enet_address_set_host_ip(&address, settings.bind.c_str()) != 0 &&
+             enet_address_set_host(&address, settings.bind.c_str()) != 0) {
+    Log::Error("server: cannot resolve bind address ", settings.bind);
+    return false;
+  }
+  const std::size_t peers =
+      std::clamp<std::size_t>(settings.maxClients, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
+  host_ = enet_host_create(&address, peers, net::kChannelCount, 0, 0);
+  if (host_ == nullptr) {
+    Log::Error("server: cannot bind ", settings.bind, ":", settings.port);
+    return false;
+  }
+  host_->maximumPacketSize = settings.maxPacketBytes;
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+  ENetAddress bound{};
+  enet_socket_get_address(host_->socket, &bound);
+  port_ = bound.port;
+  peerTimeoutMs_ = settings.peerTimeoutMs;
+  return true;
+}
+
+void ServerHost::Close(std::uint32_t cause) {
+  if (host_ == nullptr) return;
+  for (std::size_t i = 0; i < host_->peerCount; ++i) {
+    ENetPeer& peer = host_->peers[i];
+    if (peer.state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(&peer, cause);
+  }
+  enet_host_flush(host_);
+  enet_host_destroy(host_);
+  host_ = nullptr;
+  port_ = 0;
+}
+
+void ServerHost::WaitReadable(std::uint32_t timeoutMs) {
+  if (host_ == nullptr) return;
+  enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
+  enet_socket_wait(host_->socket, &condition, timeoutMs);
+}
+
+void ServerHost::Service(const std::function<void(const HostEvent&)>& handler) {
+  if (host_ == nullptr) return;
+  ENetEvent ev;
+  // Bounded so a flood cannot keep the loop here forever; the rest waits for the next poll.
+  for (int guard = 0; guard < 100000 && host_ != nullptr && enet_host_service(host_, &ev, 0) > 0;
+       ++guard) {
+    HostEvent out;
+    out.client = ev.peer->incomingPeerID;
+    switch (ev.type) {
+      case ENET_EVENT_TYPE_CONNECT:
+        // Silent clients are dropped after the timeout; states never throttle down.
+        enet_peer_timeout(ev.peer, 0, peerTimeoutMs_, peerTimeoutMs_);
+        enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
+        out.kind = HostEvent::Kind::Connected;
+        handler(out);
+        break;
+      case ENET_EVENT_TYPE_RECEIVE:
+        out.kind = HostEvent::Kind::Received;
+        out.channel = ev.channelID;
+        out.data = {ev.packet->data, ev.packet->dataLength};
+        handler(out);
+        enet_packet_destroy(ev.packet);
+        break;
+      case ENET_EVENT_TYPE_DISCONNECT:
+        out.kind = HostEvent::Kind::Disconnected;
+        // ENet reports a silent peer with data 0; a polite disconnect carries its cause.
+        out.timedOut = ev.data == 0;
+        handler(out);
+        break;
+      case ENET_EVENT_TYPE_NONE:
+        break;
+    }
+  }
+}
+
+void ServerHost::Flush() {
+  if (host_ != nullptr) enet_host_flush(host_);
+}
+
+ENetPeer* ServerHost::Peer(ClientId client) const {
+  if (host_ == nullptr || client >= host_->peerCount) return nullptr;
+  ENetPeer* peer = &host_->peers[client];
+  return peer->state == ENET_PEER_STATE_CONNECTED ? peer : nullptr;
+}
+
+void ServerHost::Send(ClientId client, std::uint8_t channel, std::span<const std::uint8_t> bytes,
+                      bool reliable) {
+  SendShared(std::span<const ClientId>(&client, 1), channel, bytes, reliable);
+}
+
+void ServerHost::SendShared(std::span<const ClientId> clients, std::uint8_t channel,
+                            std::span<const std::uint8_t> bytes, bool reliable) {
+  if (host_ == nullptr || clients.empty()) return;
+  ENetPacket* packet =
+      enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
+  if (packet == nullptr) return;
+  for (ClientId c : clients) {
+    // On success ENet holds a reference to the packet; on failure nothing changes.
+    if (ENetPeer* peer = Peer(c)) enet_peer_send(peer, channel, packet);
+  }
+  // Nobody took it: it is still ours to free.
+  if (packet->referenceCount == 0) enet_packet_destroy(packet);
+}
+
+void ServerHost::Disconnect(ClientId client, std::uint32_t cause) {
+  if (ENetPeer* peer = Peer(client)) enet_peer_disconnect_later(peer, cause);
+}
+
+std::string ServerHost::AddressOf(ClientId client) const {
+  if (host_ == nullptr || client >= host_->peerCount) return "?";
+  const ENetPeer& peer = host_->peers[client];
+  char ip[64] = {};
+  if (enet_address_get_host_ip(&peer.address, ip, sizeof ip) != 0) return "?";
+  return std::string(ip) + ":" + std::to_string(peer.address.port);
+}
+
+std::uint64_t ServerHost::PacketsSent() const {
+  return host_ == nullptr ? 0 : host_->totalSentPackets;
+}
+
+}  // namespace gh::server

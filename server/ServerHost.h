@@ -1,0 +1,77 @@
+// The server's ENet socket: accepts clients, receives their datagrams and sends reliable or
+// unreliable messages, one packet shared by many clients where it can. The only server file
+// that touches ENet.
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <span>
+#include <string>
+
+struct _ENetHost;
+struct _ENetPeer;
+
+namespace gh::server {
+
+// A connected client's slot; valid from its Connected event until its Disconnected event.
+using ClientId = std::uint32_t;
+
+struct HostSettings {
+  std::string bind = "0.0.0.0";
+  std::uint16_t port = 0;  // 0: any free port
+  std::size_t maxClients = 4000;
+  std::uint32_t peerTimeoutMs = 10000;
+  std::size_t maxPacketBytes = 64 * 1024;
+};
+
+struct HostEvent {
+  enum class Kind { Connected, Received, Disconnected };
+  Kind kind = Kind::Received;
+  ClientId client = 0;
+  std::uint8_t channel = 0;
+  std::span<const std::uint8_t> data;  // Received only; valid during the callback
+  bool timedOut = false;               // Disconnected only: the client went silent
+};
+
+class ServerHost {
+ public:
+  ServerHost() = default;
+  ~ServerHost();
+  ServerHost(const ServerHost&) = delete;
+  ServerHost& operator=(const ServerHost&) = delete;
+
+  // Binds the socket. False (logged) when the address cannot be used.
+  bool Open(const HostSettings& settings);
+  // Disconnects every client at once with `cause` and closes the socket.
+  void Close(std::uint32_t cause);
+  bool IsOpen() const { return host_ != nullptr; }
+  std::uint16_t Port() const { return port_; }
+
+  // Blocks until a datagram is readable or `timeoutMs` passed.
+  void WaitReadable(std::uint32_t timeoutMs);
+  // Receives everything pending and hands each event to `handler`.
+  void Service(const std::function<void(const HostEvent&)>& handler);
+  // Sends what is queued now instead of at the next Service.
+  void Flush();
+
+  void Send(ClientId client, std::uint8_t channel, std::span<const std::uint8_t> bytes,
+            bool reliable);
+  // One packet, many receivers: the bytes are copied once.
+  void SendShared(std::span<const ClientId> clients, std::uint8_t channel,
+                  std::span<const std::uint8_t> bytes, bool reliable);
+  // Polite disconnect after queued messages are delivered; the Disconnected event follows.
+  void Disconnect(ClientId client, std::uint32_t cause);
+  std::string AddressOf(ClientId client) const;
+
+  // Datagrams the socket has sent since Open (ENet's own counter).
+  std::uint64_t PacketsSent() const;
+
+ private:
+  _ENetPeer* Peer(ClientId client) const;
+
+  _ENetHost* host_ = nullptr;
+  std::uint16_t port_ = 0;
+  std::uint32_t peerTimeoutMs_ = 10000;
+};
+
+}  // namespace gh::server
