@@ -110,6 +110,7 @@ void Input::FeedKey(Key key, bool pressed) {
   if (key == Key::Unknown) return;
   const std::size_t i = Index(key);
   if (pressed && !pendingHeld_[i]) pendingDown_[i] = true;
+  if (pressed && pendingHeld_[i]) pendingRepeat_[i] = true;
   if (!pressed && pendingHeld_[i]) pendingUp_[i] = true;
   pendingHeld_[i] = pressed;
 }
@@ -141,6 +142,7 @@ void Input::FeedTouch(int fingerId, glm::vec2 position, TouchPhase phase) {
 void Input::FeedGamepadButton(GamepadButton b, bool pressed) {
   const int i = static_cast<int>(b);
   if (pressed && !pendingPadHeld_[i]) pendingPadDown_[i] = true;
+  if (!pressed && pendingPadHeld_[i]) pendingPadUp_[i] = true;
   pendingPadHeld_[i] = pressed;
 }
 
@@ -164,8 +166,12 @@ void Input::BeginFrame() {
   held_ = pendingHeld_;
   down_ = pendingDown_;
   up_ = pendingUp_;
+  repeat_ = pendingRepeat_;
   pendingDown_.fill(false);
   pendingUp_.fill(false);
+  pendingRepeat_.fill(false);
+  inputString_ = std::move(pendingText_);
+  pendingText_.clear();
 
   mouseHeld_ = pendingMouseHeld_;
   mouseDown_ = pendingMouseDown_;
@@ -179,7 +185,9 @@ void Input::BeginFrame() {
 
   padHeld_ = pendingPadHeld_;
   padDown_ = pendingPadDown_;
+  padUp_ = pendingPadUp_;
   pendingPadDown_.fill(false);
+  pendingPadUp_.fill(false);
 
   // Touches that ended last frame are gone; the rest stand still unless fed.
   std::erase_if(touches_, [](const Touch& t) {
@@ -193,7 +201,9 @@ void Input::BeginFrame() {
     auto it = std::find_if(touches_.begin(), touches_.end(),
                            [&](const Touch& t) { return t.fingerId == p.fingerId; });
     if (it == touches_.end()) {
-      touches_.push_back({p.fingerId, p.position, glm::vec2(0.f), TouchPhase::Began});
+      const bool over = p.phase == TouchPhase::Ended || p.phase == TouchPhase::Canceled;
+      touches_.push_back(
+          {p.fingerId, p.position, glm::vec2(0.f), over ? p.phase : TouchPhase::Began});
       continue;
     }
     it->deltaPosition += p.position - it->position;

@@ -126,13 +126,19 @@ class Input : public EngineService {
   bool GetKey(Key key) const { return held_[Index(key)]; }
   bool GetKeyDown(Key key) const { return down_[Index(key)]; }
   bool GetKeyUp(Key key) const { return up_[Index(key)]; }
+  // Down this frame, or held and repeated by the window's key repeat (text editing keys).
+  bool GetKeyRepeated(Key key) const { return down_[Index(key)] || repeat_[Index(key)]; }
   bool AnyKeyDown() const;
+  // Text typed during this frame (UTF-8), from the window's text input or the driver.
+  const std::string& InputString() const { return inputString_; }
 
   glm::vec2 MousePosition() const { return mousePosition_; }  // pixels, origin bottom-left
   bool GetMouseButton(MouseButton b) const { return mouseHeld_[static_cast<int>(b)]; }
   bool GetMouseButtonDown(MouseButton b) const { return mouseDown_[static_cast<int>(b)]; }
   bool GetMouseButtonUp(MouseButton b) const { return mouseUp_[static_cast<int>(b)]; }
   float MouseScroll() const { return scroll_; }
+  // False until the window or the driver reports a mouse at all (touch-only devices).
+  bool MousePresent() const { return mousePresent_; }
   // "Mouse X", "Mouse Y": pointer movement this frame (scaled to about a unit per 20 px),
   // "Horizontal", "Vertical": arrow/WASD keys and the left stick, in -1..1.
   float GetAxis(std::string_view name) const;
@@ -145,15 +151,20 @@ class Input : public EngineService {
   float GamepadAxisValue(GamepadAxis a) const { return axes_[static_cast<int>(a)]; }
   bool GamepadButtonHeld(GamepadButton b) const { return padHeld_[static_cast<int>(b)]; }
   bool GamepadButtonDown(GamepadButton b) const { return padDown_[static_cast<int>(b)]; }
+  bool GamepadButtonUp(GamepadButton b) const { return padUp_[static_cast<int>(b)]; }
   glm::vec3 Acceleration() const { return tilt_; }  // device tilt, about (0, -1, 0) when flat
 
   // --- fed by the window or the driver, between frames
+  // Pressing a key that is already held counts as a key repeat (GetKeyRepeated).
   void FeedKey(Key key, bool pressed);
+  void FeedText(std::string_view utf8) { pendingText_ += utf8; }
   // The key goes down during the next frame and up during the one after.
   void TapKey(Key key);
   void FeedMouseMove(glm::vec2 position);
   void FeedMouseButton(MouseButton b, bool pressed);
   void FeedScroll(float amount);
+  // A finger that goes down and up before a frame begins still shows as one frame's
+  // touch in the Ended phase; the user interface treats that as a tap.
   void FeedTouch(int fingerId, glm::vec2 position, TouchPhase phase);
   void FeedGamepadConnected(bool connected) { gamepadConnected_ = connected; }
   void FeedGamepadAxis(GamepadAxis a, float value) { axes_[static_cast<int>(a)] = value; }
@@ -171,6 +182,8 @@ class Input : public EngineService {
   std::array<bool, kKeys> pendingHeld_{};
   std::array<bool, kKeys> pendingDown_{};
   std::array<bool, kKeys> pendingUp_{};
+  std::array<bool, kKeys> pendingRepeat_{};
+  std::string pendingText_;
   std::set<Key> pendingTaps_;
   std::set<Key> releaseNext_;
   std::array<bool, 3> pendingMouseHeld_{};
@@ -186,11 +199,15 @@ class Input : public EngineService {
   std::vector<PendingTouch> pendingTouches_;
   std::array<bool, static_cast<int>(GamepadButton::Count)> pendingPadHeld_{};
   std::array<bool, static_cast<int>(GamepadButton::Count)> pendingPadDown_{};
+  std::array<bool, static_cast<int>(GamepadButton::Count)> pendingPadUp_{};
 
   // This frame's state.
   std::array<bool, kKeys> held_{};
   std::array<bool, kKeys> down_{};
   std::array<bool, kKeys> up_{};
+  std::array<bool, kKeys> repeat_{};
+  std::string inputString_;
+  bool mousePresent_ = false;
   std::array<bool, 3> mouseHeld_{};
   std::array<bool, 3> mouseDown_{};
   std::array<bool, 3> mouseUp_{};
@@ -202,6 +219,7 @@ class Input : public EngineService {
   std::array<float, static_cast<int>(GamepadAxis::Count)> axes_{};
   std::array<bool, static_cast<int>(GamepadButton::Count)> padHeld_{};
   std::array<bool, static_cast<int>(GamepadButton::Count)> padDown_{};
+  std::array<bool, static_cast<int>(GamepadButton::Count)> padUp_{};
   glm::vec3 tilt_{0.f, -1.f, 0.f};
 };
 
