@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/LobbyScene.h"
+#include "platform/audio/AudioSynth.h"
 #include "platform/core/Engine.h"
 
 namespace gh {
@@ -23,6 +24,7 @@ const char* DefaultDataRoot() {
 
 void RegisterContent(Engine& engine) {
   engine.GetResources().SetDataRoot(DefaultDataRoot());
+  RegisterSynthClips(engine.GetResources());
   // Build list: positions are part of the game (online maps are chosen by position).
   engine.AddScene("Lobby", BuildLobbyScene);
 }
