@@ -1,0 +1,48 @@
+#include "platform/render/MeshRenderer.h"
+
+#include "platform/core/Transform.h"
+
+namespace gh {
+
+MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material> material)
+    : mesh_(std::move(mesh)) {
+  if (material) SetSharedMaterial(0, std::move(material));
+}
+
+Bounds MeshRenderer::WorldBounds() const {
+  if (!mesh_) return {};
+  return mesh_->GetBounds().Transformed(GetTransform().WorldMatrix());
+}
+
+std::shared_ptr<Material> MeshRenderer::SharedMaterial(std::size_t slot) const {
+  return slot < materials_.size() ? materials_[slot] : nullptr;
+}
+
+void MeshRenderer::SetSharedMaterial(std::size_t slot, std::shared_ptr<Material> material) {
+  if (slot >= materials_.size()) {
+    materials_.resize(slot + 1);
+    instanced_.resize(slot + 1, false);
+  }
+  materials_[slot] = std::move(material);
+  instanced_[slot] = false;
+}
+
+void MeshRenderer::SetSharedMaterials(std::vector<std::shared_ptr<Material>> materials) {
+  materials_ = std::move(materials);
+  instanced_.assign(materials_.size(), false);
+}
+
+std::shared_ptr<Material> MeshRenderer::MaterialInstance(std::size_t slot) {
+  if (slot >= materials_.size() || !materials_[slot]) return nullptr;
+  if (!instanced_[slot]) {
+    materials_[slot] = materials_[slot]->Clone();
+    instanced_[slot] = true;
+  }
+  return materials_[slot];
+}
+
+bool MeshRenderer::IsInstance(std::size_t slot) const {
+  return slot < instanced_.size() && instanced_[slot];
+}
+
+}  // namespace gh

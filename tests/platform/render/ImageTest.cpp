@@ -1,0 +1,50 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "platform/render/Image.h"
+#include "platform/render/Texture.h"
+
+namespace gh {
+namespace {
+
+TEST(Image, PngRoundTripKeepsPixelsAndSize) {
+  Image image(7, 3, {10, 20, 30, 255});
+  image.Set(6, 0, {255, 0, 0, 128});
+  const std::string path = std::string(GH_TEST_BINARY_DIR) + "/render_roundtrip.png";
+  ASSERT_TRUE(WritePng(path, image));
+  const auto back = ReadImageFile(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->Width(), 7);
+  EXPECT_EQ(back->Height(), 3);
+  EXPECT_EQ(back->At(6, 0), glm::u8vec4(255, 0, 0, 128));
+  EXPECT_EQ(back->At(0, 2), glm::u8vec4(10, 20, 30, 255));
+  const auto bytes = EncodePng(image);
+  ASSERT_GT(bytes.size(), 8u);
+  EXPECT_EQ(bytes[1], 'P');
+  EXPECT_TRUE(DecodeImage(bytes).has_value());
+  std::filesystem::remove(path);
+}
+
+TEST(Image, BadInputIsRejected) {
+  EXPECT_FALSE(WritePng("no/such/dir/x.png", Image(2, 2)));
+  EXPECT_FALSE(WritePng("x.png", Image()));
+  const std::uint8_t junk[] = {1, 2, 3, 4, 5};
+  EXPECT_FALSE(DecodeImage(junk).has_value());
+  // A texture file that cannot be read falls back to the checker.
+  auto t = Texture::FromFile("no/such/texture.png");
+  ASSERT_NE(t, nullptr);
+  EXPECT_EQ(t->Name(), "Checker");
+}
+
+TEST(Image, FlipMirrorsRows) {
+  Image image(1, 3);
+  image.Set(0, 0, {1, 0, 0, 255});
+  image.Set(0, 2, {3, 0, 0, 255});
+  image.FlipVertically();
+  EXPECT_EQ(image.At(0, 0).r, 3);
+  EXPECT_EQ(image.At(0, 2).r, 1);
+}
+
+}  // namespace
+}  // namespace gh
