@@ -1,0 +1,71 @@
+// The raycast vehicle behind a Rigidbody with wheel colliders (private to the physics
+// world): Bullet's btRaycastVehicle casts the suspension rays and springs, and our tyre
+// model replaces its friction. Each wheel keeps its own spin; motor and brake torque act
+// on that spin, and the contact patch turns slip into grip with a sequential-impulse
+// solve of brake, longitudinal and lateral friction inside a friction ellipse.
+#pragma once
+
+#include <BulletDynamics/Vehicle/btRaycastVehicle.h>
+
+#include <cstdint>
+#include <span>
+#include <vector>
+
+#include "platform/physics/PhysicsTypes.h"
+
+namespace gh {
+
+class Rigidbody;
+class WheelCollider;
+
+// Casts one vehicle's wheel rays: skips its own body and triggers, honours the layer
+// matrix, and remembers what each ray hit, one entry per call in wheel order.
+class WheelRaycaster : public btVehicleRaycaster {
+ public:
+  struct Hit {
+    const btCollisionObject* object = nullptr;
+    int part = 0;  // compound child hit
+  };
+
+  WheelRaycaster(btDynamicsWorld& world, const Rigidbody& self) : world_(world), self_(self) {}
+  void* castRay(const btVector3& from, const btVector3& to,
+                btVehicleRaycasterResult& result) override;
+  void BeginStep() { hits_.clear(); }
+  Hit HitAt(int index) const;
+
+  std::uint32_t mask = kAllLayers;
+
+ private:
+  btDynamicsWorld& world_;
+  const Rigidbody& self_;
+  std::vector<Hit> hits_;
+};
+
+// Base-from-member: the raycaster must exist before btRaycastVehicle is built with it.
+struct WheelRaycasterHolder {
+  WheelRaycasterHolder(btDynamicsWorld& world, const Rigidbody& self) : raycaster(world, self) {}
+  WheelRaycaster raycaster;
+};
+
+class WheelVehicle : private WheelRaycasterHolder, public btRaycastVehicle {
+ public:
+  WheelVehicle(Rigidbody& body, btDynamicsWorld& world);
+
+  // Sets up one Bullet wheel per collider, in this order.
+  void Rebuild(std::span<WheelCollider* const> wheels);
+  // Copies the colliders' settings, positions and steering before a step.
+  void BeforeStep(float dt);
+  // Updates the wheels' world poses after the chassis pose was written back.
+  void AfterStep();
+
+  void updateVehicle(btScalar step) override;
+  void updateFriction(btScalar step) override;
+
+ private:
+  void FreeSpin(WheelCollider& wheel, float inertia, float dt) const;
+
+  Rigidbody& rb_;
+  std::vector<WheelCollider*> wheels_;
+};
+
+}  // namespace gh
