@@ -130,10 +130,7 @@ net::ErrorCode Room::SetProperties(const net::PropertyTable& changes, Outbox& ou
                                    bool& listedChanged) {
   net::PropertyTable merged = options_.customProperties;
   merged.Merge(changes);
-  if (merged.Size() > net::Limits::kMaxTableEntries ||
-      merged.BudgetBytes() > net::Limits::kMaxTableBytes) {
-    return net::ErrorCode::LimitExceeded;
-  }
+  if (!merged.FitsWireLimits()) return net::ErrorCode::LimitExceeded;
   listedChanged = false;
   for (const auto& [key, value] : changes) {
     const auto& listed = options_.lobbyProperties;

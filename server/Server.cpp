@@ -38,6 +38,11 @@ bool Server::Start(const ServerOptions& options) {
   for (std::string_view code : net::kRegionCodes) {
     regions_.emplace(std::string(code), std::make_unique<Region>(std::string(code)));
   }
+  stats_.statesReceived = 0;
+  stats_.stateDeliveries = 0;
+  stats_.refusals = 0;
+  stats_.kicks = 0;
+  stats_.ticks = 0;
   startTime_ = Clock::now();
   tickInterval_ = std::chrono::duration_cast<Clock::duration>(
       std::chrono::duration<double>(1.0 / options_.tickRateHz));
@@ -397,8 +402,7 @@ void Server::HandleSetNickname(ClientSession& s, net::SetNickname& m) {
 void Server::HandleSetPlayerProperties(ClientSession& s, net::SetPlayerProperties& m) {
   net::PropertyTable next = m.replace ? m.properties : s.properties;
   if (!m.replace) next.Merge(m.properties);
-  if (next.Size() > net::Limits::kMaxTableEntries ||
-      next.BudgetBytes() > net::Limits::kMaxTableBytes) {
+  if (!next.FitsWireLimits()) {
     Refuse(s, Operation::SetPlayerProperties, ErrorCode::LimitExceeded,
            "player properties too large");
     return;

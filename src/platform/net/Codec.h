@@ -34,7 +34,4 @@ class Codec {
   static std::size_t RelayedStateBytes(const RelayedState& state);
 };
 
-// True when `text` is well-formed UTF-8 without NUL bytes.
-bool IsValidUtf8(std::string_view text);
-
 }  // namespace gh::net

@@ -1,5 +1,8 @@
 #include "platform/net/PropertyTable.h"
 
+#include "platform/net/Utf8.h"
+#include "platform/net/WireFormat.h"
+
 namespace gh::net {
 
 bool PropertyTable::Erase(std::string_view key) {
@@ -43,6 +46,17 @@ std::size_t PropertyTable::BudgetBytes() const {
   std::size_t bytes = 0;
   for (const auto& [key, value] : entries_) bytes += key.size() + 2 + value.BudgetBytes();
   return bytes;
+}
+
+bool PropertyTable::FitsWireLimits() const {
+  if (entries_.size() > Limits::kMaxTableEntries || BudgetBytes() > Limits::kMaxTableBytes) {
+    return false;
+  }
+  for (const auto& [key, value] : entries_) {
+    if (key.empty() || key.size() > Limits::kMaxKeyBytes || !IsValidUtf8(key)) return false;
+    if (!value.FitsWireLimits()) return false;
+  }
+  return true;
 }
 
 PropertyTable PropertyTable::Subset(std::span<const std::string> keys) const {

@@ -43,6 +43,8 @@ class PropertyTable {
   bool Empty() const { return entries_.empty(); }
   // Size counted against the wire budget (keys plus values).
   std::size_t BudgetBytes() const;
+  // Whether the table may be sent: entry count, key and string lengths, total size.
+  bool FitsWireLimits() const;
   // The entries whose keys are listed (absent keys are skipped).
   PropertyTable Subset(std::span<const std::string> keys) const;
 

@@ -1,5 +1,10 @@
 #include "platform/net/Value.h"
 
+#include <cmath>
+
+#include "platform/net/Utf8.h"
+#include "platform/net/WireFormat.h"
+
 namespace gh::net {
 
 std::string_view ValueKindName(ValueKind kind) {
@@ -40,6 +45,24 @@ const std::string* Value::AsString() const {
 std::size_t Value::BudgetBytes() const {
   if (const std::string* s = AsString()) return s->size() + 2;
   return 8;
+}
+
+bool Value::FitsWireLimits() const {
+  if (const std::string* s = AsString()) {
+    return s->size() <= Limits::kMaxStringValueBytes && IsValidUtf8(*s);
+  }
+  if (const float* f = std::get_if<float>(&data_)) return std::isfinite(*f);
+  return true;
+}
+
+bool ValuesFitWireLimits(std::span<const Value> values) {
+  if (values.size() > Limits::kMaxValues) return false;
+  std::size_t bytes = 0;
+  for (const Value& v : values) {
+    if (!v.FitsWireLimits()) return false;
+    bytes += v.BudgetBytes();
+  }
+  return bytes <= Limits::kMaxTableBytes;
 }
 
 std::ostream& operator<<(std::ostream& out, const Value& value) {

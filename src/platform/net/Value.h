@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 #include <string_view>
 #include <variant>
@@ -41,6 +42,8 @@ class Value {
 
   // Bytes this value adds to a table's size budget (strings by length, others 8).
   std::size_t BudgetBytes() const;
+  // Whether the value may be sent (strings short enough and UTF-8, floats finite).
+  bool FitsWireLimits() const;
 
   bool operator==(const Value& other) const = default;
 
@@ -49,5 +52,8 @@ class Value {
 };
 
 std::ostream& operator<<(std::ostream& out, const Value& value);
+
+// Whether a list of values (instantiation or event data) may be sent.
+bool ValuesFitWireLimits(std::span<const Value> values);
 
 }  // namespace gh::net

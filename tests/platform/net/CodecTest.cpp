@@ -5,6 +5,7 @@
 #include <msgpack.hpp>
 
 #include "platform/net/Codec.h"
+#include "platform/net/Utf8.h"
 
 namespace gh::net {
 namespace {

@@ -1,0 +1,699 @@
+#include "platform/net/NetworkService.h"
+
+#include <algorithm>
+
+#include "platform/core/Log.h"
+#include "platform/net/Codec.h"
+#include "platform/net/Utf8.h"
+
+namespace gh {
+namespace {
+
+constexpr std::string_view kDefaultRegion = "eu";
+// While the queue is paused, state batches beyond this many are dropped (they are
+// superseded by newer ones anyway); everything else is kept.
+constexpr std::size_t kMaxHeldStateBatches = 256;
+
+bool NameFits(std::string_view name, const char* what) {
+  if (name.size() <= net::Limits::kMaxNameBytes && net::IsValidUtf8(name)) return true;
+  Log::Warning("net: ", what, " is longer than ", net::Limits::kMaxNameBytes,
+               " bytes or not UTF-8; not sent");
+  return false;
+}
+
+bool TableFits(const PropertyTable& table, const char* what) {
+  if (table.FitsWireLimits()) return true;
+  Log::Warning("net: ", what, " break the size limits (", table.Size(), " entries, ",
+               table.BudgetBytes(), " bytes); not sent");
+  return false;
+}
+
+bool OptionsFit(const RoomOptions& options) {
+  if (options.maxPlayers > net::Limits::kMaxPlayersInRoom ||
+      options.lobbyProperties.size() > net::Limits::kMaxLobbyProperties) {
+    Log::Warning("net: room options out of range; not sent");
+    return false;
+  }
+  for (const std::string& key : options.lobbyProperties) {
+    if (key.empty() || key.size() > net::Limits::kMaxKeyBytes) return false;
+  }
+  return TableFits(options.customProperties, "room properties");
+}
+
+NetworkObjectRecord FromWire(const net::ObjectRecord& o, std::int32_t localActor) {
+  return {o.viewId,   o.ownerActor, o.templateName, o.group,
+          o.position, o.rotation,   o.data,         o.ownerActor == localActor};
+}
+
+}  // namespace
+
+NetworkService::NetworkService(NetworkSettings settings) : settings_(std::move(settings)) {
+  localPlayer_.isLocal = true;
+}
+
+NetworkService::~NetworkService() {
+  if (client_.IsActive())
+    client_.Disconnect(static_cast<std::uint32_t>(DisconnectCause::ClientRequest));
+}
+
+// ---------------------------------------------------------------- settings and state
+
+bool NetworkService::SetNickName(std::string nickname) {
+  if (!NameFits(nickname, "nickname")) return false;
+  localPlayer_.nickname = std::move(nickname);
+  if (!IsConnected()) return true;
+  SendReliable(net::SetNickname{localPlayer_.nickname});
+  if (currentRoom_) {
+    if (Player* me = currentRoom_->FindPlayer(currentRoom_->LocalActor())) {
+      me->nickname = localPlayer_.nickname;
+    }
+  }
+  return true;
+}
+
+bool NetworkService::IsConnectedAndReady() const {
+  return IsConnected() && room_ != Phase::Joining && room_ != Phase::Leaving;
+}
+
+ClientState NetworkService::State() const {
+  switch (connection_) {
+    case Connection::Disconnected:
+      return ClientState::Disconnected;
+    case Connection::Connecting:
+      return ClientState::Connecting;
+    case Connection::Connected:
+      break;
+  }
+  switch (room_) {
+    case Phase::Joining:
+      return ClientState::JoiningRoom;
+    case Phase::In:
+      return ClientState::InRoom;
+    case Phase::Leaving:
+      return ClientState::LeavingRoom;
+    case Phase::None:
+      break;
+  }
+  if (lobby_ == Phase::Joining) return ClientState::JoiningLobby;
+  if (lobby_ == Phase::In) return ClientState::InLobby;
+  return ClientState::ConnectedToMaster;
+}
+
+// ---------------------------------------------------------------- connection
+
+bool NetworkService::ConnectUsingSettings() {
+  return Connect();
+}
+
+bool NetworkService::ConnectToRegion(std::string region) {
+  fixedRegion_ = std::move(region);
+  return Connect();
+}
+
+bool NetworkService::Connect() {
+  if (connection_ != Connection::Disconnected) {
+    Log::Warning("net: connect ignored, the client is ", ClientStateName(State()));
+    return false;
+  }
+  if (!client_.Connect(settings_.serverHost, settings_.serverPort,
+                       {.peerTimeoutMs = settings_.peerTimeoutMs})) {
+    return false;
+  }
+  connection_ = Connection::Connecting;
+  refusal_.reset();
+  Log::Info("net: connecting to ", settings_.serverHost, ":", settings_.serverPort, ", region ",
+            fixedRegion_.empty() ? kDefaultRegion : std::string_view(fixedRegion_),
+            ", game version ", gameVersion_);
+  return true;
+}
+
+void NetworkService::Disconnect() {
+  if (connection_ == Connection::Disconnected) return;
+  client_.Disconnect(static_cast<std::uint32_t>(DisconnectCause::ClientRequest));
+  EndConnection(DisconnectCause::ClientRequest);
+}
+
+void NetworkService::SimulateConnectionLoss() {
+  if (connection_ == Connection::Disconnected) return;
+  client_.Abandon();
+  EndConnection(DisconnectCause::Timeout);
+}
+
+void NetworkService::EndConnection(DisconnectCause cause) {
+  LocalDisconnect item{cause, currentRoom_.has_value(), {}};
+  for (auto& [id, object] : objects_) item.objects.push_back(std::move(object));
+  objects_.clear();
+  currentRoom_.reset();
+  connection_ = Connection::Disconnected;
+  lobby_ = Phase::None;
+  room_ = Phase::None;
+  currentRegion_.clear();
+  outgoingStates_.clear();
+  // What the old connection still held is moot; the game hears about the end first.
+  inbound_.clear();
+  inbound_.push_back(std::move(item));
+}
+
+void NetworkService::OnTransportEvent(const net::NetClientEvent& event) {
+  switch (event.kind) {
+    case net::NetClientEvent::Kind::Connected: {
+      const std::string region = fixedRegion_.empty() ? std::string(kDefaultRegion) : fixedRegion_;
+      SendReliable(
+          net::Hello{gameVersion_, region, localPlayer_.nickname, localPlayer_.customProperties});
+      break;
+    }
+    case net::NetClientEvent::Kind::Received: {
+      net::DecodeResult decoded = net::Codec::Decode(event.data, "server");
+      if (!decoded.Ok()) {
+        ++malformed_;
+        break;
+      }
+      if (!queueRunning_ && net::TypeOf(*decoded.message) == net::MessageType::StateBatch &&
+          inbound_.size() >= kMaxHeldStateBatches) {
+        break;
+      }
+      inbound_.push_back(std::move(*decoded.message));
+      break;
+    }
+    case net::NetClientEvent::Kind::Disconnected: {
+      DisconnectCause cause = net::DisconnectCauseFromWire(event.disconnectData);
+      if (cause == DisconnectCause::None) {
+        cause = event.wasConnected ? DisconnectCause::Timeout : DisconnectCause::ConnectFailed;
+      }
+      Log::Info("net: disconnected from the server: ", net::DisconnectCauseName(cause));
+      EndConnection(cause);
+      break;
+    }
+  }
+}
+
+// ---------------------------------------------------------------- lobby and rooms
+
+bool NetworkService::JoinLobby() {
+  if (!IsConnected()) return false;
+  if (room_ == Phase::In) room_ = Phase::Leaving;  // the server leaves the room first
+  lobby_ = Phase::Joining;
+  return SendReliable(net::JoinLobby{});
+}
+
+bool NetworkService::LeaveLobby() {
+  if (!InLobby()) return false;
+  return SendReliable(net::LeaveLobby{});
+}
+
+bool NetworkService::CanChangeRoom(const char* operation) const {
+  if (IsConnected() && room_ == Phase::None) return true;
+  Log::Warning("net: ", operation, " not possible while ", ClientStateName(State()));
+  return false;
+}
+
+bool NetworkService::CreateRoom(std::string name, RoomOptions options) {
+  if (!CanChangeRoom("CreateRoom") || !NameFits(name, "room name") || !OptionsFit(options)) {
+    return false;
+  }
+  room_ = Phase::Joining;
+  return SendReliable(net::CreateRoom{std::move(name), std::move(options)});
+}
+
+bool NetworkService::JoinRoom(std::string name) {
+  if (!CanChangeRoom("JoinRoom") || !NameFits(name, "room name")) return false;
+  room_ = Phase::Joining;
+  return SendReliable(net::JoinRoom{std::move(name)});
+}
+
+bool NetworkService::JoinRandomRoom(PropertyTable expectedProperties,
+                                    std::uint8_t expectedMaxPlayers) {
+  if (!CanChangeRoom("JoinRandomRoom") || !TableFits(expectedProperties, "expected properties") ||
+      expectedMaxPlayers > net::Limits::kMaxPlayersInRoom) {
+    return false;
+  }
+  room_ = Phase::Joining;
+  return SendReliable(net::JoinRandomRoom{std::move(expectedProperties), expectedMaxPlayers});
+}
+
+bool NetworkService::JoinOrCreateRoom(std::string name, RoomOptions options) {
+  if (!CanChangeRoom("JoinOrCreateRoom") || !NameFits(name, "room name") || !OptionsFit(options)) {
+    return false;
+  }
+  room_ = Phase::Joining;
+  return SendReliable(net::JoinOrCreateRoom{std::move(name), std::move(options)});
+}
+
+bool NetworkService::LeaveRoom() {
+  if (!InRoom()) return false;
+  room_ = Phase::Leaving;
+  outgoingStates_.clear();
+  return SendReliable(net::LeaveRoom{});
+}
+
+std::vector<const Player*> NetworkService::PlayerList() const {
+  return currentRoom_ ? currentRoom_->Players() : std::vector<const Player*>{};
+}
+
+const Player& NetworkService::LocalPlayer() const {
+  if (currentRoom_) {
+    if (const Player* me = currentRoom_->FindPlayer(currentRoom_->LocalActor())) return *me;
+  }
+  return localPlayer_;
+}
+
+bool NetworkService::SetRoomCustomProperties(const PropertyTable& changes) {
+  if (!InRoom() || !TableFits(changes, "room properties")) return false;
+  return SendReliable(net::SetRoomProperties{changes});
+}
+
+bool NetworkService::SetLocalPlayerProperties(PropertyTable properties) {
+  if (!TableFits(properties, "player properties")) return false;
+  localPlayer_.customProperties = std::move(properties);
+  if (currentRoom_) {
+    if (Player* me = currentRoom_->FindPlayer(currentRoom_->LocalActor())) {
+      me->customProperties = localPlayer_.customProperties;
+    }
+  }
+  if (IsConnected()) SendReliable(net::SetPlayerProperties{localPlayer_.customProperties, true});
+  return true;
+}
+
+bool NetworkService::SetPlayerCustomProperties(const PropertyTable& changes) {
+  PropertyTable merged = localPlayer_.customProperties;
+  merged.Merge(changes);
+  if (!TableFits(changes, "player properties") || !TableFits(merged, "player properties")) {
+    return false;
+  }
+  localPlayer_.customProperties = std::move(merged);
+  if (currentRoom_) {
+    if (Player* me = currentRoom_->FindPlayer(currentRoom_->LocalActor())) {
+      me->customProperties.Merge(changes);
+    }
+  }
+  if (IsConnected()) SendReliable(net::SetPlayerProperties{changes, false});
+  return true;
+}
+
+// ---------------------------------------------------------------- objects, events, states
+
+std::optional<NetworkObjectRecord> NetworkService::Instantiate(const InstantiateRequest& request) {
+  if (!InRoom()) {
+    Log::Warning("net: Instantiate of ", request.templateName, " outside a room");
+    return std::nullopt;
+  }
+  if (request.templateName.empty() || !NameFits(request.templateName, "template name") ||
+      !net::ValuesFitWireLimits(request.data)) {
+    return std::nullopt;
+  }
+  const std::int32_t actor = currentRoom_->LocalActor();
+  // View ids of this client are actor * 1000 + 1..999; take the next free one.
+  for (int tries = 1; tries < net::Limits::kViewsPerActor; ++tries) {
+    const std::int32_t index = nextViewIndex_;
+    nextViewIndex_ = nextViewIndex_ % (net::Limits::kViewsPerActor - 1) + 1;
+    const std::int32_t viewId = actor * net::Limits::kViewsPerActor + index;
+    if (objects_.contains(viewId)) continue;
+    NetworkObjectRecord record{viewId,
+                               actor,
+                               request.templateName,
+                               request.group,
+                               request.position,
+                               request.rotation,
+                               request.data,
+                               true};
+    objects_.emplace(viewId, record);
+    SendReliable(net::Instantiate{viewId, request.templateName, request.group, request.position,
+                                  request.rotation, request.data});
+    return record;
+  }
+  Log::Warning("net: no free view id for ", request.templateName);
+  return std::nullopt;
+}
+
+bool NetworkService::Destroy(std::int32_t viewId) {
+  const auto it = objects_.find(viewId);
+  if (!InRoom() || it == objects_.end() || !it->second.isMine) return false;
+  objects_.erase(it);
+  std::erase_if(outgoingStates_, [viewId](const net::StateEntry& e) { return e.viewId == viewId; });
+  return SendReliable(net::Destroy{viewId});
+}
+
+const NetworkObjectRecord* NetworkService::FindObject(std::int32_t viewId) const {
+  const auto it = objects_.find(viewId);
+  return it == objects_.end() ? nullptr : &it->second;
+}
+
+std::vector<const NetworkObjectRecord*> NetworkService::Objects() const {
+  std::vector<const NetworkObjectRecord*> out;
+  for (const auto& [id, object] : objects_) out.push_back(&object);
+  return out;
+}
+
+bool NetworkService::RaiseEvent(std::uint8_t code, std::vector<Value> data, ReceiverGroup receivers,
+                                std::int32_t viewId) {
+  if (!InRoom() || !net::ValuesFitWireLimits(data)) return false;
+  return SendReliable(net::RaiseEvent{code, receivers, viewId, std::move(data)});
+}
+
+bool NetworkService::SendState(std::int32_t viewId, std::span<const std::uint8_t> payload) {
+  const auto it = objects_.find(viewId);
+  if (!InRoom() || it == objects_.end() || !it->second.isMine ||
+      payload.size() > net::Limits::kMaxStatePayloadBytes) {
+    return false;
+  }
+  for (net::StateEntry& e : outgoingStates_) {
+    if (e.viewId == viewId) {
+      e.payload.assign(payload.begin(), payload.end());
+      return true;
+    }
+  }
+  outgoingStates_.push_back({viewId, {payload.begin(), payload.end()}});
+  return true;
+}
+
+void NetworkService::FlushStates() {
+  if (outgoingStates_.empty() || !InRoom()) return;
+  for (std::size_t start = 0; start < outgoingStates_.size();
+       start += net::Limits::kMaxStatesPerMessage) {
+    const std::size_t end =
+        std::min(outgoingStates_.size(), start + net::Limits::kMaxStatesPerMessage);
+    net::SendState message;
+    message.entries.assign(
+        std::make_move_iterator(outgoingStates_.begin() + static_cast<long>(start)),
+        std::make_move_iterator(outgoingStates_.begin() + static_cast<long>(end)));
+    scratch_.clear();
+    net::Codec::EncodeInto(message, scratch_);
+    client_.Send(scratch_, false);
+  }
+  outgoingStates_.clear();
+}
+
+bool NetworkService::SendReliable(const net::Message& message) {
+  scratch_.clear();
+  net::Codec::EncodeInto(message, scratch_);
+  return client_.Send(scratch_, true);
+}
+
+// ---------------------------------------------------------------- listeners and dispatch
+
+void NetworkService::AddCallbackTarget(NetworkCallbacks* target) {
+  if (target != nullptr &&
+      std::find(listeners_.begin(), listeners_.end(), target) == listeners_.end()) {
+    listeners_.push_back(target);
+  }
+}
+
+void NetworkService::RemoveCallbackTarget(NetworkCallbacks* target) {
+  std::erase(listeners_, target);
+}
+
+template <typename F>
+void NetworkService::Notify(F&& call) {
+  // A listener may add or remove listeners from inside its callback.
+  const std::vector<NetworkCallbacks*> snapshot = listeners_;
+  for (NetworkCallbacks* l : snapshot) {
+    if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end()) call(*l);
+  }
+}
+
+void NetworkService::Service() {
+  if (client_.IsActive()) {
+    client_.Service([this](const net::NetClientEvent& e) { OnTransportEvent(e); });
+  }
+  DispatchQueue();
+  FlushStates();
+  client_.Flush();
+}
+
+bool NetworkService::HeldWhilePaused(const Inbound& item) const {
+  if (queueRunning_ || std::holds_alternative<LocalDisconnect>(item)) return false;
+  const net::MessageType type = net::TypeOf(std::get<net::Message>(item));
+  return type != net::MessageType::Welcome && type != net::MessageType::ConnectRefused;
+}
+
+void NetworkService::DispatchQueue() {
+  // Callbacks may pause the queue or reconnect, so the queue is re-read every step.
+  while (!inbound_.empty() && !HeldWhilePaused(inbound_.front())) {
+    Inbound item = std::move(inbound_.front());
+    inbound_.pop_front();
+    if (auto* local = std::get_if<LocalDisconnect>(&item)) {
+      Deliver(*local);
+    } else {
+      Dispatch(std::get<net::Message>(item));
+    }
+  }
+}
+
+void NetworkService::Deliver(const LocalDisconnect& item) {
+  if (item.wasInRoom) {
+    for (const NetworkObjectRecord& o : item.objects)
+      Notify([&](auto& l) { l.OnNetworkDestroy(o); });
+    Notify([](auto& l) { l.OnLeftRoom(); });
+  }
+  Notify([&](auto& l) { l.OnDisconnected(item.cause); });
+}
+
+void NetworkService::Dispatch(net::Message& message) {
+  switch (net::TypeOf(message)) {
+    case net::MessageType::Welcome:
+      OnWelcome(std::get<net::Welcome>(message));
+      break;
+    case net::MessageType::ConnectRefused:
+      OnConnectRefused(std::get<net::ConnectRefused>(message));
+      break;
+    case net::MessageType::JoinedLobby:
+      OnJoinedLobby();
+      break;
+    case net::MessageType::LeftLobby:
+      OnLeftLobby();
+      break;
+    case net::MessageType::RoomList:
+      OnRoomList(std::get<net::RoomList>(message));
+      break;
+    case net::MessageType::JoinedRoom:
+      OnJoinedRoom(std::get<net::JoinedRoom>(message));
+      break;
+    case net::MessageType::OperationFailed:
+      OnOperationFailed(std::get<net::OperationFailed>(message));
+      break;
+    case net::MessageType::LeftRoom:
+      OnLeftRoom();
+      break;
+    case net::MessageType::PlayerEntered:
+      OnPlayerEntered(std::get<net::PlayerEntered>(message));
+      break;
+    case net::MessageType::PlayerLeft:
+      OnPlayerLeft(std::get<net::PlayerLeft>(message));
+      break;
+    case net::MessageType::PlayerNickname:
+      OnPlayerNickname(std::get<net::PlayerNickname>(message));
+      break;
+    case net::MessageType::PlayerProperties:
+      OnPlayerProperties(std::get<net::PlayerProperties>(message));
+      break;
+    case net::MessageType::RoomProperties:
+      OnRoomProperties(std::get<net::RoomProperties>(message));
+      break;
+    case net::MessageType::MasterClientChanged:
+      OnMasterClientChanged(std::get<net::MasterClientChanged>(message));
+      break;
+    case net::MessageType::Instantiated:
+      OnInstantiated(std::get<net::Instantiated>(message));
+      break;
+    case net::MessageType::Destroyed:
+      OnDestroyed(std::get<net::Destroyed>(message));
+      break;
+    case net::MessageType::InstantiateRefused:
+      OnInstantiateRefused(std::get<net::InstantiateRefused>(message));
+      break;
+    case net::MessageType::Event:
+      OnEventMessage(std::get<net::Event>(message));
+      break;
+    case net::MessageType::StateBatch:
+      OnStateBatch(std::get<net::StateBatch>(message));
+      break;
+    default:
+      ++malformed_;
+      Log::Warning("net: the server sent a client message (",
+                   net::MessageTypeName(net::TypeOf(message)), "); ignored");
+      break;
+  }
+}
+
+// ---------------------------------------------------------------- server message handlers
+
+void NetworkService::OnWelcome(const net::Welcome& m) {
+  if (connection_ != Connection::Connecting) return;
+  connection_ = Connection::Connected;
+  currentRegion_ = m.region;
+  Log::Info("net: connected to region ", m.region);
+  Notify([](auto& l) { l.OnConnectedToMaster(); });
+}
+
+void NetworkService::OnConnectRefused(const net::ConnectRefused& m) {
+  refusal_ = m;
+  Log::Warning("net: the server refused the connection: ", net::ErrorCodeName(m.code), " (",
+               m.message, ")");
+}
+
+void NetworkService::OnJoinedLobby() {
+  lobby_ = Phase::In;
+  Notify([](auto& l) { l.OnJoinedLobby(); });
+}
+
+void NetworkService::OnLeftLobby() {
+  lobby_ = Phase::None;
+  Notify([](auto& l) { l.OnLeftLobby(); });
+}
+
+void NetworkService::OnRoomList(const net::RoomList& m) {
+  std::vector<RoomInfo> rooms;
+  rooms.reserve(m.rooms.size());
+  for (const net::RoomListEntry& e : m.rooms) {
+    rooms.push_back({e.name, e.playerCount, e.maxPlayers, e.isOpen, e.listedProperties});
+  }
+  Notify([&](auto& l) { l.OnRoomListUpdate(rooms); });
+}
+
+void NetworkService::OnJoinedRoom(const net::JoinedRoom& m) {
+  currentRoom_.emplace(m);
+  objects_.clear();
+  nextViewIndex_ = 1;
+  room_ = Phase::In;
+  lobby_ = Phase::None;
+  Log::Info("net: ", m.created ? "created and joined" : "joined", " room '", m.name, "' as actor ",
+            m.localActor, " (", m.players.size(), " players)");
+  if (m.created) Notify([](auto& l) { l.OnCreatedRoom(); });
+  Notify([](auto& l) { l.OnJoinedRoom(); });
+}
+
+void NetworkService::OnOperationFailed(const net::OperationFailed& m) {
+  const auto code = static_cast<std::int16_t>(m.code);
+  Log::Info("net: ", net::OperationName(m.operation), " failed: ", net::ErrorCodeName(m.code), " (",
+            m.message, ")");
+  switch (m.operation) {
+    case net::Operation::CreateRoom:
+      if (room_ == Phase::Joining) room_ = Phase::None;
+      Notify([&](auto& l) { l.OnCreateRoomFailed(code, m.message); });
+      break;
+    case net::Operation::JoinRoom:
+    case net::Operation::JoinOrCreateRoom:
+      if (room_ == Phase::Joining) room_ = Phase::None;
+      Notify([&](auto& l) { l.OnJoinRoomFailed(code, m.message); });
+      break;
+    case net::Operation::JoinRandomRoom:
+      if (room_ == Phase::Joining) room_ = Phase::None;
+      Notify([&](auto& l) { l.OnJoinRandomFailed(code, m.message); });
+      break;
+    default:
+      Notify([&](auto& l) { l.OnOperationRefused(m.operation, code, m.message); });
+      break;
+  }
+}
+
+void NetworkService::DropRoom(bool notify) {
+  std::vector<NetworkObjectRecord> gone;
+  for (auto& [id, object] : objects_) gone.push_back(std::move(object));
+  objects_.clear();
+  currentRoom_.reset();
+  if (room_ != Phase::Joining) room_ = Phase::None;
+  if (!notify) return;
+  for (const NetworkObjectRecord& o : gone) Notify([&](auto& l) { l.OnNetworkDestroy(o); });
+  Notify([](auto& l) { l.OnLeftRoom(); });
+}
+
+void NetworkService::OnLeftRoom() {
+  if (!currentRoom_) {
+    if (room_ == Phase::Leaving) room_ = Phase::None;
+    return;
+  }
+  Log::Info("net: left room '", currentRoom_->Name(), "'");
+  DropRoom(true);
+  // Back on the region's master connection, as after logging in.
+  if (IsConnected() && lobby_ == Phase::None) Notify([](auto& l) { l.OnConnectedToMaster(); });
+}
+
+void NetworkService::OnPlayerEntered(const net::PlayerEntered& m) {
+  if (!currentRoom_) return;
+  const Player& p = currentRoom_->AddPlayer(m.player);
+  Notify([&](auto& l) { l.OnPlayerEnteredRoom(p); });
+}
+
+void NetworkService::OnPlayerLeft(const net::PlayerLeft& m) {
+  if (!currentRoom_) return;
+  const Player* p = currentRoom_->FindPlayer(m.actorNumber);
+  if (p == nullptr) return;
+  const Player copy = *p;
+  currentRoom_->RemovePlayer(m.actorNumber);
+  Notify([&](auto& l) { l.OnPlayerLeftRoom(copy); });
+}
+
+void NetworkService::OnPlayerNickname(const net::PlayerNickname& m) {
+  Player* p = currentRoom_ ? currentRoom_->FindPlayer(m.actorNumber) : nullptr;
+  if (p == nullptr) return;
+  p->nickname = m.nickname;
+  Notify([&](auto& l) { l.OnPlayerNicknameChanged(*p); });
+}
+
+void NetworkService::OnPlayerProperties(const net::PlayerProperties& m) {
+  Player* p = currentRoom_ ? currentRoom_->FindPlayer(m.actorNumber) : nullptr;
+  if (p == nullptr) return;
+  if (m.replace) {
+    p->customProperties = m.properties;
+  } else {
+    p->customProperties.Merge(m.properties);
+  }
+  Notify([&](auto& l) { l.OnPlayerPropertiesUpdate(*p, m.properties); });
+}
+
+void NetworkService::OnRoomProperties(const net::RoomProperties& m) {
+  if (!currentRoom_) return;
+  currentRoom_->MergeProperties(m.changes);
+  Notify([&](auto& l) { l.OnRoomPropertiesUpdate(m.changes); });
+}
+
+void NetworkService::OnMasterClientChanged(const net::MasterClientChanged& m) {
+  if (!currentRoom_) return;
+  currentRoom_->SetMaster(m.actorNumber);
+  if (const Player* p = currentRoom_->FindPlayer(m.actorNumber)) {
+    Notify([&](auto& l) { l.OnMasterClientSwitched(*p); });
+  }
+}
+
+void NetworkService::OnInstantiated(const net::Instantiated& m) {
+  if (!currentRoom_) return;
+  const NetworkObjectRecord record = FromWire(m.object, currentRoom_->LocalActor());
+  objects_[record.viewId] = record;
+  Notify([&](auto& l) { l.OnNetworkInstantiate(record); });
+}
+
+void NetworkService::OnDestroyed(const net::Destroyed& m) {
+  const auto it = objects_.find(m.viewId);
+  if (it == objects_.end()) return;
+  const NetworkObjectRecord record = std::move(it->second);
+  objects_.erase(it);
+  Notify([&](auto& l) { l.OnNetworkDestroy(record); });
+}
+
+void NetworkService::OnInstantiateRefused(const net::InstantiateRefused& m) {
+  Log::Warning("net: the server refused view ", m.viewId, ": ", net::ErrorCodeName(m.code));
+  Notify([&](auto& l) {
+    l.OnOperationRefused(net::Operation::Instantiate, static_cast<std::int16_t>(m.code), m.message);
+  });
+  OnDestroyed(net::Destroyed{m.viewId});
+}
+
+void NetworkService::OnEventMessage(const net::Event& m) {
+  if (!currentRoom_) return;
+  const NetworkEvent event{m.senderActor, m.code, m.viewId, m.data};
+  Notify([&](auto& l) { l.OnEvent(event); });
+}
+
+void NetworkService::OnStateBatch(const net::StateBatch& m) {
+  if (!currentRoom_) return;
+  const std::int32_t me = currentRoom_->LocalActor();
+  for (const net::RelayedState& s : m.states) {
+    if (s.senderActor == me) continue;  // batches are shared by the whole room
+    const auto it = objects_.find(s.viewId);
+    if (it == objects_.end() || it->second.ownerActor != s.senderActor) continue;
+    const NetworkState state{s.viewId, s.senderActor, m.serverTimeMs, s.payload};
+    Notify([&](auto& l) { l.OnStateReceived(state); });
+  }
+}
+
+}  // namespace gh

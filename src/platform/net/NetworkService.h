@@ -1,0 +1,187 @@
+// The game's networking service: connect to a region's server with a game version, browse
+// the lobby, create and join rooms, share nickname and player properties, create networked
+// objects, raise events and send states. Calls return at once; results arrive as callbacks
+// during Service(), which the game calls once per frame on its main thread.
+#pragma once
+
+#include <cstdint>
+#include <deque>
+#include <map>
+#include <optional>
+#include <span>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/net/Messages.h"
+#include "platform/net/NetClient.h"
+#include "platform/net/NetworkCallbacks.h"
+#include "platform/net/NetworkRoom.h"
+#include "platform/net/NetworkTypes.h"
+
+namespace gh {
+
+class NetworkService {
+ public:
+  explicit NetworkService(NetworkSettings settings = {});
+  ~NetworkService();
+  NetworkService(const NetworkService&) = delete;
+  NetworkService& operator=(const NetworkService&) = delete;
+
+  // --- settings (used by the next connection) ---
+  void SetSettings(NetworkSettings settings) { settings_ = std::move(settings); }
+  const NetworkSettings& Settings() const { return settings_; }
+  void SetGameVersion(std::string version) { gameVersion_ = std::move(version); }
+  const std::string& GameVersion() const { return gameVersion_; }
+  // The region to connect to; empty means "eu".
+  void SetFixedRegion(std::string region) { fixedRegion_ = std::move(region); }
+  const std::string& FixedRegion() const { return fixedRegion_; }
+  // The region of the live connection (empty when disconnected).
+  const std::string& CurrentRegion() const { return currentRegion_; }
+  // Sent at login and, when connected, to the server (and the room) at once. False (and
+  // unchanged) when longer than the wire allows or not UTF-8.
+  bool SetNickName(std::string nickname);
+  const std::string& NickName() const { return localPlayer_.nickname; }
+
+  // --- connection ---
+  // Connects to the configured server in the fixed region; OnConnectedToMaster or
+  // OnDisconnected follows. False when already connected or connecting.
+  bool ConnectUsingSettings();
+  bool ConnectToRegion(std::string region);
+  // Ends the connection at once; OnLeftRoom (if in a room) and OnDisconnected follow.
+  void Disconnect();
+  bool IsConnected() const { return connection_ == Connection::Connected; }
+  // Logged in, and not between rooms.
+  bool IsConnectedAndReady() const;
+  bool InLobby() const { return IsConnected() && lobby_ == Phase::In; }
+  bool InRoom() const { return IsConnected() && room_ == Phase::In; }
+  ClientState State() const;
+
+  // --- lobby ---
+  // Leaves the current room if any, then enters the region's lobby.
+  bool JoinLobby();
+  bool LeaveLobby();
+
+  // --- rooms (false when the call is not possible now or its arguments break the wire's
+  //     limits; the server's refusals come back as the matching ...Failed callback) ---
+  bool CreateRoom(std::string name, RoomOptions options = {});
+  bool JoinRoom(std::string name);
+  bool JoinRandomRoom(PropertyTable expectedProperties = {}, std::uint8_t expectedMaxPlayers = 0);
+  bool JoinOrCreateRoom(std::string name, RoomOptions options = {});
+  bool LeaveRoom();
+  // The room this client is in (also while leaving it), or null.
+  const NetworkRoom* CurrentRoom() const { return currentRoom_ ? &*currentRoom_ : nullptr; }
+  std::vector<const Player*> PlayerList() const;
+  const Player& LocalPlayer() const;
+  bool SetRoomCustomProperties(const PropertyTable& changes);
+
+  // --- the local player's custom properties (kept across rooms and connections) ---
+  // Replaces the whole table. False (and unchanged) when the table breaks the wire limits.
+  bool SetLocalPlayerProperties(PropertyTable properties);
+  // Adds or overwrites the given entries; false (and unchanged) when the result is too big.
+  bool SetPlayerCustomProperties(const PropertyTable& changes);
+
+  // --- incoming message queue: while paused, server messages wait (in order) ---
+  bool IsMessageQueueRunning() const { return queueRunning_; }
+  void SetMessageQueueRunning(bool running) { queueRunning_ = running; }
+
+  // --- networked objects, events and states ---
+  // Creates an object owned by this client on every client of the room. Returns the
+  // record at once (the caller spawns its own copy); empty when not in a room or out of
+  // view ids. Should the server refuse it, OnNetworkDestroy follows.
+  std::optional<NetworkObjectRecord> Instantiate(const InstantiateRequest& request);
+  // Destroys one of this client's objects everywhere (no callback here).
+  bool Destroy(std::int32_t viewId);
+  const NetworkObjectRecord* FindObject(std::int32_t viewId) const;
+  std::vector<const NetworkObjectRecord*> Objects() const;
+  bool RaiseEvent(std::uint8_t code, std::vector<Value> data,
+                  ReceiverGroup receivers = ReceiverGroup::Others, std::int32_t viewId = 0);
+  // Queues this frame's state of an own object (newest wins); sent unreliably at the end
+  // of Service().
+  bool SendState(std::int32_t viewId, std::span<const std::uint8_t> payload);
+
+  // --- listeners (not owned; remove before destroying them) ---
+  void AddCallbackTarget(NetworkCallbacks* target);
+  void RemoveCallbackTarget(NetworkCallbacks* target);
+
+  // --- per frame ---
+  // Receives, delivers callbacks, sends queued states.
+  void Service();
+  // Drops the connection without telling the server, as a client that vanished would.
+  void SimulateConnectionLoss();
+
+  // Counters for diagnostics.
+  std::uint64_t MalformedMessages() const { return malformed_; }
+  std::size_t HeldMessages() const { return inbound_.size(); }
+
+ private:
+  enum class Connection { Disconnected, Connecting, Connected };
+  enum class Phase { None, Joining, In, Leaving };
+
+  // A connection that ended: what the game still has to hear about it.
+  struct LocalDisconnect {
+    DisconnectCause cause = DisconnectCause::None;
+    bool wasInRoom = false;
+    std::vector<NetworkObjectRecord> objects;
+  };
+  using Inbound = std::variant<net::Message, LocalDisconnect>;
+
+  bool Connect();
+  void OnTransportEvent(const net::NetClientEvent& event);
+  void EndConnection(DisconnectCause cause);
+  bool SendReliable(const net::Message& message);
+  void FlushStates();
+  void DispatchQueue();
+  bool HeldWhilePaused(const Inbound& item) const;
+  void Dispatch(net::Message& message);
+  void Deliver(const LocalDisconnect& item);
+  void DropRoom(bool notify);
+  bool CanChangeRoom(const char* operation) const;
+  template <typename F>
+  void Notify(F&& call);
+
+  // --- one handler per server message ---
+  void OnWelcome(const net::Welcome& m);
+  void OnConnectRefused(const net::ConnectRefused& m);
+  void OnJoinedLobby();
+  void OnLeftLobby();
+  void OnRoomList(const net::RoomList& m);
+  void OnJoinedRoom(const net::JoinedRoom& m);
+  void OnOperationFailed(const net::OperationFailed& m);
+  void OnLeftRoom();
+  void OnPlayerEntered(const net::PlayerEntered& m);
+  void OnPlayerLeft(const net::PlayerLeft& m);
+  void OnPlayerNickname(const net::PlayerNickname& m);
+  void OnPlayerProperties(const net::PlayerProperties& m);
+  void OnRoomProperties(const net::RoomProperties& m);
+  void OnMasterClientChanged(const net::MasterClientChanged& m);
+  void OnInstantiated(const net::Instantiated& m);
+  void OnDestroyed(const net::Destroyed& m);
+  void OnInstantiateRefused(const net::InstantiateRefused& m);
+  void OnEventMessage(const net::Event& m);
+  void OnStateBatch(const net::StateBatch& m);
+
+  NetworkSettings settings_;
+  std::string gameVersion_ = "1";
+  std::string fixedRegion_;
+  std::string currentRegion_;
+  Player localPlayer_;  // isLocal set by the constructor
+
+  net::NetClient client_;
+  Connection connection_ = Connection::Disconnected;
+  Phase lobby_ = Phase::None;
+  Phase room_ = Phase::None;
+  std::optional<NetworkRoom> currentRoom_;
+  std::map<std::int32_t, NetworkObjectRecord> objects_;  // by view id
+  std::int32_t nextViewIndex_ = 1;
+  std::optional<net::ConnectRefused> refusal_;  // why the server is closing the connection
+
+  std::deque<Inbound> inbound_;
+  bool queueRunning_ = true;
+  std::vector<net::StateEntry> outgoingStates_;
+  std::vector<std::uint8_t> scratch_;
+  std::vector<NetworkCallbacks*> listeners_;
+  std::uint64_t malformed_ = 0;
+};
+
+}  // namespace gh
