@@ -122,9 +122,11 @@ void Input::TapKey(Key key) {
 
 void Input::FeedMouseMove(glm::vec2 position) {
   pendingMouse_ = position;
+  mousePresent_ = true;
 }
 
 void Input::FeedMouseButton(MouseButton b, bool pressed) {
+  if (pressed) mousePresent_ = true;
   const int i = static_cast<int>(b);
   if (pressed && !pendingMouseHeld_[i]) pendingMouseDown_[i] = true;
   if (!pressed && pendingMouseHeld_[i]) pendingMouseUp_[i] = true;

@@ -10,7 +10,8 @@
 namespace gh {
 namespace {
 constexpr double kEpsilon = 1e-6;  // frame sums of 1/60 land a hair short of the duration
-}
+constexpr std::size_t kRecentLimit = 32;
+}  // namespace
 
 struct TweenService::Entry {
   TweenId id = 0;
@@ -181,6 +182,9 @@ void TweenService::Finish(Entry& e) {
     e.apply(1.f);
   }
   if (e.onComplete) e.onComplete();
+  recentlyCompleted_.push_back(e.id);
+  if (recentlyCompleted_.size() > kRecentLimit)
+    recentlyCompleted_.erase(recentlyCompleted_.begin());
   --updating_;
   Sweep();
 }
@@ -209,7 +213,12 @@ void TweenService::Stop(TweenId id) {
 }
 
 void TweenService::SetOnComplete(TweenId id, std::function<void()> fn) {
-  if (Entry* e = Find(id)) e->onComplete = std::move(fn);
+  if (Entry* e = Find(id)) {
+    e->onComplete = std::move(fn);
+  } else if (fn && std::find(recentlyCompleted_.begin(), recentlyCompleted_.end(), id) !=
+                       recentlyCompleted_.end()) {
+    fn();
+  }
 }
 
 void TweenService::SetUnscaled(TweenId id, bool unscaled) {

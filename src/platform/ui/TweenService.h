@@ -47,7 +47,8 @@ class TweenHandle {
   void Skip() const;
   // Cancel without finishing.
   void Stop() const;
-  // Runs when the tween reaches its end (also when skipped); returns the handle.
+  // Runs when the tween reaches its end (also when skipped); returns the handle. Set on a
+  // tween that has just finished (a zero duration), it runs at once.
   TweenHandle OnComplete(std::function<void()> fn) const;
   // Measures it on the unscaled clock (runs through a paused game).
   TweenHandle SetUnscaled(bool unscaled = true) const;
@@ -100,6 +101,7 @@ class TweenService : public EngineService {
   std::vector<std::unique_ptr<Entry>> entries_;
   TweenId lastId_ = 0;
   int updating_ = 0;
+  std::vector<TweenId> recentlyCompleted_;  // the last few, for completions set late
 };
 
 }  // namespace gh
