@@ -233,10 +233,7 @@ struct PhysicsWorld::Impl {
   }
 
   void RemoveBodyObjects(Rigidbody& rb) {
-    if (rb.vehicle_) {
-      world.removeAction(rb.vehicle_.get());
-      rb.vehicle_.reset();
-    }
+    rb.vehicle_.reset();
     if (rb.body_) {
       world.removeRigidBody(rb.body_.get());
       rb.handle_.inWorld = false;
@@ -331,10 +328,7 @@ struct PhysicsWorld::Impl {
 
   void BuildVehicle(Rigidbody& rb) {
     rb.wheelsDirty_ = false;
-    if (rb.vehicle_) {
-      world.removeAction(rb.vehicle_.get());
-      rb.vehicle_.reset();
-    }
+    rb.vehicle_.reset();
     rb.wheels_.clear();
     for (WheelCollider* w : wheels)
       if (w->body_ == &rb) rb.wheels_.push_back(w);
@@ -343,7 +337,6 @@ struct PhysicsWorld::Impl {
     rb.vehicle_ = std::make_unique<WheelVehicle>(rb, world);
     rb.vehicle_->Rebuild(rb.wheels_);
     rb.body_->setActivationState(DISABLE_DEACTIVATION);
-    world.addAction(rb.vehicle_.get());
   }
 
   void SyncStructure() {
@@ -416,6 +409,7 @@ struct PhysicsWorld::Impl {
         body.setWorldTransform(transform);
         body.setInterpolationWorldTransform(transform);
         body.activate(true);
+        world.updateSingleAabb(&body);
         rb->writtenPosition_ = rb->previousPosition_ = rb->currentPosition_ = pose.position;
         rb->writtenRotation_ = rb->previousRotation_ = rb->currentRotation_ = pose.rotation;
       }
@@ -769,6 +763,10 @@ void PhysicsWorld::FixedStep(float dt) {
   if (!(dt > 0.f)) return;
   impl_->SyncStructure();
   impl_->PreStep(dt);
+  // Wheels act before the integration, so a car at rest reads no velocity: the springs'
+  // push and gravity cancel within the step.
+  for (Rigidbody* rb : impl_->bodies)
+    if (rb->vehicle_) rb->vehicle_->updateVehicle(dt);
   impl_->world.stepSimulation(dt, 0);
   impl_->PostStep();
   ++impl_->steps;

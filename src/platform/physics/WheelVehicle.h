@@ -1,5 +1,6 @@
 // The raycast vehicle behind a Rigidbody with wheel colliders (private to the physics
-// world): Bullet's btRaycastVehicle casts the suspension rays and springs, and our tyre
+// world, which updates it just before each step's integration rather than as an action):
+// Bullet's btRaycastVehicle casts the suspension rays and springs, and our tyre
 // model replaces its friction. Each wheel keeps its own spin; motor and brake torque act
 // on that spin, and the contact patch turns slip into grip with a sequential-impulse
 // solve of brake, longitudinal and lateral friction inside a friction ellipse.

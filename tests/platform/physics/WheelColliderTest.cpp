@@ -1,0 +1,226 @@
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+
+#include "platform/physics/PhysicsTestScene.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace gh::test {
+namespace {
+
+constexpr float kMass = 1200.f;
+constexpr float kWheelY = 0.4f;  // suspension top, above the car's origin
+
+struct Car {
+  Object* root = nullptr;
+  std::array<WheelCollider*, 4> wheels{};  // FL, FR, RL, RR
+  Rigidbody& Body() const { return *root->GetComponent<Rigidbody>(); }
+  void Torque(float t) const {
+    for (WheelCollider* w : wheels) w->SetMotorTorque(t);
+  }
+  void Brake(float t) const {
+    for (WheelCollider* w : wheels) w->SetBrakeTorque(t);
+  }
+  void Steer(float degrees) const {
+    wheels[0]->SetSteerAngle(degrees);
+    wheels[1]->SetSteerAngle(degrees);
+  }
+};
+
+Car MakeCar(Scene& s, glm::vec3 position) {
+  Car car;
+  car.root = &s.CreateObject("Car");
+  car.root->GetTransform().SetPosition(position);
+  Object& body = s.CreateObject("Body", car.root);
+  body.GetTransform().SetLocalPosition({0.f, 0.6f, 0.f});
+  body.AddComponent<BoxCollider>(glm::vec3(1.8f, 0.5f, 4.f));
+  const glm::vec3 places[4] = {{-0.8f, kWheelY, 1.3f},
+                               {0.8f, kWheelY, 1.3f},
+                               {-0.8f, kWheelY, -1.3f},
+                               {0.8f, kWheelY, -1.3f}};
+  for (int i = 0; i < 4; ++i) {
+    Object& w = s.CreateObject("Wheel" + std::to_string(i), car.root);
+    w.GetTransform().SetLocalPosition(places[i]);
+    car.wheels[i] = &w.AddComponent<WheelCollider>();
+  }
+  car.root->AddComponent<Rigidbody>(
+      RigidbodySettings{.mass = kMass, .centerOfMass = glm::vec3(0.f, 0.3f, 0.f)});
+  return car;
+}
+
+float Yaw(const Object& o) {
+  const glm::vec3 f = o.GetTransform().Forward();
+  return std::atan2(f.x, f.z);  // positive: heading turned towards +X
+}
+
+TEST(WheelColliders, CarSettlesOnItsSuspension) {
+  Car car;
+  PhysicsScene scene([&](Scene& s) {
+    MakeGround(s);
+    car = MakeCar(s, {0.f, 0.5f, 0.f});
+  });
+  scene.Run(3.0);
+  EXPECT_EQ(scene.World().VehicleCount(), 1u);
+  float load = 0.f;
+  for (WheelCollider* w : car.wheels) {
+    WheelHit hit;
+    ASSERT_TRUE(w->GetGroundHit(hit));
+    EXPECT_TRUE(w->IsGrounded());
+    EXPECT_NEAR(hit.normal.y, 1.f, 1e-3f);
+    EXPECT_EQ(&hit.collider->GetObject(), scene.GetScene().Find("Ground"));
+    load += hit.force;
+  }
+  EXPECT_NEAR(load, kMass * 9.81f, kMass * 9.81f * 0.02f);
+  // Each spring carries a quarter: it sits compressed by m g / 4k from its free length.
+  const float sag = kMass * 9.81f / 4.f / 35000.f;
+  const float expected = 0.34f - (kWheelY - (0.2f - sag));
+  EXPECT_NEAR(car.root->GetTransform().Position().y, expected, 0.01f);
+  EXPECT_LT(glm::length(car.Body().Velocity()), 0.02f);
+  glm::vec3 centre;
+  glm::quat rotation;
+  car.wheels[0]->GetWorldPose(centre, rotation);
+  EXPECT_NEAR(centre.y, 0.34f, 0.01f);
+  EXPECT_NEAR(centre.x, -0.8f, 1e-3f);
+}
+
+TEST(WheelColliders, TorqueDrivesForwardAndBrakesStop) {
+  Car car;
+  PhysicsScene scene([&](Scene& s) {
+    MakeGround(s, 500.f);
+    car = MakeCar(s, {0.f, 0.1f, 0.f});
+  });
+  scene.Run(1.0);
+  car.Torque(400.f);
+  scene.Run(3.0);
+  const float speed = car.Body().Velocity().z;
+  EXPECT_GT(speed, 5.f);
+  EXPECT_GT(car.root->GetTransform().Position().z, 5.f);
+  EXPECT_NEAR(car.Body().Velocity().x, 0.f, 0.05f);
+  // The wheels roll with the ground: rpm matches the speed.
+  EXPECT_NEAR(car.wheels[2]->AngularVelocity() * 0.34f, speed, 0.3f);
+  EXPECT_GT(car.wheels[2]->Rpm(), 100.f);
+
+  car.Torque(0.f);
+  car.Brake(3000.f);
+  scene.Run(3.0);
+  EXPECT_LT(std::abs(car.Body().Velocity().z), 0.1f);
+  EXPECT_NEAR(car.wheels[0]->Rpm(), 0.f, 1.f);
+}
+
+TEST(WheelColliders, TooMuchTorqueSpinsTheWheelsAndSlips) {
+  Car car;
+  PhysicsScene scene([&](Scene& s) {
+    MakeGround(s, 500.f);
+    car = MakeCar(s, {0.f, 0.1f, 0.f});
+  });
+  scene.Run(1.0);
+  car.wheels[2]->SetMotorTorque(6000.f);
+  car.wheels[3]->SetMotorTorque(6000.f);
+  scene.Run(0.5);
+  WheelHit hit;
+  ASSERT_TRUE(car.wheels[2]->GetGroundHit(hit));
+  EXPECT_GT(hit.forwardSlip, 0.3f);
+  // Grip caps the push: no more than the friction of the driven wheels' load.
+  EXPECT_LT(car.Body().Velocity().z, 0.5f * 9.81f * 0.5f * 1.1f);
+}
+
+TEST(WheelColliders, SteeringTurnsTowardsPositiveAngles) {
+  Car car;
+  PhysicsScene scene([&](Scene& s) {
+    MakeGround(s, 500.f);
+    car = MakeCar(s, {0.f, 0.1f, 0.f});
+  });
+  scene.Run(1.0);
+  car.Torque(200.f);
+  car.Steer(20.f);
+  scene.Run(3.0);
+  EXPECT_GT(Yaw(*car.root), 0.3f);
+  EXPECT_GT(car.root->GetTransform().Position().x, 1.f);
+  glm::vec3 centre;
+  glm::quat rotation;
+  car.wheels[0]->GetWorldPose(centre, rotation);
+  // The axle (free of the spin) turned with the steering: its right end points back.
+  const glm::vec3 axle = rotation * glm::vec3(1.f, 0.f, 0.f);
+  EXPECT_LT(glm::dot(axle, car.root->GetTransform().Forward()), -0.2f);
+}
+
+TEST(WheelColliders, MovingTheColliderMovesTheWheel) {
+  Car car;
+  PhysicsScene scene([&](Scene& s) {
+    MakeGround(s);
+    car = MakeCar(s, {0.f, 0.1f, 0.f});
+  });
+  scene.Run(2.0);
+  Transform& front = car.wheels[0]->GetTransform();
+  front.SetLocalPosition(front.LocalPosition() - glm::vec3(0.1f, 0.f, 0.f));  // track offset
+  scene.Run(0.2);
+  glm::vec3 centre;
+  glm::quat rotation;
+  car.wheels[0]->GetWorldPose(centre, rotation);
+  EXPECT_NEAR(centre.x, -0.9f, 0.01f);
+
+  // Raised by a metre, the wheel hangs in the air until it is put back.
+  front.SetPosition(front.Position() + glm::vec3(0.f, 1.f, 0.f));
+  scene.Run(0.1);
+  EXPECT_FALSE(car.wheels[0]->IsGrounded());
+  front.SetPosition(front.Position() - glm::vec3(0.f, 1.f, 0.f));
+  scene.Run(0.5);
+  EXPECT_TRUE(car.wheels[0]->IsGrounded());
+}
+
+TEST(WheelColliders, BadInputsAndRemovedWheelsKeepStepping) {
+  Car car;
+  PhysicsScene scene([&](Scene& s) {
+    MakeGround(s);
+    car = MakeCar(s, {0.f, 0.1f, 0.f});
+  });
+  const float nan = std::nanf("");
+  car.wheels[0]->SetMotorTorque(nan);
+  car.wheels[0]->SetSteerAngle(nan);
+  car.wheels[0]->SetBrakeTorque(-5.f);
+  car.wheels[1]->settings.radius = nan;
+  car.wheels[1]->settings.spring = -1.f;
+  scene.Run(1.0);
+  EXPECT_EQ(car.wheels[0]->MotorTorque(), 0.f);
+  EXPECT_EQ(car.wheels[0]->BrakeTorque(), 0.f);
+  EXPECT_TRUE(std::isfinite(car.root->GetTransform().Position().y));
+
+  car.wheels[3]->GetObject().SetActive(false);
+  scene.Run(0.5);
+  EXPECT_EQ(car.Body().Wheels().size(), 3u);
+  for (WheelCollider* w : car.wheels) w->GetObject().SetActive(false);
+  scene.Run(1.0);
+  EXPECT_EQ(scene.World().VehicleCount(), 0u);
+  EXPECT_TRUE(std::isfinite(car.root->GetTransform().Position().y));
+}
+
+// --- determinism -----------------------------------------------------------------------------
+std::uint64_t RunScenario(double frame, double seconds) {
+  Car car;
+  PhysicsScene scene([&](Scene& s) {
+    MakeGround(s, 500.f);
+    car = MakeCar(s, {0.f, 0.3f, 0.f});
+    for (int i = 0; i < 5; ++i) {
+      Object& box = s.CreateObject("Crate");
+      box.GetTransform().SetPosition({0.4f * i, 0.5f + 1.1f * i, 12.f});
+      box.AddComponent<BoxCollider>(glm::vec3(1.f));
+      box.AddComponent<Rigidbody>(RigidbodySettings{.mass = 40.f});
+    }
+  });
+  car.Torque(350.f);
+  car.Steer(4.f);
+  scene.Run(seconds, frame);
+  return scene.World().StateHash();
+}
+
+TEST(PhysicsDeterminism, SameInputsGiveTheSameStateWhateverTheFrameRate) {
+  const std::uint64_t first = RunScenario(1.0 / 60.0, 4.0);
+  EXPECT_EQ(first, RunScenario(1.0 / 60.0, 4.0));
+  // Frames of 1/50 s owe exactly one fixed step each: the same 200 steps.
+  EXPECT_EQ(first, RunScenario(1.0 / 50.0, 4.0));
+  EXPECT_NE(first, RunScenario(1.0 / 60.0, 3.0));
+}
+
+}  // namespace
+}  // namespace gh::test
