@@ -5,6 +5,7 @@
 
 #include "content/Content.h"
 #include "platform/app/AutomationDriver.h"
+#include "platform/app/DriverCommands.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -47,6 +48,7 @@ int App::RunDriven() {
   engine_->LoadScene(0);
   engine_->Frame(options_.frameDt);  // the first scene runs one frame before any command
   AutomationDriver driver(*engine_, options_);
+  RegisterUiCommands(driver);
   return driver.Run(std::cin, std::cout);
 }
 
