@@ -7,6 +7,7 @@
 #include "platform/core/Scene.h"
 #include "platform/ui/RectMask.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/UIImage.h"
 
 namespace gh {
 namespace {
@@ -20,6 +21,8 @@ RectTransform& EnsureRect(Object& o) {
 
 void RecyclingListView::Awake() {
   if (!GetComponent<RectMask>()) GetObject().AddComponent<RectMask>();
+  // Drags that start between or beside the rows need something to land on.
+  if (!GetComponent<Graphic>()) GetObject().AddComponent<UIImage>().color = glm::vec4(0.f);
   EnsureContent();
 }
 

@@ -1,7 +1,8 @@
 // A vertical scrolling list that only keeps views for the rows in sight: a data source
 // answers the number of rows, each row's height and a view for a row (usually a pooled
 // one from DequeueCell); rows leaving the viewport go back to the pool. Scrolled by
-// dragging and by the mouse wheel. Without a data source it shows nothing.
+// dragging and by the mouse wheel. Without a data source it shows nothing. It clips its
+// rows to its own rectangle and, without a graphic of its own, adds a transparent one.
 #pragma once
 
 #include <map>
