@@ -1,0 +1,365 @@
+#include "platform/traffic/TrafficFlow.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/core/Log.h"
+
+namespace gh {
+
+namespace {
+constexpr float kKmh = 1.f / 3.6f;
+constexpr int kPopulateAttempts = 64;
+
+float Smooth(float t) {
+  return t * t * (3.f - 2.f * t);
+}
+}  // namespace
+
+TrafficFlow::TrafficFlow(std::shared_ptr<const RoadPath> road, std::vector<TrafficLane> lanes,
+                         TrafficFlowSettings settings)
+    : road_(std::move(road)), lanes_(std::move(lanes)), settings_(settings), rng_(settings.seed) {
+  if (!road_) road_ = std::make_shared<RoadPath>(std::vector<glm::vec3>{}, false);
+  if (lanes_.empty()) {
+    Log::Error("TrafficFlow: a road without lanes; giving it one each way");
+    lanes_ = {TrafficLane{-settings_.laneWidth * 0.5f, -1},
+              TrafficLane{settings_.laneWidth * 0.5f, 1}};
+  }
+  for (TrafficLane& lane : lanes_) {
+    lane.direction = lane.direction < 0 ? -1 : 1;
+    if (lane.maxSpeedKmh < lane.minSpeedKmh) std::swap(lane.minSpeedKmh, lane.maxSpeedKmh);
+    lane.minSpeedKmh = std::max(lane.minSpeedKmh, 0.f);
+  }
+  settings_.poolSize = std::max(settings_.poolSize, 0);
+  bodies_ = {TrafficBody{}};
+  cars_.resize(static_cast<std::size_t>(settings_.poolSize));
+  laneEntries_.resize(lanes_.size());
+  activeCount_ = settings_.poolSize;
+}
+
+void TrafficFlow::SetBodies(std::vector<TrafficBody> bodies) {
+  std::erase_if(bodies,
+                [](const TrafficBody& b) { return !(b.length > 0.f) || !(b.weight > 0.f); });
+  if (bodies.empty()) bodies.push_back(TrafficBody{});
+  bodies_ = std::move(bodies);
+  for (TrafficCar& car : cars_) car.body = std::min(car.body, static_cast<int>(bodies_.size()) - 1);
+}
+
+void TrafficFlow::SetActiveCount(int count) {
+  activeCount_ = std::clamp(count, 0, settings_.poolSize);
+  for (std::size_t i = 0; i < cars_.size(); ++i)
+    cars_[i].retiring = static_cast<int>(i) >= activeCount_;
+}
+
+int TrafficFlow::CarsInPlay() const {
+  return static_cast<int>(std::count_if(cars_.begin(), cars_.end(), [](const TrafficCar& c) {
+    return c.mode != TrafficCarMode::Parked;
+  }));
+}
+
+float TrafficFlow::VelocityAlong(const TrafficCar& car) const {
+  if (car.mode == TrafficCarMode::Detached) return car.speed;
+  return car.speed * static_cast<float>(Lane(car.lane).direction);
+}
+
+float TrafficFlow::Key(int lane, float s) const {
+  return road_->Delta(focusS_, s) * static_cast<float>(Lane(lane).direction);
+}
+
+bool TrafficFlow::OverlapsLane(float lateral, float halfWidth, int lane) const {
+  return std::abs(lateral - Lane(lane).offset) < settings_.laneWidth * 0.5f + halfWidth - 0.25f;
+}
+
+int TrafficFlow::PickBody() {
+  float total = 0.f;
+  for (const TrafficBody& b : bodies_) total += b.weight;
+  float pick = std::uniform_real_distribution<float>(0.f, total)(rng_);
+  for (std::size_t i = 0; i < bodies_.size(); ++i) {
+    pick -= bodies_[i].weight;
+    if (pick <= 0.f) return static_cast<int>(i);
+  }
+  return static_cast<int>(bodies_.size()) - 1;
+}
+
+// --- placing cars
+
+void TrafficFlow::Populate(const TrafficFocus& focus) {
+  focusS_ = road_->Normalise(focus.s);
+  if (std::abs(focus.velocityAlong) > 1.f) travel_ = focus.velocityAlong > 0.f ? 1.f : -1.f;
+  for (TrafficCar& car : cars_) car.mode = TrafficCarMode::Parked;
+  const float ahead = settings_.aheadDistance - settings_.clearAroundFocus;
+  const float behind = settings_.behindDistance - settings_.clearAroundFocus;
+  std::uniform_real_distribution<float> side(0.f, ahead + behind);
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    if (static_cast<int>(slot) >= activeCount_) break;
+    if (side(rng_) < ahead)
+      TrySpawn(slot, settings_.clearAroundFocus, settings_.aheadDistance, 1.f, kPopulateAttempts);
+    else
+      TrySpawn(slot, settings_.clearAroundFocus, settings_.behindDistance, -1.f, kPopulateAttempts);
+  }
+  BuildLanes(focus);
+}
+
+bool TrafficFlow::PlaceIsFree(int lane, float s, float halfLength) const {
+  for (const TrafficCar& other : cars_) {
+    if (other.mode == TrafficCarMode::Parked) continue;
+    const bool inLane = other.mode == TrafficCarMode::Detached
+                            ? OverlapsLane(other.lateral, Body(other.body).halfWidth, lane)
+                            : other.lane == lane || other.targetLane == lane;
+    if (!inLane) continue;
+    if (std::abs(road_->Delta(s, other.s)) < settings_.spawnGap + halfLength + HalfLength(other))
+      return false;
+  }
+  // The player counts as an entry of its lanes (key 0).
+  for (const Entry& e : laneEntries_[static_cast<std::size_t>(lane)])
+    if (e.slot < 0 && std::abs(Key(lane, s)) < settings_.spawnGap + halfLength + e.halfLength)
+      return false;
+  return true;
+}
+
+bool TrafficFlow::PlaceCar(std::size_t slot, int lane, float s, float speedKmh) {
+  if (slot >= cars_.size() || lane < 0 || lane >= LaneCount() || !std::isfinite(s)) return false;
+  TrafficCar& car = cars_[slot];
+  car.mode = TrafficCarMode::Parked;  // its old place does not block the new one
+  s = road_->Normalise(s);
+  if (!PlaceIsFree(lane, s, HalfLength(car))) return false;
+  Spawn(car, lane, car.body, s, std::max(speedKmh, 0.f) * kKmh);
+  return true;
+}
+
+void TrafficFlow::Spawn(TrafficCar& car, int lane, int body, float s, float speed) {
+  car.generation += 1;
+  car.mode = TrafficCarMode::Lane;
+  car.lane = car.targetLane = lane;
+  car.change = 0.f;
+  car.s = s;
+  car.lateral = Lane(lane).offset;
+  car.desiredSpeed = speed;
+  car.speed = speed;
+  car.body = body;
+  car.paint = std::uniform_int_distribution<int>(0, paintCount_ - 1)(rng_);
+  ++respawns_;
+}
+
+bool TrafficFlow::TrySpawn(std::size_t slot, float nearDistance, float farDistance, float side,
+                           int attempts) {
+  TrafficCar& car = cars_[slot];
+  if (lanes_.empty() || farDistance <= nearDistance) {
+    car.mode = TrafficCarMode::Parked;
+    return false;
+  }
+  std::uniform_int_distribution<int> lanePick(0, LaneCount() - 1);
+  std::uniform_real_distribution<float> distancePick(nearDistance, farDistance);
+  for (int attempt = 0; attempt < attempts; ++attempt) {
+    const int lane = lanePick(rng_);
+    const int body = PickBody();
+    float s = focusS_ + travel_ * side * distancePick(rng_);
+    if (!road_->Closed() && (s < 5.f || s > road_->Length() - 5.f)) continue;
+    s = road_->Normalise(s);
+    if (!PlaceIsFree(lane, s, Body(body).length * 0.5f)) continue;
+    const TrafficLane& l = Lane(lane);
+    Spawn(car, lane, body, s,
+          std::uniform_real_distribution<float>(l.minSpeedKmh, l.maxSpeedKmh)(rng_) * kKmh);
+    return true;
+  }
+  car.mode = TrafficCarMode::Parked;  // no room this step; tried again at the next
+  return false;
+}
+
+void TrafficFlow::Recycle() {
+  const float length = road_->Length();
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    TrafficCar& car = cars_[slot];
+    const float rel = road_->Delta(focusS_, car.s) * travel_;
+    switch (car.mode) {
+      case TrafficCarMode::Lane: {
+        const int dir = Lane(car.lane).direction;
+        const bool atEnd =
+            !road_->Closed() && ((dir > 0 && car.s >= length - 1.f) || (dir < 0 && car.s <= 1.f));
+        const bool behind = rel < -settings_.behindDistance;
+        const bool tooFar = rel > settings_.aheadDistance;
+        if (!(behind || atEnd || tooFar)) break;
+        if (car.retiring) {
+          car.mode = TrafficCarMode::Parked;
+        } else if (tooFar) {
+          TrySpawn(slot, settings_.spawnBehindMin, settings_.behindDistance, -1.f);
+        } else {
+          TrySpawn(slot, settings_.spawnAheadMin, settings_.aheadDistance, 1.f);
+        }
+        break;
+      }
+      case TrafficCarMode::Detached:
+        if (std::abs(rel) > settings_.aheadDistance + 100.f) car.mode = TrafficCarMode::Parked;
+        break;
+      case TrafficCarMode::Parked:
+        if (car.retiring) break;
+        if (!TrySpawn(slot, settings_.spawnAheadMin, settings_.aheadDistance, 1.f))
+          TrySpawn(slot, settings_.spawnBehindMin, settings_.behindDistance, -1.f);
+        break;
+    }
+  }
+}
+
+// --- following
+
+void TrafficFlow::BuildLanes(const std::optional<TrafficFocus>& focus) {
+  for (auto& entries : laneEntries_) entries.clear();
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    const TrafficCar& car = cars_[slot];
+    if (car.mode == TrafficCarMode::Parked) continue;
+    for (int lane = 0; lane < LaneCount(); ++lane) {
+      const bool inLane = car.mode == TrafficCarMode::Detached
+                              ? OverlapsLane(car.lateral, Body(car.body).halfWidth, lane)
+                              : car.lane == lane || car.targetLane == lane;
+      if (!inLane) continue;
+      const float speed = VelocityAlong(car) * static_cast<float>(Lane(lane).direction);
+      laneEntries_[static_cast<std::size_t>(lane)].push_back(
+          {Key(lane, car.s), HalfLength(car), speed, static_cast<int>(slot)});
+    }
+  }
+  if (focus) {
+    for (int lane = 0; lane < LaneCount(); ++lane) {
+      if (!OverlapsLane(focus->lateral, focus->halfWidth, lane)) continue;
+      const float speed = focus->velocityAlong * static_cast<float>(Lane(lane).direction);
+      laneEntries_[static_cast<std::size_t>(lane)].push_back(
+          {Key(lane, focus->s), focus->halfLength, speed, -1});
+    }
+  }
+  for (auto& entries : laneEntries_)
+    std::sort(entries.begin(), entries.end(),
+              [](const Entry& a, const Entry& b) { return a.key < b.key; });
+}
+
+const TrafficFlow::Entry* TrafficFlow::LeaderOf(int lane, float key, int self) const {
+  const auto& entries = laneEntries_[static_cast<std::size_t>(lane)];
+  auto it = std::upper_bound(entries.begin(), entries.end(), key,
+                             [](float k, const Entry& e) { return k < e.key; });
+  for (; it != entries.end(); ++it)
+    if (it->slot != self) return &*it;
+  return nullptr;
+}
+
+float TrafficFlow::Acceleration(const TrafficCar& car, const Entry* leader, float key) const {
+  const TrafficFlowSettings& p = settings_;
+  const float v = car.speed;
+  const float v0 = std::max(car.desiredSpeed, 0.1f);
+  const float ratio = v / v0;
+  float acc = p.maxAcceleration * (1.f - ratio * ratio * ratio * ratio);
+  if (leader) {
+    const float gap = leader->key - key - leader->halfLength - HalfLength(car);
+    if (gap <= 0.1f) return -p.maxDeceleration * 10.f;  // touching: stop now
+    const float dv = v - leader->speed;
+    const float desiredGap =
+        p.minimumGap +
+        std::max(0.f, v * p.timeHeadway +
+                          v * dv / (2.f * std::sqrt(p.maxAcceleration * p.comfortDeceleration)));
+    const float pressure = desiredGap / gap;
+    acc -= p.maxAcceleration * pressure * pressure;
+  }
+  return std::clamp(acc, -p.maxDeceleration, p.maxAcceleration);
+}
+
+bool TrafficFlow::LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const {
+  for (const Entry& e : laneEntries_[static_cast<std::size_t>(lane)]) {
+    if (e.slot == self) continue;
+    const float d = e.key - key;
+    const float gap = std::abs(d) - e.halfLength - halfLength;
+    if (d >= 0.f) {
+      if (gap < std::max(8.f, speed * 0.8f) + std::max(0.f, speed - e.speed) * 2.f) return false;
+    } else {
+      if (gap < std::max(8.f, e.speed) + std::max(0.f, e.speed - speed) * 2.f) return false;
+    }
+  }
+  return true;
+}
+
+void TrafficFlow::ConsiderLaneChange(TrafficCar& car, std::size_t slot, const Entry* leader,
+                                     float key, float dt) {
+  if (!settings_.laneChanges || car.lane != car.targetLane) return;
+  const bool blocked =
+      leader && leader->key - key < 80.f && leader->speed < car.desiredSpeed * 0.9f;
+  const float rate = blocked ? settings_.blockedChangeRate : settings_.idleChangeRate;
+  if (std::uniform_real_distribution<float>(0.f, 1.f)(rng_) >= rate * dt) return;
+  const TrafficLane& here = Lane(car.lane);
+  int options[2];
+  int count = 0;
+  for (int l = 0; l < LaneCount(); ++l) {
+    const TrafficLane& other = Lane(l);
+    const float step = std::abs(other.offset - here.offset);
+    if (l != car.lane && other.direction == here.direction &&
+        std::abs(step - settings_.laneWidth) < 0.5f && count < 2)
+      options[count++] = l;
+  }
+  if (count == 0) return;
+  const int target = options[std::uniform_int_distribution<int>(0, count - 1)(rng_)];
+  if (!LaneHasRoom(target, key, HalfLength(car), car.speed, static_cast<int>(slot))) return;
+  car.targetLane = target;
+  car.change = 0.f;
+}
+
+void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
+  if (!(dt > 0.f)) return;
+  if (focus) {
+    focusS_ = road_->Normalise(focus->s);
+    if (std::abs(focus->velocityAlong) > 1.f) travel_ = focus->velocityAlong > 0.f ? 1.f : -1.f;
+  }
+  BuildLanes(focus);  // spawns check their place against the player
+  Recycle();
+  BuildLanes(focus);
+
+  // Every car decides from the same picture of the road, then all move.
+  std::vector<float> accelerations(cars_.size(), 0.f);
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    TrafficCar& car = cars_[slot];
+    if (car.mode != TrafficCarMode::Lane) continue;
+    const int self = static_cast<int>(slot);
+    const float key = Key(car.lane, car.s);
+    const Entry* leader = LeaderOf(car.lane, key, self);
+    if (car.targetLane != car.lane) {
+      const Entry* other = LeaderOf(car.targetLane, key, self);
+      if (other && (!leader || other->key < leader->key)) leader = other;
+    }
+    accelerations[slot] = Acceleration(car, leader, key);
+    ConsiderLaneChange(car, slot, leader, key, dt);
+  }
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    TrafficCar& car = cars_[slot];
+    if (car.mode != TrafficCarMode::Lane) continue;
+    car.speed = std::max(0.f, car.speed + accelerations[slot] * dt);
+    car.s = road_->Normalise(car.s + static_cast<float>(Lane(car.lane).direction) * car.speed * dt);
+    if (car.targetLane != car.lane) {
+      car.change += dt / std::max(settings_.laneChangeSeconds, 0.1f);
+      if (car.change >= 1.f) {
+        car.lane = car.targetLane;
+        car.change = 0.f;
+      }
+    }
+    const float from = Lane(car.lane).offset;
+    const float to = Lane(car.targetLane).offset;
+    car.lateral = from + (to - from) * Smooth(std::clamp(car.change, 0.f, 1.f));
+  }
+}
+
+// --- physics hand-over
+
+void TrafficFlow::Detach(std::size_t slot) {
+  if (slot >= cars_.size() || cars_[slot].mode != TrafficCarMode::Lane) return;
+  TrafficCar& car = cars_[slot];
+  car.speed = VelocityAlong(car);
+  car.mode = TrafficCarMode::Detached;
+}
+
+void TrafficFlow::UpdateDetached(std::size_t slot, float s, float lateral, float velocityAlong) {
+  if (slot >= cars_.size() || cars_[slot].mode != TrafficCarMode::Detached) return;
+  TrafficCar& car = cars_[slot];
+  car.s = road_->Normalise(s);
+  car.lateral = lateral;
+  car.speed = std::isfinite(velocityAlong) ? velocityAlong : 0.f;
+}
+
+void TrafficFlow::Release(std::size_t slot) {
+  if (slot >= cars_.size()) return;
+  cars_[slot].mode = TrafficCarMode::Parked;
+}
+
+}  // namespace gh

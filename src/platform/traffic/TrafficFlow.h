@@ -1,0 +1,165 @@
+// The traffic of one road as plain numbers: cars on lanes in both directions, each
+// following the car (or the player) ahead with the intelligent driver model, changing
+// lanes now and then, and recycled from behind the player to out of sight ahead so a
+// fixed pool keeps the road around the player busy however far the run goes.
+// No engine objects here: TrafficSystem puts bodies on these numbers.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <optional>
+#include <random>
+#include <span>
+#include <vector>
+
+#include "platform/traffic/RoadPath.h"
+
+namespace gh {
+
+struct TrafficLane {
+  float offset = 1.75f;  // metres to the right of the centre line
+  int direction = 1;     // +1 drives toward larger s, -1 toward smaller
+  float minSpeedKmh = 70.f;
+  float maxSpeedKmh = 110.f;
+};
+
+// The size of one kind of car body (the system's models share these).
+struct TrafficBody {
+  float length = 4.5f;
+  float halfWidth = 0.9f;
+  float weight = 1.f;  // how often this body is picked, relative to the others
+};
+
+struct TrafficFlowSettings {
+  int poolSize = 64;
+  float laneWidth = 3.5f;
+  // The window around the player, along the player's direction of travel.
+  float aheadDistance = 520.f;
+  float behindDistance = 180.f;
+  float spawnAheadMin = 320.f;    // respawns ahead land beyond this (out of sight)
+  float spawnBehindMin = 120.f;   // respawns behind (the player reversing) beyond this
+  float spawnGap = 28.f;          // free road a respawned car needs before and after it
+  float clearAroundFocus = 45.f;  // the first placement keeps this clear of the player
+  // Following (intelligent driver model).
+  float timeHeadway = 1.3f;
+  float minimumGap = 3.5f;
+  float maxAcceleration = 2.2f;
+  float comfortDeceleration = 3.f;
+  float maxDeceleration = 9.f;
+  // Lane changes.
+  bool laneChanges = true;
+  float laneChangeSeconds = 2.6f;
+  float blockedChangeRate = 0.25f;  // chance per second while held up
+  float idleChangeRate = 0.01f;     // chance per second otherwise
+  std::uint64_t seed = 1;
+};
+
+enum class TrafficCarMode : std::uint8_t {
+  Parked,    // not on the road (pool reserve, or waiting for a free place)
+  Lane,      // driven by the flow
+  Detached,  // moved by physics after a knock; the flow only keeps clear of it
+};
+
+struct TrafficCar {
+  std::uint32_t generation = 0;  // grows at every (re)spawn
+  TrafficCarMode mode = TrafficCarMode::Parked;
+  int lane = 0;
+  int targetLane = 0;   // differs from lane during a lane change
+  float change = 0.f;   // progress of the lane change, 0..1
+  float s = 0.f;        // arc length on the road
+  float lateral = 0.f;  // current offset from the centre line
+  // m/s along its lane's direction (never negative); a detached car: m/s toward larger s.
+  float speed = 0.f;
+  float desiredSpeed = 25.f;
+  int body = 0;
+  int paint = 0;
+  bool retiring = false;  // parks instead of respawning (the density went down)
+};
+
+// The player's car as the flow sees it.
+struct TrafficFocus {
+  float s = 0.f;
+  float lateral = 0.f;
+  float velocityAlong = 0.f;  // m/s toward larger s (negative: the other way)
+  float halfLength = 2.3f;
+  float halfWidth = 1.f;
+};
+
+class TrafficFlow {
+ public:
+  TrafficFlow(std::shared_ptr<const RoadPath> road, std::vector<TrafficLane> lanes,
+              TrafficFlowSettings settings = {});
+
+  void SetBodies(std::vector<TrafficBody> bodies);
+  void SetPaintCount(int count) { paintCount_ = count < 1 ? 1 : count; }
+  // Cars in play, up to the pool size. Fewer: the extra cars leave as they are recycled,
+  // out of sight. More: parked cars join out of sight.
+  void SetActiveCount(int count);
+  int ActiveCount() const { return activeCount_; }
+
+  // Places the active cars around the player (a fresh road).
+  void Populate(const TrafficFocus& focus);
+  // Puts one car on a lane at `s` going `speedKmh` (scripted traffic); false when the place
+  // is taken or the slot or lane does not exist.
+  bool PlaceCar(std::size_t slot, int lane, float s, float speedKmh);
+  // Moves every car by `dt` seconds; `focus` is the player when on the road.
+  void Step(float dt, const std::optional<TrafficFocus>& focus);
+
+  // --- hand-over to physics
+  void Detach(std::size_t slot);
+  // Where a detached car is now (projected on the road), so others keep clear of it.
+  void UpdateDetached(std::size_t slot, float s, float lateral, float velocityAlong);
+  // A detached car leaves the road; it respawns out of sight.
+  void Release(std::size_t slot);
+
+  // --- reading
+  std::span<const TrafficCar> Cars() const { return cars_; }
+  const TrafficCar& Car(std::size_t slot) const { return cars_[slot]; }
+  const TrafficLane& Lane(int index) const { return lanes_[static_cast<std::size_t>(index)]; }
+  int LaneCount() const { return static_cast<int>(lanes_.size()); }
+  const TrafficBody& Body(int index) const { return bodies_[static_cast<std::size_t>(index)]; }
+  const RoadPath& Road() const { return *road_; }
+  const TrafficFlowSettings& Settings() const { return settings_; }
+  // World velocity of a car on its lane.
+  float VelocityAlong(const TrafficCar& car) const;
+  int RespawnCount() const { return respawns_; }
+  int CarsInPlay() const;
+
+ private:
+  struct Entry {
+    float key;  // distance ahead of the player along the lane's direction
+    float halfLength;
+    float speed;  // along the lane's direction
+    int slot;     // -1: the player
+  };
+  void BuildLanes(const std::optional<TrafficFocus>& focus);
+  void Recycle();
+  bool TrySpawn(std::size_t slot, float nearDistance, float farDistance, float side,
+                int attempts = 16);
+  void Spawn(TrafficCar& car, int lane, int body, float s, float speed);
+  bool PlaceIsFree(int lane, float s, float halfLength) const;
+  float Key(int lane, float s) const;
+  const Entry* LeaderOf(int lane, float key, int self) const;
+  float Acceleration(const TrafficCar& car, const Entry* leader, float key) const;
+  void ConsiderLaneChange(TrafficCar& car, std::size_t slot, const Entry* leader, float key,
+                          float dt);
+  bool LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const;
+  bool OverlapsLane(float lateral, float halfWidth, int lane) const;
+  float HalfLength(const TrafficCar& car) const { return Body(car.body).length * 0.5f; }
+  int PickBody();
+
+  std::shared_ptr<const RoadPath> road_;
+  std::vector<TrafficLane> lanes_;
+  TrafficFlowSettings settings_;
+  std::vector<TrafficBody> bodies_;
+  std::vector<TrafficCar> cars_;
+  std::vector<std::vector<Entry>> laneEntries_;  // per lane, sorted by key
+  std::mt19937_64 rng_;
+  int paintCount_ = 8;
+  int activeCount_ = 0;
+  int respawns_ = 0;
+  float focusS_ = 0.f;
+  float travel_ = 1.f;  // the player's direction of travel along s
+};
+
+}  // namespace gh

@@ -1,0 +1,87 @@
+// The lobby's career panel: where the player picks a location (unlocking the mountain and
+// the night city once each with coins), the online mode, and the kind of run (free drive,
+// traffic on or off). The run switches are process-wide values that the driving scene reads.
+#pragma once
+
+#include <string>
+
+#include "platform/core/Component.h"
+
+namespace gh {
+
+class AudioSource;
+class Button;
+class Text;
+class Toggle;
+
+class CareerPanel : public Component {
+  GH_COMPONENT(CareerPanel)
+ public:
+  // --- process-wide run switches, never stored. NoTraffic = 1 means traffic is present;
+  // NoTraffic = 0 only together with FreeDrive = 1 (a career run always has traffic).
+  static int FreeDrive;      // 1 = free drive (no scoring, no earnings)
+  static int NoTraffic;      // 1 = the driving scene keeps its traffic
+  static bool isOnlineGame;  // the scene being loaded, or running, is an online room
+  // The values a process starts with (tests run several engines in one process).
+  static void ResetToProcessStart();
+
+  // --- settings of the panel
+  int Price_Mountain = 80000;
+  int Price_NightNY = 150000;
+
+  // --- working values
+  int Mountain = 0;     // 1 once unlocked
+  int NightNY = 0;      // 1 once unlocked
+  int WhichCliked = 0;  // the unlock being confirmed: 1 mountain, 2 night city
+
+  // --- scene references
+  Ref<Object> OpenedMountain, ClosedMountain, OpenedNightNY, ClosedNightNy;
+  Ref<Object> OpenedMultiplayer, ClosedMultiplayer;
+  Ref<Object> New_Mountain, New_NightNy, New_Multiplayer;
+  Ref<Object> Selected_Classic, Selected_Mountain, Selected_NightNY, Selected_Multiplayer;
+  Ref<Object> OpenLocation;  // the unlock confirmation
+  Ref<Text> Yes_OpenLocation;
+  Ref<Toggle> FreeDrive_Toogle, NoTraffic_Toogle;
+  Ref<Button> MultiplayerBtn;
+  Ref<Object> LoadingPanel, car2;  // faded in before the scene change
+  Ref<AudioSource> FxSound1, FxSound2, FxSound3;
+  Ref<Text> CarName;
+  Ref<Text> MainMoneyText;  // the lobby's coin display; found by name when not set
+
+  // --- bound operations
+  void OnClassic();
+  void OnMountain();
+  void OnNightNY();
+  void OnMultiplayer();
+  void OnYes_Location();
+  void FreeDriveToggleValueChanged();
+  void NoTrafficToggleValueChanged();
+  void OnLoad();
+  void LoadScene(std::string str);
+  void StartSounds();
+
+  // The scene a LoadScene routine is heading for (empty when none runs).
+  const std::string& PendingScene() const { return pendingScene_; }
+
+  void OnEnable() override;
+  void Start() override;
+
+  static void Reflect(TypeBuilder<CareerPanel>& t);
+
+ private:
+  // The unlock of one location: its key, price, working value and the scene it opens.
+  struct Lock {
+    std::string_view key;
+    int price;
+    int* unlocked;
+  };
+  Lock LockFor(int which);
+  void AskToUnlock(int which);
+  void RefreshCoins();
+  Routine LoadSceneRoutine(std::string name);
+  Routine SoundsRoutine();
+
+  std::string pendingScene_;
+};
+
+}  // namespace gh

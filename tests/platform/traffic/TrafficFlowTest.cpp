@@ -1,0 +1,200 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/traffic/TrafficFlow.h"
+
+namespace gh {
+namespace {
+
+std::shared_ptr<RoadPath> StraightRoad(float length) {
+  std::vector<glm::vec3> points;
+  for (float z = 0.f; z <= length; z += 10.f) points.push_back({0.f, 0.f, z});
+  return std::make_shared<RoadPath>(points, false);
+}
+
+std::shared_ptr<RoadPath> RingRoad(float radius) {
+  std::vector<glm::vec3> points;
+  const int n = 400;
+  for (int i = 0; i < n; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / n;
+    points.push_back({radius * std::sin(a), 0.f, radius * std::cos(a)});
+  }
+  return std::make_shared<RoadPath>(points, true);
+}
+
+std::vector<TrafficLane> TwoEachWay() {
+  return {{-5.25f, -1, 70, 100}, {-1.75f, -1, 80, 120}, {1.75f, 1, 80, 120}, {5.25f, 1, 70, 100}};
+}
+
+TEST(RoadPathTest, FramesProjectionAndWrapping) {
+  const RoadPath road = *RingRoad(500.f);
+  EXPECT_NEAR(road.Length(), 2.f * 3.14159f * 500.f, 5.f);
+  std::size_t hint = 99999;
+  for (float s : {0.f, 700.f, 2900.f}) {
+    const glm::vec3 p = road.PointAt(s, 3.f) + glm::vec3(0.f, 1.f, 0.f);
+    const RoadProjection proj = road.Project(p, hint);
+    EXPECT_NEAR(proj.s, s, 0.5f);
+    EXPECT_NEAR(proj.lateral, 3.f, 0.05f);
+    EXPECT_NEAR(proj.height, 1.f, 1e-3f);
+  }
+  EXPECT_NEAR(road.Delta(road.Length() - 10.f, 10.f), 20.f, 1e-2f);  // across the seam
+  EXPECT_NEAR(road.Normalise(-5.f), road.Length() - 5.f, 1e-2f);
+  const RoadFrame f = road.At(0.f);
+  EXPECT_NEAR(glm::dot(f.forward, f.right), 0.f, 1e-5f);
+  const RoadPath bad({glm::vec3(NAN), glm::vec3(1.f)}, false);  // refused, never a crash
+  EXPECT_GT(bad.Length(), 0.f);
+}
+
+class TrafficFlowTest : public ::testing::Test {
+ protected:
+  static float Offset(const TrafficFlow& flow, const TrafficCar& car) {
+    return flow.Lane(car.lane).offset;
+  }
+};
+
+TEST_F(TrafficFlowTest, CarsStayOnTheirLanesAndDriveTheirDirection) {
+  TrafficFlowSettings settings;
+  settings.poolSize = 48;
+  settings.laneChanges = false;
+  TrafficFlow flow(RingRoad(2000.f), TwoEachWay(), settings);
+  TrafficFocus focus;
+  flow.Populate(focus);
+  ASSERT_EQ(flow.CarsInPlay(), 48);
+  std::vector<float> lastS;
+  for (const TrafficCar& car : flow.Cars()) lastS.push_back(car.s);
+  for (int step = 0; step < 50 * 30; ++step) {
+    flow.Step(0.02f, focus);
+    for (std::size_t i = 0; i < flow.Cars().size(); ++i) {
+      const TrafficCar& car = flow.Car(i);
+      if (car.mode != TrafficCarMode::Lane) continue;
+      ASSERT_EQ(car.lateral, Offset(flow, car));
+      const float moved = flow.Road().Delta(lastS[i], car.s);
+      if (std::abs(moved) < 50.f)  // not a respawn
+        ASSERT_GE(moved * static_cast<float>(flow.Lane(car.lane).direction), 0.f);
+      lastS[i] = car.s;
+    }
+  }
+}
+
+TEST_F(TrafficFlowTest, LaneChangesEndOnALaneOfTheSameDirection) {
+  TrafficFlowSettings settings;
+  settings.poolSize = 60;
+  settings.idleChangeRate = 0.2f;
+  TrafficFlow flow(RingRoad(2000.f), TwoEachWay(), settings);
+  flow.Populate({});
+  int changes = 0;
+  std::vector<int> direction;
+  for (const TrafficCar& car : flow.Cars()) direction.push_back(flow.Lane(car.lane).direction);
+  std::vector<std::uint32_t> generation;
+  for (const TrafficCar& car : flow.Cars()) generation.push_back(car.generation);
+  for (int step = 0; step < 50 * 60; ++step) {
+    flow.Step(0.02f, TrafficFocus{});
+    for (std::size_t i = 0; i < flow.Cars().size(); ++i) {
+      const TrafficCar& car = flow.Car(i);
+      if (car.mode != TrafficCarMode::Lane) continue;
+      if (car.generation != generation[i]) {
+        generation[i] = car.generation;
+        direction[i] = flow.Lane(car.lane).direction;
+      }
+      if (car.lane != car.targetLane) {
+        ++changes;
+        ASSERT_EQ(flow.Lane(car.targetLane).direction, direction[i]);
+      }
+      ASSERT_EQ(flow.Lane(car.lane).direction, direction[i]);
+      // Between its two lanes while changing, on one otherwise.
+      const float a = flow.Lane(car.lane).offset, b = flow.Lane(car.targetLane).offset;
+      ASSERT_GE(car.lateral, std::min(a, b) - 1e-4f);
+      ASSERT_LE(car.lateral, std::max(a, b) + 1e-4f);
+    }
+  }
+  EXPECT_GT(changes, 0);
+}
+
+// One lane: a car coming up at 100 km/h on one that has stopped (or on the player).
+class BrakingTest : public TrafficFlowTest, public ::testing::WithParamInterface<bool> {};
+
+TEST_P(BrakingTest, BrakesForWhatStandsAheadWithoutTouchingIt) {
+  const bool playerAhead = GetParam();
+  TrafficFlowSettings settings;
+  settings.poolSize = 2;
+  settings.aheadDistance = settings.behindDistance = 5000.f;
+  TrafficFlow flow(StraightRoad(3000.f), {{1.75f, 1, 100, 100}}, settings);
+  TrafficFocus player{1500.f, 1.9f, 0.f, 2.3f, 1.f};
+  std::optional<TrafficFocus> focus;
+  float obstacleHalf = 2.25f;
+  if (playerAhead) {
+    focus = player;
+    obstacleHalf = player.halfLength;
+  } else {
+    ASSERT_TRUE(flow.PlaceCar(1, 0, 1500.f, 0.f));
+    flow.Detach(1);  // broken down, held by physics
+  }
+  flow.Step(0.02f, focus);
+  ASSERT_TRUE(flow.PlaceCar(0, 0, 1300.f, 100.f));
+  float minGap = 1e9f;
+  for (int step = 0; step < 50 * 60; ++step) {
+    flow.Step(0.02f, focus);
+    minGap = std::min(minGap, 1500.f - flow.Car(0).s - obstacleHalf - 2.25f);
+  }
+  EXPECT_LT(flow.Car(0).speed, 0.05f);
+  EXPECT_GT(minGap, 1.f);
+  EXPECT_LT(minGap, 10.f);  // it closed up; it did not stop far away
+}
+
+INSTANTIATE_TEST_SUITE_P(StoppedCarOrPlayer, BrakingTest, ::testing::Bool());
+
+TEST_F(TrafficFlowTest, CarsLeftBehindRespawnAheadOutOfSight) {
+  TrafficFlowSettings settings;
+  settings.poolSize = 40;
+  TrafficFlow flow(RingRoad(4000.f), TwoEachWay(), settings);
+  TrafficFocus focus;
+  focus.velocityAlong = 60.f;  // 216 km/h, faster than any of them
+  flow.Populate(focus);
+  std::vector<std::uint32_t> generation;
+  for (const TrafficCar& car : flow.Cars()) generation.push_back(car.generation);
+  int respawnedAhead = 0;
+  for (int step = 0; step < 50 * 120; ++step) {
+    focus.s = flow.Road().Normalise(focus.s + focus.velocityAlong * 0.02f);
+    flow.Step(0.02f, focus);
+    for (std::size_t i = 0; i < flow.Cars().size(); ++i) {
+      const TrafficCar& car = flow.Car(i);
+      const float rel = flow.Road().Delta(focus.s, car.s);
+      if (car.generation != generation[i]) {
+        generation[i] = car.generation;
+        ASSERT_GE(rel, settings.spawnAheadMin - 1.f);
+        ASSERT_LE(rel, settings.aheadDistance + 1.f);
+        ++respawnedAhead;
+      }
+      ASSERT_GE(rel, -settings.behindDistance - 2.f);
+    }
+  }
+  // 7.2 km at 216 km/h: the pool went round many times and stayed full.
+  EXPECT_GT(respawnedAhead, 100);
+  EXPECT_GE(flow.CarsInPlay(), 38);
+}
+
+TEST_F(TrafficFlowTest, LoweringTheDensityRetiresCarsOnlyWhenTheyAreRecycled) {
+  TrafficFlowSettings settings;
+  settings.poolSize = 60;
+  TrafficFlow flow(RingRoad(4000.f), TwoEachWay(), settings);
+  TrafficFocus focus;
+  focus.velocityAlong = 50.f;
+  flow.Populate(focus);
+  const int before = flow.CarsInPlay();
+  ASSERT_GT(before, 50);
+  flow.SetActiveCount(40);
+  EXPECT_EQ(flow.CarsInPlay(), before);  // nobody vanishes in view
+  for (int step = 0; step < 50 * 60; ++step) {
+    focus.s = flow.Road().Normalise(focus.s + focus.velocityAlong * 0.02f);
+    flow.Step(0.02f, focus);
+  }
+  EXPECT_EQ(flow.CarsInPlay(), 40);
+  flow.SetActiveCount(60);
+  flow.Step(0.02f, focus);
+  EXPECT_GT(flow.CarsInPlay(), 40);
+}
+
+}  // namespace
+}  // namespace gh
