@@ -70,7 +70,9 @@ TweenService::Entry* TweenService::Find(TweenId id) const {
 
 TweenHandle TweenService::Add(std::unique_ptr<Entry> e) {
   e->id = ++lastId_;
-  e->start = Now(e->unscaled);
+  // Made by a call that came due earlier in this frame: timed from when it was due, so
+  // chains of steps keep to their schedule instead of slipping a frame per step.
+  e->start = scheduleTime_ ? std::min(*scheduleTime_, Now(false)) : Now(e->unscaled);
   const TweenId id = e->id;
   Entry& ref = *e;
   entries_.push_back(std::move(e));
@@ -242,7 +244,10 @@ void TweenService::Update(float) {
     }
     const double elapsed = Now(e.unscaled) - e.start;
     if (elapsed + kEpsilon >= e.duration) {
+      const auto outer = scheduleTime_;
+      if (!e.unscaled) scheduleTime_ = e.start + e.duration;
       Finish(e);
+      scheduleTime_ = outer;
     } else if (!e.isCall && e.apply) {
       e.apply(EaseValue(e.ease, static_cast<float>(elapsed / e.duration)));
     }

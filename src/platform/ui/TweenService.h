@@ -8,12 +8,15 @@
 // frames it sits exactly at its end value. Scaled game time unless set unscaled. A
 // duration of 0 or less finishes at once, when the tween is made. A delayed call is never
 // made inside the call that schedules it: at the earliest in the service's next Update.
+// What a due call or tween completion starts is timed from the moment it was due, so a
+// chain of steps keeps its schedule.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <glm/glm.hpp>
 #include <memory>
+#include <optional>
 #include <vector>
 
 #include "platform/core/EngineService.h"
@@ -102,6 +105,7 @@ class TweenService : public EngineService {
   TweenId lastId_ = 0;
   int updating_ = 0;
   std::vector<TweenId> recentlyCompleted_;  // the last few, for completions set late
+  std::optional<double> scheduleTime_;      // while a due entry's callbacks run: when it was due
 };
 
 }  // namespace gh
