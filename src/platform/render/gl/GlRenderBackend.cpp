@@ -1,0 +1,549 @@
+#include "platform/render/gl/GlRenderBackend.h"
+
+#include <algorithm>
+#include <cstring>
+#include <glm/gtc/type_ptr.hpp>
+#include <unordered_map>
+
+#include "platform/core/Log.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/RenderTexture.h"
+#include "platform/render/SkyModel.h"
+#include "platform/render/Texture.h"
+#include "platform/render/Window.h"
+#include "platform/render/gl/GlShaders.h"
+
+namespace gh {
+
+namespace {
+
+// A soft round puff for particles without a texture.
+std::shared_ptr<Texture> MakePuff() {
+  constexpr int kSize = 64;
+  Image image(kSize, kSize);
+  for (int y = 0; y < kSize; ++y)
+    for (int x = 0; x < kSize; ++x) {
+      const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (kSize * 0.5f) - 1.f;
+      const float a = glm::clamp(1.f - glm::length(d), 0.f, 1.f);
+      image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(a * a * (3.f - 2.f * a) * 255.f)});
+    }
+  auto t = std::make_shared<Texture>(std::move(image), "Particle Puff");
+  t->SetWrap(TextureWrap::Clamp);
+  return t;
+}
+
+float FogModeCode(const Environment& env) {
+  if (!env.fog) return 0.f;
+  switch (env.fogMode) {
+    case FogMode::Linear:
+      return 1.f;
+    case FogMode::Exponential:
+      return 2.f;
+    case FogMode::ExponentialSquared:
+      return 3.f;
+  }
+  return 0.f;
+}
+
+// What must be equal for two draw items to share one instanced draw.
+struct BatchKey {
+  const Mesh* mesh;
+  std::uint32_t subMesh;
+  const Texture* texture;
+  glm::vec4 st;
+  bool unlit;
+  bool doubleSided;
+  bool mirrored;
+  bool operator==(const BatchKey&) const = default;
+};
+
+struct BatchKeyHash {
+  std::size_t operator()(const BatchKey& k) const {
+    std::size_t h = std::hash<const void*>()(k.mesh);
+    auto mix = [&](std::size_t v) { h ^= v + 0x9e3779b97f4a7c15ull + (h << 6) + (h >> 2); };
+    mix(k.subMesh);
+    mix(std::hash<const void*>()(k.texture));
+    mix(std::hash<float>()(k.st.x + k.st.y * 3.f + k.st.z * 7.f + k.st.w * 11.f));
+    mix((k.unlit ? 1u : 0u) | (k.doubleSided ? 2u : 0u) | (k.mirrored ? 4u : 0u));
+    return h;
+  }
+};
+
+BatchKey KeyOf(const DrawItem& item) {
+  const Material& m = *item.material;
+  const glm::vec2 scale = m.TextureScale(), offset = m.TextureOffset();
+  return {item.mesh,
+          item.subMesh,
+          m.MainTexture(),
+          {scale, offset},
+          m.Shader() == ShaderKind::Unlit,
+          m.DoubleSided(),
+          glm::determinant(glm::mat3(item.world)) < 0.f};
+}
+
+}  // namespace
+
+GlRenderBackend::GlRenderBackend(Window& window)
+    : window_(window),
+      gles_(window.IsGles()),
+      surface_(GlProgram::BuildOrExit("surface", GlShaders::kSurfaceVertex,
+                                      GlShaders::kSurfaceFragment, gles_)),
+      depth_(GlProgram::BuildOrExit("shadow depth", GlShaders::kDepthVertex,
+                                    GlShaders::kDepthFragment, gles_)),
+      sky_(GlProgram::BuildOrExit("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, gles_)),
+      particle_(GlProgram::BuildOrExit("particles", GlShaders::kParticleVertex,
+                                       GlShaders::kParticleFragment, gles_)),
+      overlay_(std::make_unique<GlOverlay>(gles_)) {
+  window_.MakeCurrent();
+  const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+  const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
+  device_ = renderer ? renderer : "unknown";
+  Log::Info("GL renderer: ", device_, ", ", version ? version : "?");
+  if (!gles_) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always on in ES 3
+  glGenVertexArrays(1, &emptyVao_);
+  glGenBuffers(1, &instanceVbo_);
+  glGenVertexArrays(1, &particleVao_);
+  glGenBuffers(1, &particleVbo_);
+  glGenBuffers(1, &particleIbo_);
+  glBindVertexArray(particleVao_);
+  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+  constexpr GLsizei stride = 9 * sizeof(float);
+  glEnableVertexAttribArray(0);
+  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
+  glEnableVertexAttribArray(1);
+  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(3 * sizeof(float)));
+  glEnableVertexAttribArray(2);
+  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                        reinterpret_cast<const void*>(5 * sizeof(float)));
+  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
+  glBindVertexArray(0);
+  puff_ = MakePuff();
+
+  surface_.Use();
+  surface_.Set("uMainTex", 0);
+  surface_.Set("uEnv", 1);
+  surface_.Set("uShadowMap", 2);
+  sky_.Use();
+  sky_.Set("uPanoramaTex", 3);
+  particle_.Use();
+  particle_.Set("uTex", 0);
+}
+
+GlRenderBackend::~GlRenderBackend() {
+  window_.MakeCurrent();
+  glDeleteBuffers(1, &particleIbo_);
+  glDeleteBuffers(1, &particleVbo_);
+  glDeleteVertexArrays(1, &particleVao_);
+  glDeleteBuffers(1, &instanceVbo_);
+  glDeleteVertexArrays(1, &emptyVao_);
+}
+
+glm::ivec2 GlRenderBackend::ScreenSize() const {
+  return window_.DrawableSize();
+}
+
+GlRenderBackend::FrameTarget GlRenderBackend::TargetOf(const RenderTexture* target) {
+  if (!target) return frameTarget_;
+  const GlTarget& t = targets_.Get(*target, frame_);
+  return {t.fbo, t.size};
+}
+
+void GlRenderBackend::BeginFrame(const RenderTexture* capture) {
+  ++frame_;
+  stats_ = {};
+  capture_ = capture;
+  frameTarget_ = capture ? FrameTarget{targets_.Get(*capture, frame_).fbo,
+                                       {capture->Width(), capture->Height()}}
+                         : FrameTarget{0, window_.DrawableSize()};
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
+  glViewport(0, 0, frameTarget_.size.x, frameTarget_.size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  glClearColor(0.f, 0.f, 0.f, 1.f);
+  glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+}
+
+void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merge,
+                                   bool shadowCasters) {
+  batches_.clear();
+  instances_.clear();
+  std::vector<std::vector<const DrawItem*>> members;
+  std::unordered_map<BatchKey, std::size_t, BatchKeyHash> index;
+  BatchKey last{};
+  for (const DrawItem& item : items) {
+    if (shadowCasters && (!item.castShadows || item.material->Shader() == ShaderKind::Unlit))
+      continue;
+    const BatchKey key = KeyOf(item);
+    std::size_t slot;
+    if (merge) {
+      auto [it, added] = index.try_emplace(key, members.size());
+      if (added) members.emplace_back();
+      slot = it->second;
+    } else {
+      if (members.empty() || !(key == last)) members.emplace_back();
+      slot = members.size() - 1;
+      last = key;
+    }
+    members[slot].push_back(&item);
+  }
+  for (const auto& group : members) {
+    Batch b{group.front(), glm::determinant(glm::mat3(group.front()->world)) < 0.f,
+            instances_.size(), group.size()};
+    for (const DrawItem* item : group) {
+      const Material& m = *item->material;
+      instances_.push_back({item->world,
+                            m.Color(),
+                            {m.Metallic(), m.Glossiness(), item->receiveShadows ? 1.f : 0.f, 0.f},
+                            m.Emission()});
+    }
+    batches_.push_back(b);
+  }
+}
+
+void GlRenderBackend::UploadInstances() {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),
+               instances_.data(), GL_STREAM_DRAW);
+}
+
+void GlRenderBackend::BindInstances(std::size_t start) {
+  glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
+  const std::size_t base = start * sizeof(Instance);
+  auto attrib = [&](GLuint loc, std::size_t offset) {
+    glVertexAttribPointer(loc, 4, GL_FLOAT, GL_FALSE, sizeof(Instance),
+                          reinterpret_cast<const void*>(base + offset));
+  };
+  for (GLuint c = 0; c < 4; ++c)
+    attrib(GlAttrib::kModel + c, offsetof(Instance, model) + c * sizeof(glm::vec4));
+  attrib(GlAttrib::kInstanceColour, offsetof(Instance, colour));
+  attrib(GlAttrib::kInstanceParams, offsetof(Instance, params));
+  attrib(GlAttrib::kInstanceEmission, offsetof(Instance, emission));
+}
+
+void GlRenderBackend::DrawBatches(bool depthOnly) {
+  for (const Batch& b : batches_) {
+    const DrawItem& item = *b.first;
+    const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
+    if (sub.indexCount == 0) continue;
+    meshes_.Bind(*item.mesh, frame_);
+    BindInstances(b.start);
+    if (!depthOnly) {
+      const Material& m = *item.material;
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture(), frame_));
+      surface_.Set("uUnlit", m.Shader() == ShaderKind::Unlit ? 1 : 0);
+      surface_.Set("uMainST", glm::vec4(m.TextureScale(), m.TextureOffset()));
+      if (m.DoubleSided())
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+      // The view flips Z, so outward faces wind clockwise on screen (mirrors reverse it).
+      glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+    }
+    glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
+                            reinterpret_cast<const void*>(sub.indexStart * sizeof(std::uint32_t)),
+                            static_cast<GLsizei>(b.count));
+    ++stats_.drawCalls;
+    stats_.instances += static_cast<int>(b.count);
+    stats_.triangles += static_cast<int>(sub.indexCount / 3 * b.count);
+  }
+}
+
+void GlRenderBackend::DrawShadowMap(const RenderView& view) {
+  shadowsDrawn_ = false;
+  if (!view.sun || !view.sunShadows || view.shadows.mapSize <= 0) return;
+  shadowMap_.Resize(view.shadows.mapSize);
+  const glm::mat4 invView = glm::inverse(view.view);
+  const glm::vec3 forward = -glm::vec3(invView[2]);
+  const glm::mat4 light =
+      GlShadowMap::Fit(view.eye, glm::normalize(forward), view.sun->direction,
+                       std::min(view.shadows.distance, view.farClip), view.shadows.mapSize);
+  BuildBatches(view.opaque, true, true);
+  if (batches_.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.Framebuffer());
+  glViewport(0, 0, shadowMap_.Size(), shadowMap_.Size());
+  glDisable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glClear(GL_DEPTH_BUFFER_BIT);
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glEnable(GL_POLYGON_OFFSET_FILL);
+  glPolygonOffset(2.f, 4.f);
+  UploadInstances();
+  depth_.Use();
+  depth_.Set("uViewProj", light);
+  DrawBatches(true);
+  glDisable(GL_POLYGON_OFFSET_FILL);
+  shadowMatrix_ = GlShadowMap::Bias() * light;
+  shadowsDrawn_ = true;
+}
+
+void GlRenderBackend::SetSurfaceUniforms(const RenderView& view, glm::ivec2 size) {
+  const Environment& env = view.environment;
+  const std::optional<glm::vec3> sunDir =
+      view.sun ? std::optional(view.sun->direction) : std::nullopt;
+  const glm::vec3 sunColour = view.sun ? view.sun->colour : glm::vec3(0.f);
+  const GlEnvironmentMap& skyMap = environment_.Get(*env.sky, sunDir, sunColour, frame_);
+  const GlEnvironmentMap& reflection =
+      env.reflection && env.reflection != env.sky
+          ? environment_.Get(*env.reflection, sunDir, sunColour, frame_)
+          : skyMap;
+  surface_.Use();
+  surface_.Set("uViewProj", view.projection * view.view);
+  surface_.Set("uEye", view.eye);
+  surface_.Set("uSunDir", view.sun ? glm::normalize(view.sun->direction) : glm::vec3(0, -1, 0));
+  surface_.Set("uSunColour", sunColour);
+  surface_.Set("uShadows", shadowsDrawn_ ? 1 : 0);
+  surface_.Set("uShadowMatrix", shadowMatrix_);
+  surface_.Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(std::max(shadowMap_.Size(), 1))));
+  AmbientColours ambient = skyMap.ambient;
+  if (env.ambientMode == AmbientMode::Flat) {
+    const glm::vec3 flat = SrgbToLinear(glm::vec3(env.ambientFlat));
+    ambient = {flat, flat, flat};
+  }
+  surface_.Set("uAmbientUp", ambient.up * env.ambientIntensity);
+  surface_.Set("uAmbientHorizon", ambient.horizon * env.ambientIntensity);
+  surface_.Set("uAmbientDown", ambient.down * env.ambientIntensity);
+  surface_.Set("uEnvIntensity", env.reflectionIntensity);
+  surface_.Set("uEnvMaxLod", static_cast<float>(reflection.mipLevels - 1));
+  surface_.Set("uFog", glm::vec4(FogModeCode(env), env.fogDensity, env.fogStart, env.fogEnd));
+  surface_.Set("uFogColour", glm::vec3(env.fogColour));
+
+  const int count = std::min(static_cast<int>(view.lights.size()), GlShaders::kMaxLights);
+  std::vector<glm::vec4> pos(GlShaders::kMaxLights), colour(GlShaders::kMaxLights),
+      dir(GlShaders::kMaxLights);
+  std::vector<float> inner(GlShaders::kMaxLights, 1.f);
+  for (int i = 0; i < count; ++i) {
+    const LightItem& l = view.lights[static_cast<std::size_t>(i)];
+    pos[i] = glm::vec4(l.position, l.range);
+    colour[i] = glm::vec4(l.colour, l.type == LightType::Spot ? 1.f : 0.f);
+    dir[i] = glm::vec4(glm::normalize(l.direction), l.cosOuter);
+    inner[i] = l.cosInner;
+  }
+  surface_.Set("uLightCount", count);
+  glUniform4fv(surface_.Location("uLightPos"), GlShaders::kMaxLights, glm::value_ptr(pos[0]));
+  glUniform4fv(surface_.Location("uLightColour"), GlShaders::kMaxLights, glm::value_ptr(colour[0]));
+  glUniform4fv(surface_.Location("uLightDir"), GlShaders::kMaxLights, glm::value_ptr(dir[0]));
+  glUniform1fv(surface_.Location("uLightInner"), GlShaders::kMaxLights, inner.data());
+
+  glActiveTexture(GL_TEXTURE1);
+  glBindTexture(GL_TEXTURE_CUBE_MAP, reflection.cube);
+  glActiveTexture(GL_TEXTURE2);
+  glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
+  glActiveTexture(GL_TEXTURE0);
+  (void)size;
+}
+
+void GlRenderBackend::DrawSky(const RenderView& view) {
+  const std::optional<glm::vec3> sunDir =
+      view.sun ? std::optional(view.sun->direction) : std::nullopt;
+  const SkyParams p =
+      SkyParams::From(*view.environment.sky, sunDir, view.sun ? view.sun->colour : glm::vec3(0.f));
+  sky_.Use();
+  sky_.Set("uInvViewProj", glm::inverse(view.projection * view.view));
+  sky_.Set("uEye", view.eye);
+  sky_.Set("uTop", p.top);
+  sky_.Set("uHorizon", p.horizon);
+  sky_.Set("uGround", p.ground);
+  sky_.Set("uTowardsSun", p.towardsSun);
+  sky_.Set("uSunColour", p.sunColour);
+  sky_.Set("uSunSize", p.sunSize);
+  sky_.Set("uExposure", p.exposure);
+  sky_.Set("uPanorama", p.panorama ? 1 : 0);
+  glActiveTexture(GL_TEXTURE3);
+  glBindTexture(GL_TEXTURE_2D, textures_.Get(view.environment.sky->MainTexture(), frame_));
+  glActiveTexture(GL_TEXTURE0);
+  glDepthFunc(GL_LEQUAL);
+  glDepthMask(GL_FALSE);
+  glDisable(GL_CULL_FACE);
+  glDisable(GL_BLEND);
+  glBindVertexArray(emptyVao_);
+  glDrawArrays(GL_TRIANGLES, 0, 3);
+  ++stats_.drawCalls;
+  glDepthFunc(GL_LESS);
+}
+
+void GlRenderBackend::DrawParticles(const RenderView& view) {
+  if (view.particles.empty()) return;
+  const glm::mat4 invView = glm::inverse(view.view);
+  const glm::vec3 right(invView[0]), up(invView[1]), back(invView[2]);
+  particle_.Use();
+  particle_.Set("uViewProj", view.projection * view.view);
+  particle_.Set("uEye", view.eye);
+  const Environment& env = view.environment;
+  particle_.Set("uFog", glm::vec4(FogModeCode(env), env.fogDensity, env.fogStart, env.fogEnd));
+  particle_.Set("uFogColour", glm::vec3(env.fogColour));
+  glBindVertexArray(particleVao_);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  std::vector<std::uint32_t> order;
+  std::vector<std::uint32_t> indices;
+  for (const ParticleBatch& batch : view.particles) {
+    const std::size_t n = batch.particles.size();
+    if (n == 0) continue;
+    order.resize(n);
+    for (std::uint32_t i = 0; i < n; ++i) order[i] = i;
+    // Back to front along the view direction.
+    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
+      return glm::dot(batch.particles[a].position - view.eye, back) <
+             glm::dot(batch.particles[b].position - view.eye, back);
+    });
+    particleVertices_.clear();
+    particleVertices_.reserve(n * 36);
+    indices.clear();
+    for (std::uint32_t k = 0; k < n; ++k) {
+      const ParticleBillboard& p = batch.particles[order[k]];
+      const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
+      const glm::vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
+                                    p.position - r + u};
+      const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
+      for (int c = 0; c < 4; ++c)
+        particleVertices_.insert(particleVertices_.end(),
+                                 {corners[c].x, corners[c].y, corners[c].z, uvs[c].x, uvs[c].y,
+                                  p.colour.r, p.colour.g, p.colour.b, p.colour.a});
+      const std::uint32_t b = k * 4;
+      indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
+                 particleVertices_.data(), GL_STREAM_DRAW);
+    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
+                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
+                 GL_STREAM_DRAW);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D,
+                  textures_.Get(batch.texture ? batch.texture : puff_.get(), frame_));
+    particle_.Set("uAdditive", batch.additive ? 1 : 0);
+    if (batch.additive)
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
+    else
+      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
+    ++stats_.drawCalls;
+    stats_.particles += static_cast<int>(n);
+  }
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+}
+
+void GlRenderBackend::DrawView(const RenderView& view) {
+  ++stats_.views;
+  DrawShadowMap(view);
+
+  const FrameTarget target = TargetOf(view.target);
+  glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
+  const glm::vec4 vp = view.viewport * glm::vec4(target.size, target.size);
+  const glm::ivec4 px(glm::round(vp));
+  glViewport(px.x, px.y, px.z, px.w);
+  glScissor(px.x, px.y, px.z, px.w);
+  glEnable(GL_SCISSOR_TEST);
+  glDepthMask(GL_TRUE);
+  glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+  switch (view.clear) {
+    case CameraClear::SolidColor:
+      glClearColor(view.background.r, view.background.g, view.background.b, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Skybox:
+    case CameraClear::DepthOnly:
+      glClear(GL_DEPTH_BUFFER_BIT);
+      break;
+    case CameraClear::Nothing:
+      break;
+  }
+
+  glEnable(GL_DEPTH_TEST);
+  glDepthFunc(GL_LESS);
+  glDisable(GL_BLEND);
+  SetSurfaceUniforms(view, target.size);
+  BuildBatches(view.opaque, true, false);
+  UploadInstances();
+  DrawBatches(false);
+
+  if (view.clear == CameraClear::Skybox && view.environment.sky) DrawSky(view);
+
+  if (!view.transparent.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    SetSurfaceUniforms(view, target.size);
+    BuildBatches(view.transparent, false, false);
+    UploadInstances();
+    DrawBatches(false);
+  }
+  DrawParticles(view);
+
+  if (!view.worldUi.empty()) {
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    glDepthMask(GL_FALSE);
+    glDisable(GL_CULL_FACE);
+    stats_.drawCalls +=
+        overlay_->Draw(view.worldUi, view.projection * view.view, textures_, frame_, true);
+    stats_.uiQuads += static_cast<int>(view.worldUi.size());
+  }
+  glDepthMask(GL_TRUE);
+  glDisable(GL_BLEND);
+  glDisable(GL_SCISSOR_TEST);
+  glFrontFace(GL_CCW);
+  glBindVertexArray(0);
+}
+
+void GlRenderBackend::DrawOverlay(std::span<const OverlayQuad> quads) {
+  if (quads.empty()) return;
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
+  const glm::vec2 size = glm::max(glm::vec2(frameTarget_.size), glm::vec2(1.f));
+  glViewport(0, 0, frameTarget_.size.x, frameTarget_.size.y);
+  glDisable(GL_SCISSOR_TEST);
+  glDisable(GL_DEPTH_TEST);
+  glDisable(GL_CULL_FACE);
+  glDepthMask(GL_FALSE);
+  glEnable(GL_BLEND);
+  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const glm::mat4 pixels(glm::vec4(2.f / size.x, 0, 0, 0), glm::vec4(0, 2.f / size.y, 0, 0),
+                         glm::vec4(0, 0, 1, 0), glm::vec4(-1, -1, 0, 1));
+  stats_.drawCalls += overlay_->Draw(quads, pixels, textures_, frame_, false);
+  stats_.uiQuads += static_cast<int>(quads.size());
+  glDisable(GL_BLEND);
+  glDepthMask(GL_TRUE);
+  glBindVertexArray(0);
+}
+
+Image GlRenderBackend::ReadPixels(const RenderTexture* target) {
+  const FrameTarget t = target ? TargetOf(target) : frameTarget_;
+  Image image(t.size.x, t.size.y);
+  if (image.Empty()) return image;
+  glBindFramebuffer(GL_FRAMEBUFFER, t.fbo);
+  glReadBuffer(t.fbo ? GL_COLOR_ATTACHMENT0 : GL_BACK);
+  glPixelStorei(GL_PACK_ALIGNMENT, 1);
+  glReadPixels(0, 0, t.size.x, t.size.y, GL_RGBA, GL_UNSIGNED_BYTE, image.Pixels().data());
+  image.FlipVertically();
+  auto px = image.Pixels();
+  for (std::size_t i = 3; i < px.size(); i += 4) px[i] = 255;  // pictures are opaque
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
+  return image;
+}
+
+void GlRenderBackend::EndFrame() {
+  if (capture_) targets_.Release(*capture_);
+  capture_ = nullptr;
+  frameTarget_ = {0, window_.DrawableSize()};
+  glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  if (frame_ % 120 == 0) {
+    meshes_.Evict(frame_);
+    textures_.Evict(frame_);
+    targets_.Evict(frame_);
+    environment_.Evict(frame_);
+  }
+}
+
+void GlRenderBackend::Present(int targetFrameRate, bool vsync) {
+  window_.Present(targetFrameRate, vsync);
+}
+
+}  // namespace gh

@@ -1,0 +1,330 @@
+#include "platform/render/gl/GlShaders.h"
+
+namespace gh::GlShaders {
+
+// Shared by every fragment shader: precision, sRGB and fog.
+#define GH_COMMON                                                                            \
+  "precision highp float;\n"                                                                 \
+  "precision highp int;\n"                                                                   \
+  "vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }\n"                    \
+  "vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }\n"            \
+  "uniform vec4 uFog;\n" /* mode (0 off, 1 linear, 2 exp, 3 exp2), density, start, end */    \
+  "uniform vec3 uFogColour;\n"                                                               \
+  "float FogFactor(float d) {\n"                                                             \
+  "  if (uFog.x < 0.5) return 1.0;\n"                                                        \
+  "  if (uFog.x < 1.5) return clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);\n" \
+  "  if (uFog.x < 2.5) return clamp(exp(-uFog.y * d), 0.0, 1.0);\n"                          \
+  "  float e = uFog.y * d;\n"                                                                \
+  "  return clamp(exp(-e * e), 0.0, 1.0);\n"                                                 \
+  "}\n"
+
+const char* const kSurfaceVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec3 aNormal;
+layout(location = 2) in vec2 aUv;
+layout(location = 3) in vec4 aColour;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+layout(location = 8) in vec4 aInstanceColour;
+layout(location = 9) in vec4 aInstanceParams;
+layout(location = 10) in vec4 aInstanceEmission;
+uniform mat4 uViewProj;
+uniform mat4 uShadowMatrix;
+uniform vec4 uMainST;
+out vec3 vWorld;
+out vec3 vNormal;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vParams;
+out vec3 vEmission;
+out vec4 vShadow;
+void main() {
+  mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
+  vec4 world = model * vec4(aPosition, 1.0);
+  mat3 m = mat3(model);
+  // The cofactor matrix transforms normals under any scale; its sign follows mirrors.
+  vec3 c0 = cross(m[1], m[2]);
+  vec3 c1 = cross(m[2], m[0]);
+  vec3 c2 = cross(m[0], m[1]);
+  float mirror = dot(m[0], c0) < 0.0 ? -1.0 : 1.0;
+  vNormal = (c0 * aNormal.x + c1 * aNormal.y + c2 * aNormal.z) * mirror;
+  vWorld = world.xyz;
+  vUv = aUv * uMainST.xy + uMainST.zw;
+  vColour = aColour * aInstanceColour;
+  vParams = aInstanceParams;
+  vEmission = aInstanceEmission.rgb;
+  vShadow = uShadowMatrix * world;
+  gl_Position = uViewProj * world;
+}
+)";
+
+const char* const kSurfaceFragment = GH_COMMON R"(
+#define MAX_LIGHTS 8
+in vec3 vWorld;
+in vec3 vNormal;
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vParams;     // metallic, glossiness, receives shadows, unused
+in vec3 vEmission;
+in vec4 vShadow;
+uniform sampler2D uMainTex;
+uniform samplerCube uEnv;
+uniform highp sampler2DShadow uShadowMap;
+uniform int uUnlit;
+uniform vec3 uEye;
+uniform vec3 uSunDir;      // where sunlight travels
+uniform vec3 uSunColour;   // 0 without a sun
+uniform int uShadows;
+uniform vec2 uShadowTexel;
+uniform int uLightCount;
+uniform vec4 uLightPos[MAX_LIGHTS];     // xyz, range
+uniform vec4 uLightColour[MAX_LIGHTS];  // rgb x intensity, 1 for spots
+uniform vec4 uLightDir[MAX_LIGHTS];     // xyz, cos outer
+uniform float uLightInner[MAX_LIGHTS];  // cos inner
+uniform vec3 uAmbientUp;
+uniform vec3 uAmbientHorizon;
+uniform vec3 uAmbientDown;
+uniform float uEnvIntensity;
+uniform float uEnvMaxLod;
+out vec4 fragColour;
+
+const float PI = 3.14159265;
+
+vec3 Ambient(vec3 n) {
+  return n.y > 0.0 ? mix(uAmbientHorizon, uAmbientUp, n.y) : mix(uAmbientHorizon, uAmbientDown, -n.y);
+}
+
+// GGX distribution times the Smith visibility term, for one light.
+vec3 Specular(vec3 n, vec3 v, vec3 l, vec3 f0, float a) {
+  vec3 h = normalize(v + l);
+  float noh = max(dot(n, h), 0.0);
+  float nov = max(dot(n, v), 1e-4);
+  float nol = max(dot(n, l), 1e-4);
+  float a2 = a * a;
+  float d = noh * noh * (a2 - 1.0) + 1.0;
+  float D = a2 / (PI * d * d);
+  float k = a * 0.5;
+  float V = 0.25 / ((nov * (1.0 - k) + k) * (nol * (1.0 - k) + k));
+  vec3 F = f0 + (1.0 - f0) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
+  return D * V * F * PI;
+}
+
+vec3 EnvBrdf(vec3 f0, float roughness, float nov) {
+  const vec4 c0 = vec4(-1.0, -0.0275, -0.572, 0.022);
+  const vec4 c1 = vec4(1.0, 0.0425, 1.04, -0.04);
+  vec4 r = roughness * c0 + c1;
+  float a004 = min(r.x * r.x, exp2(-9.28 * nov)) * r.x + r.y;
+  vec2 ab = vec2(-1.04, 1.04) * a004 + r.zw;
+  return f0 * ab.x + ab.y;
+}
+
+float SunShadow() {
+  if (uShadows == 0 || vParams.z < 0.5) return 1.0;
+  vec3 p = vShadow.xyz / vShadow.w;
+  if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  float s = 0.0;
+  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, 0.5) * uShadowTexel, p.z));
+  s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
+  return s * 0.25;
+}
+
+void main() {
+  vec4 tex = texture(uMainTex, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 base = vec4(ToLinear(vColour.rgb * tex.rgb), clamp(vColour.a * tex.a, 0.0, 1.0));
+  float dist = length(vWorld - uEye);
+  vec3 colour;
+  if (uUnlit == 1) {
+    colour = base.rgb;
+  } else {
+    vec3 n = normalize(vNormal);
+    vec3 v = normalize(uEye - vWorld);
+    if (!gl_FrontFacing) n = -n;
+    float metallic = clamp(vParams.x, 0.0, 1.0);
+    float roughness = clamp(1.0 - vParams.y, 0.04, 1.0);
+    float a = roughness * roughness;
+    vec3 diffuse = base.rgb * (1.0 - metallic);
+    vec3 f0 = mix(vec3(0.04), base.rgb, metallic);
+    float nov = max(dot(n, v), 1e-4);
+    colour = vec3(0.0);
+    if (dot(uSunColour, uSunColour) > 0.0) {
+      vec3 l = -uSunDir;
+      float nol = max(dot(n, l), 0.0);
+      colour += (diffuse + Specular(n, v, l, f0, a)) * uSunColour * nol * SunShadow();
+    }
+    for (int i = 0; i < MAX_LIGHTS; ++i) {
+      if (i >= uLightCount) break;
+      vec3 toLight = uLightPos[i].xyz - vWorld;
+      float d = length(toLight);
+      vec3 l = toLight / max(d, 1e-4);
+      float range = uLightPos[i].w;
+      float q = d / range;
+      float window = clamp(1.0 - q * q * q * q, 0.0, 1.0);
+      float atten = window * window / (1.0 + 25.0 * q * q);
+      if (uLightColour[i].w > 0.5)
+        atten *= smoothstep(uLightDir[i].w, uLightInner[i], dot(-l, uLightDir[i].xyz));
+      float nol = max(dot(n, l), 0.0);
+      colour += (diffuse + Specular(n, v, l, f0, a)) * uLightColour[i].rgb * nol * atten;
+    }
+    colour += diffuse * Ambient(n);
+    vec3 r = reflect(-v, n);
+    vec3 env = textureLod(uEnv, r, roughness * uEnvMaxLod).rgb;
+    colour += env * EnvBrdf(f0, roughness, nov) * uEnvIntensity;
+    colour += ToLinear(vEmission);
+  }
+  colour = mix(ToLinear(uFogColour), colour, FogFactor(dist));
+  fragColour = vec4(ToDisplay(colour), base.a);
+}
+)";
+
+const char* const kDepthVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 4) in vec4 aModel0;
+layout(location = 5) in vec4 aModel1;
+layout(location = 6) in vec4 aModel2;
+layout(location = 7) in vec4 aModel3;
+uniform mat4 uViewProj;
+void main() {
+  gl_Position = uViewProj * (mat4(aModel0, aModel1, aModel2, aModel3) * vec4(aPosition, 1.0));
+}
+)";
+
+const char* const kDepthFragment = R"(
+precision highp float;
+out vec4 fragColour;
+void main() { fragColour = vec4(1.0); }
+)";
+
+// A full-screen triangle at the far plane.
+const char* const kSkyVertex = R"(
+out vec2 vNdc;
+void main() {
+  vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
+  vNdc = p;
+  gl_Position = vec4(p, 1.0, 1.0);
+}
+)";
+
+const char* const kSkyFragment = GH_COMMON R"(
+in vec2 vNdc;
+uniform mat4 uInvViewProj;
+uniform vec3 uEye;
+uniform vec3 uTop;        // linear
+uniform vec3 uHorizon;
+uniform vec3 uGround;
+uniform vec3 uTowardsSun;
+uniform vec3 uSunColour;
+uniform float uSunSize;
+uniform float uExposure;
+uniform int uPanorama;
+uniform sampler2D uPanoramaTex;
+out vec4 fragColour;
+const float PI = 3.14159265;
+void main() {
+  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
+  vec3 d = normalize(far.xyz / far.w - uEye);
+  vec3 c;
+  if (uPanorama == 1) {
+    float u = atan(d.z, d.x) / (2.0 * PI) + 0.5;
+    float v = asin(clamp(d.y, -1.0, 1.0)) / PI + 0.5;
+    c = ToLinear(texture(uPanoramaTex, vec2(u, 1.0 - v)).rgb);
+  } else if (d.y >= 0.0) {
+    c = mix(uHorizon, uTop, pow(d.y, 0.5));
+  } else {
+    c = mix(uHorizon, uGround, min(-d.y * 3.0, 1.0));
+  }
+  if (uSunSize > 0.0) {
+    float ca = dot(d, uTowardsSun);
+    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.7), ca);
+    float glow = pow(max(ca, 0.0), 64.0) * 0.25;
+    c += uSunColour * (disc * 4.0 + glow) * smoothstep(-0.02, 0.02, d.y);
+  }
+  fragColour = vec4(ToDisplay(c * uExposure), 1.0);
+}
+)";
+
+const char* const kParticleVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+uniform mat4 uViewProj;
+out vec2 vUv;
+out vec4 vColour;
+out vec3 vWorld;
+void main() {
+  vUv = aUv;
+  vColour = aColour;
+  vWorld = aPosition;
+  gl_Position = uViewProj * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kParticleFragment = GH_COMMON R"(
+in vec2 vUv;
+in vec4 vColour;
+in vec3 vWorld;
+uniform sampler2D uTex;
+uniform vec3 uEye;
+uniform int uAdditive;
+out vec4 fragColour;
+void main() {
+  vec4 t = texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+  vec4 c = clamp(vColour, 0.0, 1.0) * t;
+  float f = FogFactor(length(vWorld - uEye));
+  vec3 rgb = uAdditive == 1 ? c.rgb * f : mix(uFogColour, c.rgb, f);
+  fragColour = vec4(rgb, c.a);
+}
+)";
+
+const char* const kOverlayVertex = R"(
+layout(location = 0) in vec3 aPosition;
+layout(location = 1) in vec2 aUv;
+layout(location = 2) in vec4 aColour;
+layout(location = 3) in vec4 aClip;
+layout(location = 4) in float aKind;
+uniform mat4 uMatrix;
+out vec2 vUv;
+out vec4 vColour;
+out vec4 vClip;
+out float vKind;
+void main() {
+  vUv = aUv;
+  vColour = aColour;
+  vClip = aClip;
+  vKind = aKind;
+  gl_Position = uMatrix * vec4(aPosition, 1.0);
+}
+)";
+
+const char* const kOverlayFragment = R"(
+precision highp float;
+in vec2 vUv;
+in vec4 vColour;
+in vec4 vClip;
+in float vKind;
+uniform sampler2D uImage;
+uniform sampler2D uGlyphs;
+uniform vec2 uPixelScale;  // frame pixels per gl_FragCoord pixel
+out vec4 fragColour;
+void main() {
+  vec2 p = gl_FragCoord.xy * uPixelScale;
+  if (p.x < vClip.x || p.y < vClip.y || p.x > vClip.z || p.y > vClip.w) discard;
+  vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
+  vec4 c = clamp(vColour, 0.0, 1.0);
+  if (vKind > 0.5) {
+    // Distance-field glyphs: 0.5 is the edge; smooth over about one screen pixel.
+    float d = texture(uGlyphs, uv).a;
+    float w = max(fwidth(d) * 0.75, 1e-3);
+    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+  } else {
+    c *= texture(uImage, uv);
+  }
+  if (c.a <= 0.0) discard;
+  fragColour = c;
+}
+)";
+
+}  // namespace gh::GlShaders

@@ -1,0 +1,255 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtx/string_cast.hpp>
+
+#include "GlTestWindow.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/SkyModel.h"
+#include "platform/render/gl/GlRenderBackend.h"
+
+namespace gh {
+namespace {
+
+constexpr int kSize = 160;
+
+float Distance(glm::u8vec4 a, glm::vec3 b) {
+  return glm::length(glm::vec3(a) - b);
+}
+
+// A camera at the origin looking down +Z with a sun from above behind it.
+class GlScene : public ::testing::Test {
+ protected:
+  void Open(bool gles) {
+    window = ::gh::testing::SharedGlWindow(gles);
+    if (!window) return;
+    engine.AddScene("Render", [this](Scene& s) {
+      scene = &s;
+      auto& cam = s.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      camera = &cam.AddComponent<Camera>();
+      auto& sunObject = s.CreateObject("Sun");
+      sunObject.GetTransform().SetEulerAngles({40.f, 20.f, 0.f});
+      sun = &sunObject.AddComponent<Light>(LightType::Directional);
+      sun->SetCastsShadows(false);
+    });
+    engine.LoadScene(0);
+    engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
+  }
+  void SetUp() override { Open(false); }
+
+  MeshRenderer& AddMesh(const char* name, Mesh mesh, glm::vec3 at, std::shared_ptr<Material> m) {
+    auto& o = scene->CreateObject(name);
+    o.GetTransform().SetPosition(at);
+    return o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(m));
+  }
+  std::shared_ptr<Material> Solid(glm::vec4 colour) {
+    auto m = std::make_shared<Material>();
+    m->SetColor("_Color", colour);
+    return m;
+  }
+  Image Shoot(const char* name) {
+    Image image = engine.Get<Renderer>().RenderToImage(camera, kSize, kSize);
+    WritePng(std::string(GH_TEST_BINARY_DIR) + "/render-" + name + ".png", image);
+    return image;
+  }
+  // The display colour the sky shader gives through pixel (x, y) of a shot (top-left origin).
+  glm::vec3 ExpectedSky(int x, int y) {
+    const Ray ray = camera->ScreenPointToRay({x + 0.5f, kSize - y - 0.5f}, glm::vec2(kSize));
+    const auto& settings = scene->System<RenderSettings>();
+    const Material& sky = settings.Skybox() ? *settings.Skybox() : *RenderSettings::DefaultSky();
+    const SkyParams p =
+        SkyParams::From(sky, sun->GetTransform().Forward(), glm::vec3(sun->Color()));
+    return glm::pow(glm::clamp(EvaluateSky(p, ray.direction), 0.f, 1.f), glm::vec3(1.f / 2.2f)) *
+           255.f;
+  }
+
+  Window* window = nullptr;
+  Engine engine;
+  Scene* scene = nullptr;
+  Camera* camera = nullptr;
+  Light* sun = nullptr;
+};
+
+#define SKIP_WITHOUT_GL() \
+  if (!window) GTEST_SKIP() << "no display or GL context for render tests"
+
+TEST_F(GlScene, RedCubeIsRedInFrontOfTheSky) {
+  SKIP_WITHOUT_GL();
+  AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({1, 0, 0, 1}));
+  const Image image = Shoot("red-cube");
+  const glm::u8vec4 centre = image.At(kSize / 2, kSize / 2);
+  EXPECT_GT(centre.r, 120) << glm::to_string(glm::ivec4(centre));
+  EXPECT_LT(centre.g, 60);
+  EXPECT_LT(centre.b, 60);
+  EXPECT_GT(centre.r, 2 * std::max(centre.g, centre.b));
+  for (const auto& [x, y] : {std::pair{2, 2}, std::pair{kSize - 3, 2}, std::pair{2, kSize - 3}})
+    EXPECT_LT(Distance(image.At(x, y), ExpectedSky(x, y)), 8.f)
+        << x << "," << y << " " << glm::to_string(glm::ivec4(image.At(x, y)));
+}
+
+TEST_F(GlScene, ChromeFinishLooksDifferentFromSolid) {
+  SKIP_WITHOUT_GL();
+  auto paint = Solid({1, 0, 0, 1});
+  AddMesh("Sphere", MeshBuilder::Sphere(1.f, 48, 32), {0, 0, 4}, paint);
+  const Image solid = Shoot("finish-solid");
+  paint->SetFloat("_Metallic", 1.f);
+  paint->SetFloat("_Glossiness", 1.f);
+  const Image chrome = Shoot("finish-chrome");
+  double difference = 0.0;
+  int pixels = 0;
+  for (int y = kSize / 2 - 20; y < kSize / 2 + 20; ++y)
+    for (int x = kSize / 2 - 20; x < kSize / 2 + 20; ++x, ++pixels)
+      difference += glm::length(glm::vec3(solid.At(x, y)) - glm::vec3(chrome.At(x, y)));
+  EXPECT_GT(difference / pixels, 25.0);
+}
+
+TEST_F(GlScene, FogPullsFarObjectsTowardTheFogColour) {
+  SKIP_WITHOUT_GL();
+  AddMesh("Near", MeshBuilder::Box({1, 1, 1}), {-1.2f, 0, 6}, Solid({1, 0, 0, 1}));
+  AddMesh("Far", MeshBuilder::Box({8, 8, 8}), {6, 0, 40}, Solid({1, 0, 0, 1}));
+  auto& settings = scene->System<RenderSettings>();
+  const glm::vec4 fog(0.2f, 0.8f, 0.3f, 1.f);
+  settings.SetFogColor(fog);
+  settings.SetFogMode(FogMode::Linear);
+  settings.SetFogStartDistance(10.f);
+  settings.SetFogEndDistance(45.f);
+  settings.SetFog(true);
+  const Image image = Shoot("fog");
+  const glm::vec3 fogPixels = glm::vec3(fog) * 255.f;
+  const glm::u8vec4 nearPx = image.At(kSize / 2 - 24, kSize / 2);
+  const Ray toFar = camera->ScreenPointToRay({0, 0}, glm::vec2(1));
+  (void)toFar;
+  const glm::vec3 farScreen = camera->WorldToScreenPoint({6, 0, 36}, glm::vec2(kSize));
+  const glm::u8vec4 farPx =
+      image.At(static_cast<int>(farScreen.x), kSize - 1 - static_cast<int>(farScreen.y));
+  EXPECT_GT(nearPx.r, 100) << glm::to_string(glm::ivec4(nearPx));
+  EXPECT_LT(Distance(farPx, fogPixels), Distance(nearPx, fogPixels) * 0.5f)
+      << "near " << glm::to_string(glm::ivec4(nearPx)) << " far "
+      << glm::to_string(glm::ivec4(farPx));
+  // Fog off: the far cube is red again.
+  settings.SetFog(false);
+  const Image clear = Shoot("fog-off");
+  const glm::u8vec4 farClear =
+      clear.At(static_cast<int>(farScreen.x), kSize - 1 - static_cast<int>(farScreen.y));
+  EXPECT_GT(farClear.r, 2 * farClear.g) << glm::to_string(glm::ivec4(farClear));
+}
+
+TEST_F(GlScene, InvisibleGlassLeavesTheBackgroundUnchanged) {
+  SKIP_WITHOUT_GL();
+  AddMesh("Cube", MeshBuilder::Box({2, 2, 1}), {0, 0, 6}, Solid({0, 0, 1, 1}));
+  const Image before = Shoot("glass-before");
+  auto glass = std::make_shared<Material>(ShaderKind::Transparent, "Glass");
+  glass->SetColor("_Color", {0, 0, 0, 0});
+  glass->SetFloat("_Glossiness", 1.f);
+  auto& pane = AddMesh("Window", MeshBuilder::Plane({3, 3}), {0, 0, 3}, glass);
+  pane.GetTransform().SetEulerAngles({-90.f, 0.f, 0.f});  // facing the camera
+  const Image invisible = Shoot("glass-invisible");
+  int changed = 0;
+  for (int y = 0; y < kSize; y += 3)
+    for (int x = 0; x < kSize; x += 3)
+      if (Distance(before.At(x, y), glm::vec3(invisible.At(x, y))) > 3.f) ++changed;
+  EXPECT_EQ(changed, 0);
+  // Half transparent black glass darkens what is behind it.
+  glass->SetColor("_Color", {0, 0, 0, 0.5f});
+  const Image tinted = Shoot("glass-tinted");
+  EXPECT_LT(tinted.At(kSize / 2, kSize / 2).b + 20, before.At(kSize / 2, kSize / 2).b);
+}
+
+TEST_F(GlScene, BackFacesAreCulledAndFrontFacesDrawn) {
+  SKIP_WITHOUT_GL();
+  auto paint = Solid({1, 1, 0, 1});
+  paint->SetShader(ShaderKind::Unlit);
+  auto& floor = AddMesh("Floor", MeshBuilder::Plane({20, 20}), {0, -2, 0}, paint);
+  camera->GetTransform().SetEulerAngles({90.f, 0.f, 0.f});  // looking down onto the floor's top
+  const Image above = Shoot("cull-above");
+  EXPECT_LT(Distance(above.At(kSize / 2, kSize / 2), {255, 255, 0}), 4.f);
+  floor.GetTransform().SetPosition({0, 2, 0});
+  camera->GetTransform().SetEulerAngles({-90.f, 0.f, 0.f});  // looking up at its underside
+  const Image below = Shoot("cull-below");
+  EXPECT_GT(Distance(below.At(kSize / 2, kSize / 2), {255, 255, 0}), 60.f);
+  paint->SetDoubleSided(true);
+  const Image twoSided = Shoot("cull-double-sided");
+  EXPECT_LT(Distance(twoSided.At(kSize / 2, kSize / 2), {255, 255, 0}), 4.f);
+}
+
+TEST_F(GlScene, ScreenshotIsAPngOfTheRequestedSize) {
+  SKIP_WITHOUT_GL();
+  AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({1, 0, 0, 1}));
+  const Image frame = engine.Get<Renderer>().RenderFrameToImage(320, 180);
+  ASSERT_EQ(frame.Width(), 320);
+  ASSERT_EQ(frame.Height(), 180);
+  const std::string path = std::string(GH_TEST_BINARY_DIR) + "/render-screenshot.png";
+  ASSERT_TRUE(WritePng(path, frame));
+  const auto back = ReadImageFile(path);
+  ASSERT_TRUE(back.has_value());
+  EXPECT_EQ(back->Width(), 320);
+  EXPECT_EQ(back->Height(), 180);
+  EXPECT_GT(back->At(160, 90).r, 120);
+}
+
+TEST_F(GlScene, CameraTargetIsReadAfterItRendered) {
+  SKIP_WITHOUT_GL();
+  AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({0, 1, 0, 1}));
+  camera->SetTargetTexture(std::make_shared<RenderTexture>(100, 50, 16));
+  Image seen;
+  camera->afterRender.AddListener(
+      [&](Camera& c) { seen = engine.Get<Renderer>().ReadPixels(*c.TargetTexture()); });
+  engine.Frame(0.02);
+  ASSERT_EQ(seen.Width(), 100);
+  ASSERT_EQ(seen.Height(), 50);
+  EXPECT_GT(seen.At(50, 25).g, 120);
+  EXPECT_LT(seen.At(50, 25).r, 60);
+}
+
+class GlEsScene : public GlScene {
+ protected:
+  void SetUp() override { Open(true); }
+};
+
+TEST_F(GlEsScene, EveryShaderCompilesAsGlslEsAndDraws) {
+  SKIP_WITHOUT_GL();
+  AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({1, 0, 0, 1}));
+  const Image image = Shoot("es-red-cube");
+  EXPECT_GT(image.At(kSize / 2, kSize / 2).r, 120);
+  EXPECT_LT(image.At(kSize / 2, kSize / 2).g, 60);
+}
+
+TEST(GlProgramBuild, CompilerMessageComesBackOnFailure) {
+  GH_REQUIRE_GL(window, false);
+  std::string error;
+  const auto program =
+      GlProgram::Build("broken", "void main() { gl_Position = vec4(0.0); }",
+                       "out vec4 c; void main() { c = undefinedThing; }", false, error);
+  EXPECT_FALSE(program.has_value());
+  EXPECT_NE(error.find("fragment shader of 'broken'"), std::string::npos) << error;
+  EXPECT_NE(error.find("undefinedThing"), std::string::npos) << error;
+}
+
+}  // namespace
+}  // namespace gh
+
+namespace gh {
+namespace {
+
+TEST(GlProgramBuildDeathTest, FailingShaderEndsTheProcessWithTheMessage) {
+  GH_REQUIRE_GL(window, false);
+  GTEST_FLAG_SET(death_test_style, "threadsafe");
+  EXPECT_EXIT(
+      {
+        ::gh::testing::SharedGlWindow(false);
+        GlProgram::BuildOrExit("broken", "void main() { gl_Position = vec4(0.0); }",
+                               "out vec4 c; void main() { c = undefinedThing; }", false);
+      },
+      ::testing::ExitedWithCode(EXIT_FAILURE), "undefinedThing(.|\n)*shader failed to compile");
+}
+
+}  // namespace
+}  // namespace gh
