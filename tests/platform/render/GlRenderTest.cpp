@@ -10,6 +10,8 @@
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkyModel.h"
@@ -207,6 +209,73 @@ TEST_F(GlScene, CameraTargetIsReadAfterItRendered) {
   ASSERT_EQ(seen.Height(), 50);
   EXPECT_GT(seen.At(50, 25).g, 120);
   EXPECT_LT(seen.At(50, 25).r, 60);
+}
+
+TEST_F(GlScene, SunShadowsDarkenTheFloorUnlessTheQualityDropsThem) {
+  SKIP_WITHOUT_GL();
+  AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0.5f, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  sun->GetTransform().SetEulerAngles({35.f, 90.f, 0.f});  // low, from the left
+  sun->SetCastsShadows(true);
+  camera->GetTransform().SetPosition({0, 3, 0});
+  camera->GetTransform().LookAt({0, 0, 6});
+  auto pixel = [&](const Image& image, glm::vec3 world) {
+    const glm::vec3 p = camera->WorldToScreenPoint(world, glm::vec2(kSize));
+    return glm::vec3(image.At(static_cast<int>(p.x), kSize - 1 - static_cast<int>(p.y)));
+  };
+  auto& quality = engine.Get<QualitySettings>();
+  quality.SetLevel(3);
+  const Image high = Shoot("shadows-high");
+  quality.SetLevel(0);
+  const Image low = Shoot("shadows-low");
+  const glm::vec3 shade(1.3f, 0.f, 6.f), open(-2.f, 0.f, 6.f);
+  EXPECT_LT(glm::length(pixel(high, shade)), glm::length(pixel(low, shade)) * 0.8f);
+  EXPECT_NEAR(glm::length(pixel(high, open)), glm::length(pixel(low, open)), 6.f);
+}
+
+TEST_F(GlScene, SpotLightLightsItsConeOnly) {
+  SKIP_WITHOUT_GL();
+  sun->SetEnabled(false);
+  auto& settings = scene->System<RenderSettings>();
+  settings.SetAmbientMode(AmbientMode::Flat);
+  settings.SetAmbientLight({0, 0, 0, 1});
+  settings.SetReflectionIntensity(0.f);
+  AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({1, 1, 1, 1}));
+  auto& lamp = scene->CreateObject("Headlight");
+  lamp.GetTransform().SetPosition({0, 2, 6});
+  lamp.GetTransform().SetEulerAngles({90.f, 0.f, 0.f});  // straight down
+  auto& spot = lamp.AddComponent<Light>(LightType::Spot);
+  spot.SetColor({1, 0.9f, 0.6f, 1});
+  spot.SetIntensity(3.f);
+  spot.SetRange(6.f);
+  spot.SetSpotAngle(40.f);
+  camera->GetTransform().SetPosition({0, 4, 0});
+  camera->GetTransform().LookAt({0, 0, 6});
+  const Image image = Shoot("spot-light");
+  auto pixel = [&](glm::vec3 world) {
+    const glm::vec3 p = camera->WorldToScreenPoint(world, glm::vec2(kSize));
+    return image.At(static_cast<int>(p.x), kSize - 1 - static_cast<int>(p.y));
+  };
+  EXPECT_GT(pixel({0, 0, 6}).r, 150);
+  EXPECT_GT(pixel({0, 0, 6}).r, pixel({0, 0, 6}).b);  // warm light
+  EXPECT_LT(pixel({2.5f, 0, 6}).r, 30);               // outside the 40 degree cone
+}
+
+TEST_F(GlScene, SmokeParticlesShowAsSoftBillboards) {
+  SKIP_WITHOUT_GL();
+  camera->SetClear(CameraClear::SolidColor);
+  camera->SetBackgroundColor({0, 0, 0, 1});
+  auto& smoke = scene->CreateObject("Smoke");
+  smoke.GetTransform().SetPosition({0, 0, 5});
+  auto& ps = smoke.AddComponent<ParticleSystem>(ParticleSettings{
+      .startSpeed = 0.f, .startSize = 2.f, .emissionRate = 0.f, .shapeRadius = 0.f});
+  ps.Emit(3);
+  const Image image = Shoot("smoke");
+  EXPECT_GT(image.At(kSize / 2, kSize / 2).r, 120);
+  EXPECT_EQ(image.At(2, 2), glm::u8vec4(0, 0, 0, 255));
+  // The puff is soft: its edge is dimmer than its middle.
+  const glm::vec3 edge = camera->WorldToScreenPoint({0.85f, 0, 5}, glm::vec2(kSize));
+  EXPECT_LT(image.At(static_cast<int>(edge.x), kSize / 2).r + 40, image.At(kSize / 2, kSize / 2).r);
 }
 
 class GlEsScene : public GlScene {
