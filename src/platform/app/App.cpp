@@ -1,16 +1,23 @@
 #include "platform/app/App.h"
 
+#include <chrono>
 #include <filesystem>
 #include <iostream>
 
 #include "content/Content.h"
 #include "platform/app/AutomationDriver.h"
 #include "platform/app/DriverCommands.h"
+#include "platform/audio/AudioSystem.h"
+#include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#include "platform/ui/UISystem.h"
 
 namespace gh {
 
@@ -44,17 +51,61 @@ int App::Run() {
   return options_.drive ? RunDriven() : RunWindowed();
 }
 
+bool App::OpenWindow(bool hidden) {
+  WindowSettings settings;
+  settings.size = {options_.width, options_.height};
+  settings.fullscreen = options_.fullscreen && !hidden;
+  settings.hidden = hidden;
+  std::string error;
+  window_ = Window::Open(settings, error);
+  if (!window_) {
+    std::cerr << "gearhouse: cannot open a window: " << error << "\n"
+              << "  (for headless play use --drive; under a server use xvfb-run)\n";
+    return false;
+  }
+  engine_->Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window_));
+  UISystem& ui = engine_->Get<UISystem>();
+  ui.SetScreenSize(glm::vec2(window_->DrawableSize()));
+  window_->onResized = [&ui](glm::ivec2 drawable) {
+    if (drawable.x > 0 && drawable.y > 0) ui.SetScreenSize(glm::vec2(drawable));
+  };
+  return true;
+}
+
 int App::RunDriven() {
+  if (options_.render && !OpenWindow(/*hidden=*/true)) return 1;
   engine_->LoadScene(0);
   engine_->Frame(options_.frameDt);  // the first scene runs one frame before any command
   AutomationDriver driver(*engine_, options_);
   RegisterUiCommands(driver);
+  RegisterRenderCommands(driver, {options_.width, options_.height});
   return driver.Run(std::cin, std::cout);
 }
 
 int App::RunWindowed() {
-  std::cerr << "gearhouse: this build has no window yet; use --drive for headless play\n";
-  return 1;
+  if (!OpenWindow(/*hidden=*/false)) return 1;
+  Engine& engine = *engine_;
+  engine.Get<AudioSystem>().UseBackend(SdlAudioBackend::OpenOrNull());
+  engine.SetURLOpener(Window::UrlOpener());
+  Renderer& renderer = engine.Get<Renderer>();
+  Window& window = *window_;
+  // A phone pauses an app that goes to the background, and before it ends it.
+  window.onPauseChanged = [&engine](bool paused) { engine.SetApplicationPaused(paused); };
+  window.onQuit = [&engine] { engine.Quit(); };
+  engine.Get<UISystem>().textInputChanged.AddListener(
+      [&window](bool on) { window.SetTextInputActive(on); });
+  engine.LoadScene(0);
+
+  Input& input = engine.Get<Input>();
+  auto last = std::chrono::steady_clock::now();
+  while (window.PumpEvents(input) && !engine.QuitRequested()) {
+    const auto now = std::chrono::steady_clock::now();
+    const double dt = std::chrono::duration<double>(now - last).count();
+    last = now;
+    renderer.SetDrawingPaused(window.Minimised());
+    engine.Frame(dt);
+  }
+  return 0;
 }
 
 }  // namespace gh

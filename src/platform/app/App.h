@@ -9,6 +9,7 @@
 namespace gh {
 
 class Engine;
+class Window;
 
 class App {
  public:
@@ -24,8 +25,10 @@ class App {
   void SetUpStores();
   int RunDriven();
   int RunWindowed();
+  bool OpenWindow(bool hidden);
 
   AppOptions options_;
+  std::unique_ptr<Window> window_;  // outlives the engine: its GL backend draws into it
   std::unique_ptr<Engine> engine_;
 };
 

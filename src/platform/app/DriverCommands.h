@@ -1,11 +1,16 @@
 // Driver commands of the subsystems above the core, each group registered on the driver.
 #pragma once
 
+#include <glm/glm.hpp>
+
 namespace gh {
 
 class AutomationDriver;
 
 // click, toggle, slider, type, dropdown, text, pointer, touch.
 void RegisterUiCommands(AutomationDriver& driver);
+
+// screenshot (needs --render: a GL context).
+void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize);
 
 }  // namespace gh
