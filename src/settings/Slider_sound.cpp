@@ -1,6 +1,15 @@
 #include "settings/Slider_sound.h"
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+
 namespace gh {
+
+// The audio service exists before the first pointer event plays a sound (events arrive
+// inside a frame hook, where no new service should be made).
+void Slider_sound::Awake() {
+  GetEngine().Get<AudioSystem>();
+}
 
 void Slider_sound::Start() {
   TheSlider = GetComponent<Slider>();

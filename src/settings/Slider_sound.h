@@ -18,6 +18,7 @@ class Slider_sound : public Component {
   // Plays the sound (bindable to controls).
   void OnSlider();
 
+  void Awake() override;
   void Start() override;
   void OnDestroy() override;
 

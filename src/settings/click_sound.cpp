@@ -1,6 +1,15 @@
 #include "settings/click_sound.h"
 
+#include "platform/audio/AudioSystem.h"
+#include "platform/core/Engine.h"
+
 namespace gh {
+
+// The audio service exists before the first pointer event plays a sound (events arrive
+// inside a frame hook, where no new service should be made).
+void click_sound::Awake() {
+  GetEngine().Get<AudioSystem>();
+}
 
 void click_sound::OnPointerEnter(PointerEventData&) {
   if (AudioSource* source = Hover.Get()) source->Play();

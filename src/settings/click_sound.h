@@ -15,6 +15,7 @@ class click_sound : public Component, public IPointerEnterHandler, public IPoint
   Ref<AudioSource> Hover;  // plays on pointer-over; none: silent
   Ref<AudioSource> Click;  // plays on click; none: silent
 
+  void Awake() override;
   void OnPointerEnter(PointerEventData& data) override;
   void OnPointerClick(PointerEventData& data) override;
 

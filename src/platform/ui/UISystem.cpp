@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/GraphicRaycaster.h"
@@ -12,6 +13,7 @@
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Selectable.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TweenService.h"
 #include "platform/ui/UIImage.h"
 
 namespace gh {
@@ -140,6 +142,10 @@ bool Hits(const UIDrawItem& item, glm::vec2 p) {
 UISystem::UISystem(Engine& engine) : engine_(engine) {
   // Input latches its frame first: this service must come after it in the frame hooks.
   engine.Get<Input>();
+  // Made now rather than from inside a frame hook (a click handler starting a tween or an
+  // alert), which would add a service while the engine walks its services.
+  engine.Get<TweenService>();
+  engine.Get<AlertDialog>();
 }
 
 UISystem::~UISystem() = default;
