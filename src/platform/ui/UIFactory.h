@@ -6,6 +6,8 @@
 #include <glm/glm.hpp>
 #include <string>
 
+#include "platform/ui/RectTransform.h"  // every object made here has one
+
 namespace gh {
 
 class Object;
