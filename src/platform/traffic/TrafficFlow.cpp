@@ -37,12 +37,16 @@ TrafficFlow::TrafficFlow(std::shared_ptr<const RoadPath> road, std::vector<Traff
   activeCount_ = settings_.poolSize;
 }
 
-void TrafficFlow::SetBodies(std::vector<TrafficBody> bodies) {
+void TrafficFlow::SetBodies(std::vector<TrafficBody> bodies, int paintCount) {
   std::erase_if(bodies,
                 [](const TrafficBody& b) { return !(b.length > 0.f) || !(b.weight > 0.f); });
   if (bodies.empty()) bodies.push_back(TrafficBody{});
   bodies_ = std::move(bodies);
-  for (TrafficCar& car : cars_) car.body = std::min(car.body, static_cast<int>(bodies_.size()) - 1);
+  std::uniform_int_distribution<int> paint(0, std::max(paintCount, 1) - 1);
+  for (TrafficCar& car : cars_) {
+    car.body = PickBody();
+    car.paint = paint(rng_);
+  }
 }
 
 void TrafficFlow::SetActiveCount(int count) {
@@ -87,33 +91,42 @@ void TrafficFlow::Populate(const TrafficFocus& focus) {
   focusS_ = road_->Normalise(focus.s);
   if (std::abs(focus.velocityAlong) > 1.f) travel_ = focus.velocityAlong > 0.f ? 1.f : -1.f;
   for (TrafficCar& car : cars_) car.mode = TrafficCarMode::Parked;
-  const float ahead = settings_.aheadDistance - settings_.clearAroundFocus;
-  const float behind = settings_.behindDistance - settings_.clearAroundFocus;
-  std::uniform_real_distribution<float> side(0.f, ahead + behind);
-  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
-    if (static_cast<int>(slot) >= activeCount_) break;
-    if (side(rng_) < ahead)
-      TrySpawn(slot, settings_.clearAroundFocus, settings_.aheadDistance, 1.f, kPopulateAttempts);
-    else
-      TrySpawn(slot, settings_.clearAroundFocus, settings_.behindDistance, -1.f, kPopulateAttempts);
+  BuildLanes(focus);
+  // Spread the cars evenly over the lanes and the window (ahead, then behind the player,
+  // clear of the player), each shaken a little so the road does not look combed.
+  const float clear = settings_.clearAroundFocus;
+  const float ahead = std::max(settings_.aheadDistance - clear, 0.f);
+  const float usable = ahead + std::max(settings_.behindDistance - clear, 0.f);
+  const int lanes = LaneCount();
+  const int perLane = (activeCount_ + lanes - 1) / std::max(lanes, 1);
+  if (usable <= 0.f || perLane == 0) return;
+  const float spacing = usable / static_cast<float>(perLane);
+  std::uniform_real_distribution<float> jitter(-0.3f, 0.3f);
+  for (int slot = 0; slot < activeCount_; ++slot) {
+    const int lane = slot % lanes;
+    const float u = (static_cast<float>(slot / lanes) + 0.5f + jitter(rng_)) * spacing;
+    const float rel = u < ahead ? clear + u : -(clear + (u - ahead));
+    const TrafficLane& l = Lane(lane);
+    const float speed = std::uniform_real_distribution<float>(l.minSpeedKmh, l.maxSpeedKmh)(rng_);
+    if (PlaceCar(static_cast<std::size_t>(slot), lane, focusS_ + travel_ * rel, speed)) continue;
+    TrySpawn(static_cast<std::size_t>(slot), clear, settings_.aheadDistance, 1.f,
+             kPopulateAttempts);
   }
   BuildLanes(focus);
 }
 
-bool TrafficFlow::PlaceIsFree(int lane, float s, float halfLength) const {
+bool TrafficFlow::PlaceIsFree(int lane, float s, float halfLength, float gap) const {
   for (const TrafficCar& other : cars_) {
     if (other.mode == TrafficCarMode::Parked) continue;
     const bool inLane = other.mode == TrafficCarMode::Detached
                             ? OverlapsLane(other.lateral, Body(other.body).halfWidth, lane)
                             : other.lane == lane || other.targetLane == lane;
     if (!inLane) continue;
-    if (std::abs(road_->Delta(s, other.s)) < settings_.spawnGap + halfLength + HalfLength(other))
-      return false;
+    if (std::abs(road_->Delta(s, other.s)) < gap + halfLength + HalfLength(other)) return false;
   }
   // The player counts as an entry of its lanes (key 0).
   for (const Entry& e : laneEntries_[static_cast<std::size_t>(lane)])
-    if (e.slot < 0 && std::abs(Key(lane, s)) < settings_.spawnGap + halfLength + e.halfLength)
-      return false;
+    if (e.slot < 0 && std::abs(Key(lane, s)) < gap + halfLength + e.halfLength) return false;
   return true;
 }
 
@@ -122,12 +135,12 @@ bool TrafficFlow::PlaceCar(std::size_t slot, int lane, float s, float speedKmh) 
   TrafficCar& car = cars_[slot];
   car.mode = TrafficCarMode::Parked;  // its old place does not block the new one
   s = road_->Normalise(s);
-  if (!PlaceIsFree(lane, s, HalfLength(car))) return false;
-  Spawn(car, lane, car.body, s, std::max(speedKmh, 0.f) * kKmh);
+  if (!PlaceIsFree(lane, s, HalfLength(car), 0.5f)) return false;
+  Spawn(car, lane, s, std::max(speedKmh, 0.f) * kKmh);
   return true;
 }
 
-void TrafficFlow::Spawn(TrafficCar& car, int lane, int body, float s, float speed) {
+void TrafficFlow::Spawn(TrafficCar& car, int lane, float s, float speed) {
   car.generation += 1;
   car.mode = TrafficCarMode::Lane;
   car.lane = car.targetLane = lane;
@@ -136,8 +149,6 @@ void TrafficFlow::Spawn(TrafficCar& car, int lane, int body, float s, float spee
   car.lateral = Lane(lane).offset;
   car.desiredSpeed = speed;
   car.speed = speed;
-  car.body = body;
-  car.paint = std::uniform_int_distribution<int>(0, paintCount_ - 1)(rng_);
   ++respawns_;
 }
 
@@ -152,13 +163,12 @@ bool TrafficFlow::TrySpawn(std::size_t slot, float nearDistance, float farDistan
   std::uniform_real_distribution<float> distancePick(nearDistance, farDistance);
   for (int attempt = 0; attempt < attempts; ++attempt) {
     const int lane = lanePick(rng_);
-    const int body = PickBody();
     float s = focusS_ + travel_ * side * distancePick(rng_);
     if (!road_->Closed() && (s < 5.f || s > road_->Length() - 5.f)) continue;
     s = road_->Normalise(s);
-    if (!PlaceIsFree(lane, s, Body(body).length * 0.5f)) continue;
+    if (!PlaceIsFree(lane, s, HalfLength(car), settings_.spawnGap)) continue;
     const TrafficLane& l = Lane(lane);
-    Spawn(car, lane, body, s,
+    Spawn(car, lane, s,
           std::uniform_real_distribution<float>(l.minSpeedKmh, l.maxSpeedKmh)(rng_) * kKmh);
     return true;
   }
@@ -355,6 +365,28 @@ void TrafficFlow::UpdateDetached(std::size_t slot, float s, float lateral, float
   car.s = road_->Normalise(s);
   car.lateral = lateral;
   car.speed = std::isfinite(velocityAlong) ? velocityAlong : 0.f;
+}
+
+void TrafficFlow::Reattach(std::size_t slot) {
+  if (slot >= cars_.size() || cars_[slot].mode != TrafficCarMode::Detached) return;
+  TrafficCar& car = cars_[slot];
+  const int direction = car.speed < 0.f ? -1 : 1;
+  int best = -1;
+  for (int l = 0; l < LaneCount(); ++l) {
+    if (Lane(l).direction != direction) continue;
+    if (best < 0 ||
+        std::abs(Lane(l).offset - car.lateral) < std::abs(Lane(best).offset - car.lateral))
+      best = l;
+  }
+  if (best < 0) {
+    car.mode = TrafficCarMode::Parked;
+    return;
+  }
+  car.mode = TrafficCarMode::Lane;
+  car.lane = car.targetLane = best;
+  car.change = 0.f;
+  car.lateral = Lane(best).offset;
+  car.speed = std::abs(car.speed);
 }
 
 void TrafficFlow::Release(std::size_t slot) {

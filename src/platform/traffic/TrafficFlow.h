@@ -90,8 +90,9 @@ class TrafficFlow {
   TrafficFlow(std::shared_ptr<const RoadPath> road, std::vector<TrafficLane> lanes,
               TrafficFlowSettings settings = {});
 
-  void SetBodies(std::vector<TrafficBody> bodies);
-  void SetPaintCount(int count) { paintCount_ = count < 1 ? 1 : count; }
+  // Gives every slot its body (picked by weight) and paint for good: a pooled car keeps
+  // its looks through its respawns.
+  void SetBodies(std::vector<TrafficBody> bodies, int paintCount = 8);
   // Cars in play, up to the pool size. Fewer: the extra cars leave as they are recycled,
   // out of sight. More: parked cars join out of sight.
   void SetActiveCount(int count);
@@ -99,8 +100,8 @@ class TrafficFlow {
 
   // Places the active cars around the player (a fresh road).
   void Populate(const TrafficFocus& focus);
-  // Puts one car on a lane at `s` going `speedKmh` (scripted traffic); false when the place
-  // is taken or the slot or lane does not exist.
+  // Puts one car on a lane at `s` going `speedKmh` (scripted traffic); false when it would
+  // overlap another car or the player, or the slot or lane does not exist.
   bool PlaceCar(std::size_t slot, int lane, float s, float speedKmh);
   // Moves every car by `dt` seconds; `focus` is the player when on the road.
   void Step(float dt, const std::optional<TrafficFocus>& focus);
@@ -109,6 +110,8 @@ class TrafficFlow {
   void Detach(std::size_t slot);
   // Where a detached car is now (projected on the road), so others keep clear of it.
   void UpdateDetached(std::size_t slot, float s, float lateral, float velocityAlong);
+  // A detached car that was never knocked goes back to the nearest lane of its direction.
+  void Reattach(std::size_t slot);
   // A detached car leaves the road; it respawns out of sight.
   void Release(std::size_t slot);
 
@@ -136,8 +139,8 @@ class TrafficFlow {
   void Recycle();
   bool TrySpawn(std::size_t slot, float nearDistance, float farDistance, float side,
                 int attempts = 16);
-  void Spawn(TrafficCar& car, int lane, int body, float s, float speed);
-  bool PlaceIsFree(int lane, float s, float halfLength) const;
+  void Spawn(TrafficCar& car, int lane, float s, float speed);
+  bool PlaceIsFree(int lane, float s, float halfLength, float gap) const;
   float Key(int lane, float s) const;
   const Entry* LeaderOf(int lane, float key, int self) const;
   float Acceleration(const TrafficCar& car, const Entry* leader, float key) const;
@@ -155,7 +158,6 @@ class TrafficFlow {
   std::vector<TrafficCar> cars_;
   std::vector<std::vector<Entry>> laneEntries_;  // per lane, sorted by key
   std::mt19937_64 rng_;
-  int paintCount_ = 8;
   int activeCount_ = 0;
   int respawns_ = 0;
   float focusS_ = 0.f;

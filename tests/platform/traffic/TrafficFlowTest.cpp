@@ -63,7 +63,11 @@ TEST_F(TrafficFlowTest, CarsStayOnTheirLanesAndDriveTheirDirection) {
   flow.Populate(focus);
   ASSERT_EQ(flow.CarsInPlay(), 48);
   std::vector<float> lastS;
-  for (const TrafficCar& car : flow.Cars()) lastS.push_back(car.s);
+  std::vector<std::uint32_t> generation;
+  for (const TrafficCar& car : flow.Cars()) {
+    lastS.push_back(car.s);
+    generation.push_back(car.generation);
+  }
   for (int step = 0; step < 50 * 30; ++step) {
     flow.Step(0.02f, focus);
     for (std::size_t i = 0; i < flow.Cars().size(); ++i) {
@@ -71,9 +75,10 @@ TEST_F(TrafficFlowTest, CarsStayOnTheirLanesAndDriveTheirDirection) {
       if (car.mode != TrafficCarMode::Lane) continue;
       ASSERT_EQ(car.lateral, Offset(flow, car));
       const float moved = flow.Road().Delta(lastS[i], car.s);
-      if (std::abs(moved) < 50.f)  // not a respawn
+      if (car.generation == generation[i])  // not a respawn
         ASSERT_GE(moved * static_cast<float>(flow.Lane(car.lane).direction), 0.f);
       lastS[i] = car.s;
+      generation[i] = car.generation;
     }
   }
 }

@@ -1,0 +1,182 @@
+// The traffic and pedestrian simulation of a driving scene (`scene.System<TrafficSystem>()`):
+// a pool of cars of several bodies on the lanes of one road, both directions, kept around
+// the player (the active object tagged "Player", unless told otherwise) however far it goes.
+// Cars are kinematic bodies moved along their lanes by TrafficFlow each physics step; one
+// that the player is about to touch turns dynamic (still driven along its lane), and one
+// that is knocked is left to physics until it comes to rest out of sight and respawns.
+// Walkers stroll the pavements. Every car carries a box collider on a child object named
+// "Box_Collider". Everything hangs under one root object: destroying it removes the traffic.
+// Each step the cars around the player go to the scene's NearMissSource.
+#pragma once
+
+#include <functional>
+#include <memory>
+#include <optional>
+#include <random>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "platform/core/Ref.h"
+#include "platform/core/SceneSystem.h"
+#include "platform/traffic/TrafficFlow.h"
+
+namespace gh {
+
+class Object;
+class Rigidbody;
+class TrafficPedestrian;
+class TrafficVehicle;
+struct Collision;
+class Collider;
+
+struct TrafficBodyModel {
+  std::string name = "Sedan";         // the car objects are named "TrafficCar_" + name
+  glm::vec3 size{1.8f, 1.45f, 4.5f};  // collider box: width, height, length (metres)
+  float mass = 1300.f;
+  float weight = 1.f;  // how common, relative to the other bodies
+  // Builds the looks under `root` (front along +Z, tyres on y = 0) in paint `paint`.
+  std::function<void(Object& root, int paint)> build;
+};
+
+struct PedestrianModel {
+  float height = 1.75f;
+  std::function<void(Object& root, int look)> build;  // feet on y = 0, facing +Z
+  int looks = 1;
+};
+
+struct TrafficSettings {
+  TrafficFlowSettings flow;
+  int minCars = 40;         // the sparsest traffic (density 0 when the minimum is kept)
+  int maxCars = 64;         // the densest; the pool
+  float density = 0.5f;     // 0..1 between them
+  bool keepMinimum = true;  // density 0 keeps minCars (a career run); otherwise no cars
+  int paintCount = 8;
+  int carLayer = 0;
+  float rideHeight = 0.06f;  // the box's bottom above the road
+  // Knocks.
+  float armGap = 1.2f;       // metres of air (plus a few steps' closing) that make a car dynamic
+  float strikeSpeed = 1.5f;  // relative m/s of a contact that counts as a knock
+  float wreckRestSeconds = 3.f;
+  float wreckMaxSeconds = 25.f;
+  float wreckClearDistance = 60.f;  // a wreck leaves only this far from the player
+  // Walkers.
+  std::vector<float> pavements;  // lateral offsets of the pavements' middle lines
+  float pavementHeight = 0.15f;
+  int pedestrianCount = 0;
+  float pedestrianWindow = 160.f;
+  int pedestrianLayer = 0;
+  std::uint64_t seed = 7;
+};
+
+class TrafficSystem : public SceneSystem {
+ public:
+  static constexpr std::string_view kRootName = "TrafficSystem";
+  static constexpr std::string_view kColliderName = "Box_Collider";
+
+  explicit TrafficSystem(Scene& scene);
+  ~TrafficSystem() override;
+
+  // Builds the pool under `root` (a new root object "TrafficSystem" when null). The cars are
+  // placed around the player at the first physics step.
+  Object& Build(std::shared_ptr<const RoadPath> road, std::vector<TrafficLane> lanes,
+                std::vector<TrafficBodyModel> bodies, TrafficSettings settings,
+                std::vector<PedestrianModel> walkers = {}, Object* root = nullptr);
+  bool Built() const { return flow_ != nullptr; }
+  // Built, and then its root was destroyed: nothing runs any more.
+  bool Removed() const { return removed_; }
+  Object* Root() const;
+
+  // --- density (the traffic-amount slider)
+  void SetDensity(float density);
+  float Density() const { return settings_.density; }
+  void SetKeepMinimum(bool keep);
+  int WantedCars() const;
+
+  // --- the player
+  void SetFocus(Object* player);
+  Object* Focus() const;
+
+  void FixedStep(float dt) override;
+
+  // --- reading
+  const TrafficFlow* Flow() const { return flow_.get(); }
+  const TrafficSettings& Settings() const { return settings_; }
+  std::size_t PoolSize() const { return cars_.size(); }
+  Object* CarObject(std::size_t slot) const;
+  Object* PedestrianObject(std::size_t slot) const;
+  int CarsInPlay() const;
+  int CarsWithin(float radius) const;  // around the player
+  int DynamicCars() const;             // armed or knocked
+  int KnockCount() const { return knocks_; }
+
+ private:
+  friend class TrafficVehicle;
+  friend class TrafficPedestrian;
+  struct Car {
+    Ref<Object> object;
+    Ref<Rigidbody> body;
+    Ref<TrafficVehicle> vehicle;
+    std::uint32_t placedGeneration = 0;
+    float lateral = 0.f;  // last lateral offset, for the heading during lane changes
+    glm::vec3 velocity{0.f};
+    float armedSpeed = 0.f;  // m/s toward larger s while armed
+  };
+  struct Walker {
+    Ref<Object> object;
+    Ref<TrafficPedestrian> pedestrian;
+    float s = 0.f;
+    int pavement = 0;
+    float direction = 1.f;
+    float speed = 1.3f;
+    bool placed = false;
+  };
+  struct PlayerPose {
+    Object* object = nullptr;
+    glm::vec3 position{0.f};
+    glm::vec3 forward{0.f, 0.f, 1.f};
+    glm::vec3 velocity{0.f};
+    std::optional<TrafficFocus> focus;
+  };
+
+  PlayerPose ReadPlayer(float dt);
+  void ApplyDensity();
+  void HandleKnocks(float dt, const PlayerPose& player);
+  void Arm(std::size_t slot);
+  void Disarm(std::size_t slot);
+  void Wreck(std::size_t slot);
+  void Retire(std::size_t slot);
+  void Reset(std::size_t slot);
+  void PlaceCars(float dt);
+  void StepWalkers(float dt, const PlayerPose& player);
+  void PlaceWalker(Walker& walker, float nearDistance, float farDistance);
+  void ReportNearMisses(const PlayerPose& player);
+  void Knocked(TrafficVehicle& vehicle, const Collision& collision);
+  void Tripped(TrafficPedestrian& pedestrian, Collider& other);
+  float GapToPlayer(std::size_t slot, const PlayerPose& player) const;
+  glm::vec3 LanePosition(const TrafficCar& car) const;
+  glm::vec3 LaneVelocity(const TrafficCar& car) const;
+  void ProjectDetached(std::size_t slot);
+
+  std::shared_ptr<const RoadPath> road_;
+  std::unique_ptr<TrafficFlow> flow_;
+  TrafficSettings settings_;
+  std::vector<TrafficBodyModel> bodies_;
+  std::vector<PedestrianModel> walkerModels_;
+  std::vector<Car> cars_;
+  std::vector<Walker> walkers_;
+  Ref<Object> root_;
+  Ref<Object> focus_;
+  bool focusSet_ = false;
+  bool populated_ = false;
+  bool removed_ = false;
+  std::size_t focusHint_ = static_cast<std::size_t>(-1);
+  glm::vec3 lastFocusPosition_{0.f};
+  bool haveLastFocus_ = false;
+  int knocks_ = 0;
+  std::mt19937_64 rng_;
+};
+
+}  // namespace gh

@@ -1,0 +1,34 @@
+// One pooled traffic car of a TrafficSystem: its slot in the flow, and the ear for the
+// knocks that turn it from a kinematic body on its lane into a wreck physics throws about.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/core/Component.h"
+#include "platform/physics/CollisionListener.h"
+
+namespace gh {
+
+class TrafficSystem;
+
+class TrafficVehicle : public Component, public CollisionListener {
+  GH_COMPONENT(TrafficVehicle)
+ public:
+  TrafficVehicle(TrafficSystem& system, std::size_t slot) : system_(&system), slot_(slot) {}
+
+  std::size_t Slot() const { return slot_; }
+  bool Struck() const { return struck_; }
+
+  void OnCollisionEnter(const Collision& collision) override;
+
+ private:
+  friend class TrafficSystem;
+  TrafficSystem* system_;
+  std::size_t slot_;
+  bool armed = false;        // dynamic, still driven along its lane: a knock may come
+  bool struck_ = false;      // knocked: physics alone moves it
+  float quietSeconds = 0.f;  // struck and at rest for this long
+  float struckSeconds = 0.f;
+};
+
+}  // namespace gh

@@ -1,0 +1,214 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <memory>
+
+#include "platform/core/Engine.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/traffic/NearMissSource.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "platform/traffic/TrafficVehicle.h"
+
+namespace gh {
+namespace {
+
+constexpr float kStep = 0.02f;
+
+std::shared_ptr<RoadPath> StraightRoad(float length) {
+  std::vector<glm::vec3> points;
+  for (float z = 0.f; z <= length; z += 20.f) points.push_back({0.f, 0.f, z});
+  return std::make_shared<RoadPath>(points, false);
+}
+
+std::vector<TrafficLane> TwoEachWay() {
+  return {{-5.25f, -1, 70, 90}, {-1.75f, -1, 80, 110}, {1.75f, 1, 80, 110}, {5.25f, 1, 70, 90}};
+}
+
+std::vector<TrafficBodyModel> Bodies() {
+  return {{"Sedan", {1.8f, 1.45f, 4.5f}, 1300.f, 3.f, {}},
+          {"Van", {2.f, 2.2f, 5.2f}, 2200.f, 1.f, {}},
+          {"Bus", {2.5f, 3.1f, 11.f}, 9000.f, 0.5f, {}}};
+}
+
+// A long straight road on flat ground and a scripted player (no body: it is moved by hand).
+class TrafficSystemTest : public ::testing::Test {
+ protected:
+  void Build(TrafficSettings settings, bool playerBody = false) {
+    engine_.AddScene("Road", [=, this](Scene& scene) {
+      Object& ground = scene.CreateObject("Ground");
+      ground.GetTransform().SetPosition({0.f, -0.5f, 5000.f});
+      ground.AddComponent<BoxCollider>(glm::vec3(400.f, 1.f, 10400.f));
+      Object& player = scene.CreateObject("Player");
+      player.SetTag("Player");
+      player.GetTransform().SetPosition(playerStart_);
+      if (playerBody) {
+        player.AddComponent<Rigidbody>(RigidbodySettings{.mass = 1400.f});
+        Object& box = scene.CreateObject("Body", &player);
+        BoxCollider& collider = box.AddComponent<BoxCollider>(glm::vec3(1.9f, 1.4f, 4.6f));
+        collider.SetCenter({0.f, 0.75f, 0.f});
+        collider.SetMaterial({.friction = 0.f});  // slides like a rolling car
+      }
+      scene.System<TrafficSystem>().Build(road_, lanes_, Bodies(), settings);
+    });
+    engine_.LoadScene(0);
+    scene_ = engine_.ActiveScene();
+    traffic_ = &scene_->System<TrafficSystem>();
+    player_ = scene_->Find("Player");
+  }
+  void Step(int steps = 1) {
+    for (int i = 0; i < steps; ++i) engine_.Frame(kStep);
+  }
+  // Lateral offset and road position of a car object.
+  RoadProjection Where(const Object& o) const {
+    std::size_t hint = static_cast<std::size_t>(-1);
+    return road_->Project(o.GetTransform().Position(), hint);
+  }
+
+  Engine engine_;
+  std::shared_ptr<RoadPath> road_ = StraightRoad(10000.f);
+  std::vector<TrafficLane> lanes_ = TwoEachWay();
+  glm::vec3 playerStart_{12.f, 0.f, 3000.f};  // beside the road
+  Scene* scene_ = nullptr;
+  TrafficSystem* traffic_ = nullptr;
+  Object* player_ = nullptr;
+};
+
+TEST_F(TrafficSystemTest, CarsDriveOnTheirLanesWithBoxCollidersAroundThePlayer) {
+  TrafficSettings settings;
+  settings.flow.laneChanges = false;
+  Build(settings);
+  Step(50 * 5);
+  EXPECT_GE(traffic_->CarsWithin(600.f), 40);
+  int checked = 0;
+  for (std::size_t slot = 0; slot < traffic_->PoolSize(); ++slot) {
+    Object* car = traffic_->CarObject(slot);
+    ASSERT_NE(car, nullptr);
+    ASSERT_NE(car->GetTransform().Find("Box_Collider"), nullptr);
+    if (!car->ActiveSelf()) continue;
+    const TrafficCar& state = traffic_->Flow()->Car(slot);
+    // The body follows one step behind its lane state.
+    EXPECT_NEAR(Where(*car).lateral, traffic_->Flow()->Lane(state.lane).offset, 0.02f);
+    EXPECT_NEAR(car->GetTransform().Position().y, 0.f, 0.02f);
+    const float heading = glm::dot(car->GetTransform().Forward(), glm::vec3(0.f, 0.f, 1.f));
+    EXPECT_NEAR(heading, static_cast<float>(traffic_->Flow()->Lane(state.lane).direction), 1e-3f);
+    ++checked;
+  }
+  EXPECT_GE(checked, 40);
+  EXPECT_EQ(traffic_->KnockCount(), 0);
+  EXPECT_EQ(traffic_->DynamicCars(), 0);
+}
+
+TEST_F(TrafficSystemTest, CarsLeftBehindComeBackAheadSoThePlayerIsNeverAlone) {
+  Build(TrafficSettings{});
+  player_->GetTransform().SetPosition({1.75f, 0.f, 1000.f});
+  Step();
+  // The player races up the road at 250 km/h for a minute and a half.
+  const float speed = 250.f / 3.6f;
+  int leastAround = 1000;
+  for (int i = 0; i < 50 * 90; ++i) {
+    player_->GetTransform().SetPosition(player_->GetTransform().Position() +
+                                        glm::vec3(0.f, 0.f, speed * kStep));
+    Step();
+    if (i > 50) leastAround = std::min(leastAround, traffic_->CarsWithin(700.f));
+  }
+  EXPECT_GE(leastAround, 40);
+  EXPECT_GT(traffic_->Flow()->RespawnCount(), 200);
+}
+
+TEST_F(TrafficSystemTest, ACarBrakesForThePlayerStoppedInItsLaneWithoutHittingIt) {
+  TrafficSettings settings;
+  settings.minCars = settings.maxCars = 1;
+  settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+  lanes_ = {{1.75f, 1, 100, 100}};
+  playerStart_ = {1.9f, 0.f, 2000.f};
+  Build(settings, true);
+  Step();
+  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  ASSERT_TRUE(flow.PlaceCar(0, 0, 1700.f, 100.f));
+  Step(50 * 40);
+  Object* car = traffic_->CarObject(0);
+  ASSERT_TRUE(car && car->ActiveSelf());
+  const float gap = 2000.f - car->GetTransform().Position().z - 2.3f - 2.25f;
+  EXPECT_GT(gap, 0.5f);
+  EXPECT_LT(gap, 10.f);
+  EXPECT_LT(flow.Car(0).speed, 0.1f);
+  EXPECT_EQ(traffic_->KnockCount(), 0);
+  EXPECT_NEAR(player_->GetTransform().Position().z, 2000.f, 0.05f);  // never pushed
+}
+
+TEST_F(TrafficSystemTest, AKnockTurnsTheCarIntoAWreckThatLeavesOnceThePlayerIsGone) {
+  TrafficSettings settings;
+  settings.minCars = settings.maxCars = 1;
+  settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+  settings.wreckRestSeconds = 1.f;
+  lanes_ = {{1.75f, 1, 0, 0}};  // a car standing in its lane
+  playerStart_ = {1.75f, 0.f, 1985.f};
+  Build(settings, true);
+  Step();
+  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  ASSERT_TRUE(flow.PlaceCar(0, 0, 2000.f, 0.f));
+  Step();
+  const std::uint32_t generation = flow.Car(0).generation;
+  Rigidbody* body = player_->GetComponent<Rigidbody>();
+  body->SetVelocity({0.f, 0.f, 15.f});  // 54 km/h into its tail
+  Step(50 * 2);
+  Object* car = traffic_->CarObject(0);
+  EXPECT_EQ(traffic_->KnockCount(), 1);
+  EXPECT_GT(car->GetTransform().Position().z, 2001.f);  // shoved forward
+  EXPECT_EQ(flow.Car(0).mode, TrafficCarMode::Detached);
+  // The player drives off; out of sight the wreck goes and the car comes back elsewhere.
+  body->SetKinematic(true);
+  player_->GetTransform().SetPosition({1.75f, 0.f, 2400.f});
+  Step(50 * 8);
+  EXPECT_NE(flow.Car(0).generation, generation);
+  EXPECT_EQ(traffic_->DynamicCars(), 0);
+}
+
+TEST_F(TrafficSystemTest, DensityAndRemovalAsAWhole) {
+  TrafficSettings settings;
+  settings.density = 0.f;
+  settings.keepMinimum = false;  // free drive at 0: no cars
+  Build(settings);
+  Step(10);
+  EXPECT_EQ(traffic_->CarsInPlay(), 0);
+  traffic_->SetKeepMinimum(true);  // a career run keeps its sparsest traffic
+  Step(50 * 10);                   // they join out of sight
+  EXPECT_EQ(traffic_->WantedCars(), settings.minCars);
+  EXPECT_GE(traffic_->CarsInPlay(), 38);
+  traffic_->SetDensity(1.f);
+  EXPECT_EQ(traffic_->WantedCars(), settings.maxCars);
+
+  scene_->Destroy(*traffic_->Root());
+  Step(2);
+  EXPECT_TRUE(traffic_->Removed());
+  EXPECT_EQ(scene_->Find("TrafficSystem"), nullptr);
+  EXPECT_EQ(scene_->Find("Box_Collider"), nullptr);
+  EXPECT_EQ(traffic_->CarsInPlay(), 0);
+}
+
+TEST_F(TrafficSystemTest, PassingCarsCloseAtSpeedRaisesNearMisses) {
+  TrafficSettings settings;
+  settings.flow.laneChanges = false;
+  Build(settings);
+  int raised = 0;
+  scene_->System<NearMissSource>().onNearMiss.AddListener([&](Object* player, int score, int side) {
+    EXPECT_EQ(player, player_);
+    EXPECT_GE(score, 10);
+    EXPECT_TRUE(side == 0 || side == 1);
+    ++raised;
+  });
+  // Up the inner lane at 200 km/h, passing the cars of the outer lane.
+  player_->GetTransform().SetPosition({1.75f, 0.f, 1000.f});
+  Step();
+  for (int i = 0; i < 50 * 30; ++i) {
+    player_->GetTransform().SetPosition(player_->GetTransform().Position() +
+                                        glm::vec3(0.f, 0.f, 200.f / 3.6f * kStep));
+    Step();
+  }
+  EXPECT_GT(raised, 5);
+}
+
+}  // namespace
+}  // namespace gh
