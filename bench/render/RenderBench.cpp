@@ -1,0 +1,333 @@
+// Frame time of a driving scene on the GL backend at 1280x720: one detailed car, a road
+// with barriers and lamps, 40 simple traffic cars and a full-screen UI, with the sun's
+// shadows and two headlights. Run under xvfb-run (or with no display: SDL's off-screen
+// driver) on Mesa's software renderer; draw calls per frame are reported as counters.
+#include <benchmark/benchmark.h>
+#include <epoxy/gl.h>
+
+#include <cstdlib>
+#include <glm/gtc/matrix_transform.hpp>
+#include <iostream>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#if defined(GH_RENDER_WITH_UI)
+#include "platform/ui/Canvas.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/ui/UISystem.h"
+#endif
+
+namespace gh {
+namespace {
+
+glm::mat4 At(glm::vec3 p, glm::vec3 euler = glm::vec3(0.f), glm::vec3 scale = glm::vec3(1.f)) {
+  glm::mat4 m = glm::translate(glm::mat4(1.f), p);
+  m = glm::rotate(m, glm::radians(euler.y), {0, 1, 0});
+  m = glm::rotate(m, glm::radians(euler.x), {1, 0, 0});
+  m = glm::rotate(m, glm::radians(euler.z), {0, 0, 1});
+  return glm::scale(m, scale);
+}
+
+std::shared_ptr<Material> Paint(glm::vec4 c, float metallic, float gloss,
+                                ShaderKind kind = ShaderKind::Standard) {
+  auto m = std::make_shared<Material>(kind);
+  m->SetColor("_Color", c);
+  m->SetFloat("_Metallic", metallic);
+  m->SetFloat("_Glossiness", gloss);
+  return m;
+}
+
+struct Parts {
+  std::shared_ptr<Material> body, chrome, glass, tyre, lamp;
+  std::shared_ptr<Mesh> wheel, rim, simpleBody, simpleCabin, simpleGlass, simpleWheel;
+};
+
+Parts MakeParts() {
+  Parts p;
+  p.body = Paint({0.8f, 0.1f, 0.1f, 1}, 0.7f, 0.9f);
+  p.chrome = Paint({0.9f, 0.9f, 0.9f, 1}, 1.f, 1.f);
+  p.glass = Paint({0.1f, 0.1f, 0.12f, 0.45f}, 0.f, 1.f, ShaderKind::Transparent);
+  p.tyre = Paint({0.08f, 0.08f, 0.08f, 1}, 0.f, 0.3f);
+  p.lamp = Paint({1, 1, 0.9f, 1}, 0.f, 1.f);
+  p.lamp->SetColor("_EmissionColor", {1, 1, 0.8f, 1});
+  p.wheel = std::make_shared<Mesh>(MeshBuilder::Torus(0.26f, 0.1f, 32, 12));
+  MeshBuilder::Transform(*p.wheel, At({}, {0, 0, 90}));
+  const glm::vec2 rimProfile[] = {{0.22f, -0.08f}, {0.22f, 0.06f}, {0.12f, 0.09f}, {0.05f, 0.1f}};
+  p.rim = std::make_shared<Mesh>(MeshBuilder::Lathe(rimProfile, 24));
+  MeshBuilder::Transform(*p.rim, At({}, {0, 0, 90}));
+  p.simpleBody = std::make_shared<Mesh>(MeshBuilder::RoundedBox({1.8f, 0.7f, 4.2f}, 0.15f, 2));
+  p.simpleCabin = std::make_shared<Mesh>(MeshBuilder::RoundedBox({1.6f, 0.55f, 2.0f}, 0.12f, 2));
+  p.simpleGlass = std::make_shared<Mesh>(MeshBuilder::Box({1.62f, 0.4f, 1.9f}));
+  p.simpleWheel = std::make_shared<Mesh>(MeshBuilder::Cylinder(0.32f, 0.22f, 16));
+  MeshBuilder::Transform(*p.simpleWheel, At({}, {0, 0, 90}));
+  return p;
+}
+
+void Part(Scene& s, Object& parent, const char* name, std::shared_ptr<Mesh> mesh,
+          std::vector<std::shared_ptr<Material>> materials, glm::mat4 local = glm::mat4(1.f)) {
+  auto& o = s.CreateObject(name, &parent);
+  o.GetTransform().SetLocalPosition(glm::vec3(local[3]));
+  auto& r = o.AddComponent<MeshRenderer>(std::move(mesh));
+  r.SetSharedMaterials(std::move(materials));
+}
+
+// The player's car: an extruded side profile body, cabin, glass, bumpers, lamps, mirrors,
+// spoiler and four wheels with rims, about 30 renderers.
+void DetailedCar(Scene& s, const Parts& p, glm::vec3 at) {
+  auto& car = s.CreateObject("PlayerCar");
+  car.GetTransform().SetPosition(at);
+  const std::vector<glm::vec2> side = {{-2.2f, 0.25f}, {2.2f, 0.25f}, {2.25f, 0.6f}, {1.6f, 0.8f},
+                                       {0.6f, 0.85f},  {-1.6f, 0.9f}, {-2.2f, 0.8f}};
+  auto body = std::make_shared<Mesh>(MeshBuilder::Extrude(side, 1.8f, Axis::X));
+  Part(s, car, "Body", body, {p.body});
+  const std::vector<glm::vec2> roof = {{-1.5f, 0.85f}, {0.7f, 0.85f}, {0.1f, 1.3f}, {-1.2f, 1.32f}};
+  MeshBuilder cabin;
+  cabin.Add(MeshBuilder::Extrude(roof, 1.5f, Axis::X), glm::mat4(1.f), 0);
+  cabin.Add(MeshBuilder::Extrude(roof, 1.56f, Axis::X), At({0, 0.01f, 0}, {}, {1, 0.97f, 0.97f}),
+            1);
+  Part(s, car, "Cabin", std::make_shared<Mesh>(cabin.Build("Cabin")), {p.body, p.glass});
+  for (float z : {-2.25f, 2.25f}) {
+    Part(s, car, "Bumper",
+         std::make_shared<Mesh>(MeshBuilder::RoundedBox({1.85f, 0.25f, 0.2f}, 0.08f, 2)),
+         {p.chrome}, At({0, 0.3f, z}));
+    for (float x : {-0.65f, 0.65f})
+      Part(s, car, "Lamp",
+           std::make_shared<Mesh>(MeshBuilder::RoundedBox({0.35f, 0.15f, 0.08f}, 0.04f, 2)),
+           {p.lamp}, At({x, 0.6f, z}));
+  }
+  for (float x : {-0.95f, 0.95f})
+    Part(s, car, "Mirror",
+         std::make_shared<Mesh>(MeshBuilder::RoundedBox({0.12f, 0.1f, 0.2f}, 0.03f, 2)), {p.body},
+         At({x, 0.95f, 0.6f}));
+  Part(s, car, "Spoiler",
+       std::make_shared<Mesh>(MeshBuilder::RoundedBox({1.6f, 0.05f, 0.3f}, 0.02f, 2)), {p.body},
+       At({0, 1.05f, -2.0f}));
+  for (float x : {-0.85f, 0.85f})
+    for (float z : {-1.4f, 1.4f}) {
+      auto& wheel = s.CreateObject("Wheel", &car);
+      wheel.GetTransform().SetLocalPosition({x, 0.36f, z});
+      wheel.AddComponent<MeshRenderer>(p.wheel, p.tyre);
+      Part(s, wheel, "Rim", p.rim, {p.chrome});
+      Part(s, wheel, "Brake", std::make_shared<Mesh>(MeshBuilder::Cylinder(0.15f, 0.03f, 20)),
+           {p.chrome});
+    }
+}
+
+// A traffic car: body, cabin, glass and four wheels sharing meshes; its paint is its own.
+void TrafficCar(Scene& s, const Parts& p, glm::vec3 at, glm::vec4 colour) {
+  auto& car = s.CreateObject("TrafficCar");
+  car.GetTransform().SetPosition(at);
+  auto paint = p.body->Clone();
+  paint->SetColor("_Color", colour);
+  Part(s, car, "Body", p.simpleBody, {paint}, At({0, 0.6f, 0}));
+  Part(s, car, "Cabin", p.simpleCabin, {paint}, At({0, 1.2f, -0.3f}));
+  Part(s, car, "Glass", p.simpleGlass, {p.glass}, At({0, 1.22f, -0.3f}));
+  for (float x : {-0.85f, 0.85f})
+    for (float z : {-1.3f, 1.3f}) Part(s, car, "Wheel", p.simpleWheel, {p.tyre}, At({x, 0.32f, z}));
+}
+
+void Road(Scene& s) {
+  auto asphalt = Paint({0.18f, 0.18f, 0.2f, 1}, 0.f, 0.2f);
+  auto paint = Paint({0.95f, 0.95f, 0.95f, 1}, 0.f, 0.3f);
+  auto barrier = Paint({0.7f, 0.7f, 0.72f, 1}, 0.6f, 0.6f);
+  auto grass = Paint({0.25f, 0.45f, 0.2f, 1}, 0.f, 0.1f);
+  auto& road = s.CreateObject("Road");
+  road.AddComponent<MeshRenderer>(
+          std::make_shared<Mesh>(MeshBuilder::Plane({14, 600}, {1, 60}, {1, 60})),
+          asphalt)
+      .SetShadowCasting(ShadowCasting::Off);  // flat ground casts nothing anyone sees
+  auto& ground = s.CreateObject("Ground");
+  ground.GetTransform().SetPosition({0, -0.02f, 0});
+  ground.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Plane({600, 600})), grass)
+      .SetShadowCasting(ShadowCasting::Off);
+  MeshBuilder marks;
+  for (int i = 0; i < 100; ++i)
+    for (float x : {-2.33f, 2.33f})
+      marks.Add(MeshBuilder::Plane({0.15f, 3.f}), At({x, 0.01f, -300.f + i * 6.f}));
+  auto& lines = s.CreateObject("Lines");
+  lines.AddComponent<MeshRenderer>(std::make_shared<Mesh>(marks.Build("Lines")), paint)
+      .SetShadowCasting(ShadowCasting::Off);
+  const std::vector<glm::vec2> rail = {{-0.1f, 0}, {0.1f, 0}, {0.15f, 0.6f}, {-0.15f, 0.6f}};
+  auto railMesh = std::make_shared<Mesh>(MeshBuilder::Extrude(rail, 600.f, Axis::Z));
+  for (float x : {-7.2f, 7.2f}) {
+    auto& b = s.CreateObject("Barrier");
+    b.GetTransform().SetPosition({x, 0, 0});
+    b.AddComponent<MeshRenderer>(railMesh, barrier);
+  }
+  auto pole = std::make_shared<Mesh>(MeshBuilder::Cylinder(0.08f, 6.f, 12));
+  for (int i = 0; i < 40; ++i) {
+    auto& lamp = s.CreateObject("Lamp Post");
+    lamp.GetTransform().SetPosition({i % 2 ? 7.6f : -7.6f, 3.f, -200.f + i * 12.f});
+    lamp.AddComponent<MeshRenderer>(pole, barrier);
+  }
+}
+
+#if defined(GH_RENDER_WITH_UI)
+// A driving screen's UI over the whole window: top bar, speed and score texts, a minimap
+// panel and a row of control buttons.
+void FullScreenUi(Scene& s) {
+  auto& canvas = UIFactory::CreateCanvas(s, "HUD");
+  auto& top = UIFactory::CreatePanel(s, "TopBar", &canvas, {0, 0, 0, 0.5f});
+  top.GetComponent<RectTransform>()->Place({0.5f, 1.f}, {0, 0}, {1920, 120});
+  for (int i = 0; i < 4; ++i) {
+    auto& t = UIFactory::CreateText(s, "Stat", &top, "SCORE 12345", 40);
+    t.GetComponent<RectTransform>()->Place({0.f, 0.5f}, {60.f + i * 460.f, 0}, {420, 80});
+  }
+  auto& speed = UIFactory::CreateText(s, "Speed", &canvas, "187 km/h", 96);
+  speed.GetComponent<RectTransform>()->Place({1.f, 0.f}, {-80, 80}, {520, 140});
+  auto& map = UIFactory::CreatePanel(s, "Minimap", &canvas, {0.1f, 0.1f, 0.1f, 0.6f});
+  map.GetComponent<RectTransform>()->Place({0.f, 0.f}, {40, 40}, {360, 360});
+  for (int i = 0; i < 6; ++i) {
+    auto& b = UIFactory::CreateButton(s, "Button", &canvas, i % 2 ? "NITRO" : "BRAKE", 36);
+    b.GetComponent<RectTransform>()->Place({0.5f, 0.f}, {-500.f + i * 200.f, 60.f}, {180, 180});
+  }
+  auto& banner = UIFactory::CreateText(s, "Banner", &canvas, "Near miss! +250  Combo x3", 64);
+  banner.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 200}, {1400, 120});
+  banner.GetComponent<Text>()->alignment = TextAnchor::MiddleCenter;
+}
+#endif
+
+class DrivingScene {
+ public:
+  DrivingScene(bool withUi, int quality) {
+    setenv("LP_NUM_THREADS", "4", 0);  // the software renderer takes at most four cores
+    Log::SetLevel(LogLevel::Warning);
+    std::string error;
+    window_ = Window::Open({.title = "bench", .size = {1280, 720}, .hidden = true, .vsync = false},
+                           error);
+    if (!window_) {
+      error_ = error;
+      return;
+    }
+    engine_.AddScene("Bench", [withUi](Scene& s) {
+      const Parts parts = MakeParts();
+      auto& cam = s.CreateObject("Main Camera");
+      cam.SetTag("MainCamera");
+      cam.GetTransform().SetPosition({0, 2.4f, -7});
+      cam.GetTransform().LookAt({0, 1, 4});
+      cam.AddComponent<Camera>().SetFarClip(400.f);
+      auto& sun = s.CreateObject("Sun");
+      sun.GetTransform().SetEulerAngles({45, 30, 0});
+      sun.AddComponent<Light>(LightType::Directional);
+      for (float x : {-0.6f, 0.6f}) {
+        auto& hl = s.CreateObject("Headlight");
+        hl.GetTransform().SetPosition({x, 0.6f, 2.3f});
+        hl.GetTransform().SetEulerAngles({8, 0, 0});
+        auto& l = hl.AddComponent<Light>(LightType::Spot);
+        l.SetRange(30.f);
+        l.SetSpotAngle(50.f);
+        l.SetIntensity(2.f);
+      }
+      Road(s);
+      DetailedCar(s, parts, {0, 0, 0});
+      const glm::vec4 colours[] = {{0.9f, 0.9f, 0.9f, 1},
+                                   {0.1f, 0.2f, 0.7f, 1},
+                                   {0.1f, 0.1f, 0.1f, 1},
+                                   {0.8f, 0.7f, 0.1f, 1},
+                                   {0.2f, 0.6f, 0.3f, 1}};
+      for (int i = 0; i < 40; ++i) {
+        const float lane = static_cast<float>(i % 3 - 1) * 4.6f;
+        TrafficCar(s, parts, {lane, 0, 10.f + static_cast<float>(i / 3) * 14.f + (i % 3) * 4.f},
+                   colours[i % 5]);
+      }
+#if defined(GH_RENDER_WITH_UI)
+      if (withUi) FullScreenUi(s);
+#endif
+      auto& settings = s.System<RenderSettings>();
+      settings.SetFog(true);
+      settings.SetFogMode(FogMode::Linear);
+      settings.SetFogStartDistance(80.f);
+      settings.SetFogEndDistance(350.f);
+      settings.SetFogColor({0.75f, 0.84f, 0.92f, 1});
+    });
+    engine_.LoadScene(0);
+#if defined(GH_RENDER_WITH_UI)
+    engine_.Get<UISystem>().SetScreenSize({1280, 720});
+#endif
+    engine_.Get<QualitySettings>().SetLevel(quality);
+    auto backend = std::make_unique<GlRenderBackend>(*window_);
+    device_ = backend->DeviceName();
+    engine_.Get<Renderer>().SetBackend(std::move(backend));
+    engine_.Frame(1.0 / 60.0);  // first frame: uploads and the sky bake
+    glFinish();
+  }
+
+  bool Ready() const {
+    return window_ != nullptr;
+  }
+  const std::string& Error() const {
+    return error_;
+  }
+  const std::string& Device() const {
+    return device_;
+  }
+  void Frame() {
+    engine_.Frame(1.0 / 60.0);
+    glFinish();  // count the software renderer's work, not just the submission
+  }
+  const RenderStats& Stats() const {
+    return engine_.Find<Renderer>()->LastFrameStats();
+  }
+  void Shoot(const char* path) {
+    WritePng(path, engine_.Get<Renderer>().RenderFrameToImage(1280, 720));
+  }
+
+ private:
+  std::unique_ptr<Window> window_;
+  std::string error_;
+  std::string device_;
+  Engine engine_;
+};
+
+void Run(benchmark::State& state, bool withUi, int quality) {
+  DrivingScene scene(withUi, quality);
+  if (!scene.Ready()) {
+    state.SkipWithError(("no GL display: " + scene.Error()).c_str());
+    return;
+  }
+  for (auto _ : state) scene.Frame();
+  // GH_BENCH_SHOT=picture.png keeps a look at the scene.
+  if (const char* shot = std::getenv("GH_BENCH_SHOT"); shot && withUi) scene.Shoot(shot);
+  const RenderStats& s = scene.Stats();
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["instances"] = s.instances;
+  state.counters["triangles"] = s.triangles;
+  state.counters["ui_quads"] = s.uiQuads;
+  state.counters["fps"] =
+      benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+  state.SetLabel(scene.Device());
+}
+
+// Quality 3 ("High": 2048 shadow map) with the UI; without the UI; quality 0 (no shadows).
+void BM_DrivingFrame1280x720(benchmark::State& state) {
+  Run(state, true, 3);
+}
+void BM_DrivingFrameNoUi1280x720(benchmark::State& state) {
+  Run(state, false, 3);
+}
+void BM_DrivingFrameLowQuality1280x720(benchmark::State& state) {
+  Run(state, true, 0);
+}
+
+BENCHMARK(BM_DrivingFrame1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_DrivingFrameNoUi1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
+BENCHMARK(BM_DrivingFrameLowQuality1280x720)
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(3.0)
+    ->UseRealTime();
+
+}  // namespace
+}  // namespace gh
+
+BENCHMARK_MAIN();
