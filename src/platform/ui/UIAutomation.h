@@ -2,18 +2,7 @@
 // slider, input field or dropdown, read a text, and where to point at an element. Each
 // command answers an error message, or nothing when it worked.
 //
-// Driver commands on top of these (see the game's README):
-//   click {path}            Click(object)
-//   toggle {path, on}       SetToggle(object, on)
-//   slider {path, value}    SetSlider(object, value)
-//   type {path, text}       Type(object, text)
-//   dropdown {path, value}  SetDropdown(object, value)
-//   text {path}             ReadText(object)
-//   pointer {action: "down"|"up"|"move", x, y}  Input::FeedMouseMove / FeedMouseButton
-//   touch {finger, phase: "began"|"moved"|"ended"|"canceled", x, y}  Input::FeedTouch
-//   tap {path} or {x, y}    touch down one frame and up the next at PointOf(object)
-//   scroll {x, y, amount}   Input::FeedMouseMove + FeedScroll
-// Pointer coordinates are window pixels with the origin at the bottom-left.
+// The driver's command handlers built on these are in UIDriverCommands.h.
 #pragma once
 
 #include <glm/glm.hpp>

@@ -1,6 +1,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <map>
+
 #include "lobby/LevelsScreenManager.h"
 #include "lobby/SetFocusOnEnable.h"
 #include "lobby/UIManager.h"
@@ -10,6 +12,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/UIAutomation.h"
+#include "platform/ui/UIDriverCommands.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UISystem.h"
 
@@ -201,6 +204,31 @@ TEST_F(ScreenStackTest, ButtonsAndTheBackKeyWalkTheLobbyAsTheDriverWould) {
   Back();
   Back();
   EXPECT_EQ(Current(), "Home");
+}
+
+TEST_F(ScreenStackTest, DriverCommandLinesWalkTheScreens) {
+  Build();
+  std::map<std::string, std::function<nlohmann::json(const nlohmann::json&)>> cmd;
+  for (auto& c : UIDriverCommands::List(engine)) cmd[c.name] = c.handler;
+  using nlohmann::json;
+  cmd["click"](json{{"path", "Home/CareerButton"}});
+  Frames(1);
+  EXPECT_EQ(Current(), "Career");
+  // A tap at the button's place goes through pointer routing in the next frame.
+  const json at = cmd["tap"](json{{"path", "Career/SettingsButton"}});
+  EXPECT_EQ(at["x"], 960.0);
+  Frames(1);
+  EXPECT_EQ(Current(), "Settings");
+  cmd["type"](json{{"path", "Settings/NameField"}, {"text", "Zoe"}});
+  EXPECT_EQ(cmd["text"](json{{"path", "Settings/NameField"}})["text"], "Zoe");
+  EXPECT_THROW(cmd["click"](json{{"path", "Home/GarageButton"}}), std::runtime_error);  // hidden
+  EXPECT_THROW(cmd["click"](json{{"path", "Nowhere"}}), std::runtime_error);
+  EXPECT_THROW(cmd["toggle"](json{{"path", "Settings/NameField"}}), std::runtime_error);
+  Back();  // the driver's key command: Escape down in the next frame
+  EXPECT_EQ(Current(), "Career");
+  Back();
+  EXPECT_EQ(Current(), "Home");
+  EXPECT_EQ(cmd["alert"](json::object())["showing"], false);
 }
 
 TEST_F(ScreenStackTest, LevelsScreenManagerListensToItsScreenFromItsStart) {

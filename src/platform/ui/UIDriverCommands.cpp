@@ -1,0 +1,153 @@
+#include "platform/ui/UIDriverCommands.h"
+
+#include <stdexcept>
+
+#include "platform/core/Engine.h"
+#include "platform/input/Input.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/UIAutomation.h"
+
+namespace gh {
+namespace {
+
+using json = nlohmann::json;
+
+const json& Field(const json& c, const char* name) {
+  if (!c.is_object() || !c.contains(name))
+    throw std::runtime_error(std::string("missing field '") + name + "'");
+  return c.at(name);
+}
+
+std::string String(const json& c, const char* name) {
+  const json& v = Field(c, name);
+  if (!v.is_string())
+    throw std::runtime_error(std::string("field '") + name + "' must be a string");
+  return v.get<std::string>();
+}
+
+double Number(const json& c, const char* name) {
+  const json& v = Field(c, name);
+  if (!v.is_number())
+    throw std::runtime_error(std::string("field '") + name + "' must be a number");
+  return v.get<double>();
+}
+
+bool Bool(const json& c, const char* name) {
+  const json& v = Field(c, name);
+  if (!v.is_boolean())
+    throw std::runtime_error(std::string("field '") + name + "' must be true or false");
+  return v.get<bool>();
+}
+
+glm::vec2 Point(const json& c) {
+  return {static_cast<float>(Number(c, "x")), static_cast<float>(Number(c, "y"))};
+}
+
+Object& Path(Engine& engine, const json& c) {
+  const std::string path = String(c, "path");
+  Object* o = engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
+  if (!o) o = engine.PersistentScene().Find(path);
+  if (!o) throw std::runtime_error("no object at path '" + path + "'");
+  return *o;
+}
+
+json Check(const AutomationError& error) {
+  if (error) throw std::runtime_error(*error);
+  return json::object();
+}
+
+MouseButton Button(const json& c) {
+  if (!c.contains("button")) return MouseButton::Left;
+  const std::string b = String(c, "button");
+  if (b == "left") return MouseButton::Left;
+  if (b == "right") return MouseButton::Right;
+  if (b == "middle") return MouseButton::Middle;
+  throw std::runtime_error("unknown button '" + b + "'");
+}
+
+TouchPhase Phase(const json& c) {
+  const std::string p = String(c, "phase");
+  if (p == "began") return TouchPhase::Began;
+  if (p == "moved") return TouchPhase::Moved;
+  if (p == "stationary") return TouchPhase::Stationary;
+  if (p == "ended") return TouchPhase::Ended;
+  if (p == "canceled") return TouchPhase::Canceled;
+  throw std::runtime_error("unknown touch phase '" + p + "'");
+}
+
+}  // namespace
+
+std::vector<UIDriverCommand> UIDriverCommands::List(Engine& engine) {
+  Engine* e = &engine;
+  std::vector<UIDriverCommand> out;
+  out.push_back({"click", [e](const json& c) { return Check(UIAutomation::Click(Path(*e, c))); }});
+  out.push_back({"toggle", [e](const json& c) {
+                   return Check(UIAutomation::SetToggle(Path(*e, c), Bool(c, "on")));
+                 }});
+  out.push_back(
+      {"slider", [e](const json& c) {
+         return Check(UIAutomation::SetSlider(Path(*e, c), static_cast<float>(Number(c, "value"))));
+       }});
+  out.push_back({"type", [e](const json& c) {
+                   return Check(UIAutomation::Type(Path(*e, c), String(c, "text")));
+                 }});
+  out.push_back({"dropdown", [e](const json& c) {
+                   const json& v = Field(c, "value");
+                   if (!v.is_number_integer())
+                     throw std::runtime_error("field 'value' must be a whole number");
+                   return Check(UIAutomation::SetDropdown(Path(*e, c), v.get<int>()));
+                 }});
+  out.push_back({"text", [e](const json& c) -> json {
+                   Object& o = Path(*e, c);
+                   const auto text = UIAutomation::ReadText(o);
+                   if (!text)
+                     throw std::runtime_error("no Text or InputField on '" + o.Name() + "'");
+                   return json{{"text", *text}};
+                 }});
+  out.push_back({"pointer", [e](const json& c) {
+                   Input& input = e->Get<Input>();
+                   const std::string action = String(c, "action");
+                   const glm::vec2 p = Point(c);
+                   if (action != "move" && action != "down" && action != "up")
+                     throw std::runtime_error("unknown pointer action '" + action + "'");
+                   input.FeedMouseMove(p);
+                   if (action != "move") input.FeedMouseButton(Button(c), action == "down");
+                   return json::object();
+                 }});
+  out.push_back({"touch", [e](const json& c) {
+                   const int finger =
+                       c.contains("finger") ? static_cast<int>(Number(c, "finger")) : 0;
+                   e->Get<Input>().FeedTouch(finger, Point(c), Phase(c));
+                   return json::object();
+                 }});
+  out.push_back({"tap", [e](const json& c) -> json {
+                   const glm::vec2 p =
+                       c.contains("path") ? UIAutomation::PointOf(Path(*e, c)) : Point(c);
+                   constexpr int kTapFinger = 9;  // apart from fingers a script holds down
+                   Input& input = e->Get<Input>();
+                   input.FeedTouch(kTapFinger, p, TouchPhase::Began);
+                   input.FeedTouch(kTapFinger, p, TouchPhase::Ended);
+                   return json{{"x", p.x}, {"y", p.y}};
+                 }});
+  out.push_back({"scroll", [e](const json& c) {
+                   Input& input = e->Get<Input>();
+                   input.FeedMouseMove(Point(c));
+                   input.FeedScroll(static_cast<float>(Number(c, "amount")));
+                   return json::object();
+                 }});
+  out.push_back({"alert", [e](const json&) -> json {
+                   const AlertDialog& alerts = e->Get<AlertDialog>();
+                   json reply{{"showing", alerts.IsShowing()}, {"count", alerts.History().size()}};
+                   if (const AlertRecord* a = alerts.Current()) {
+                     reply["title"] = a->title;
+                     reply["message"] = a->message;
+                     reply["button"] = a->button;
+                   } else {
+                     reply["title"] = reply["message"] = reply["button"] = nullptr;
+                   }
+                   return reply;
+                 }});
+  return out;
+}
+
+}  // namespace gh
