@@ -7,7 +7,8 @@ namespace gh {
 
 class AutomationDriver;
 
-// click, toggle, slider, type, dropdown, text, pointer, touch.
+// click, toggle, slider, type, dropdown, text, pointer, touch, tap, scroll, alert
+// (see platform/ui/UIDriverCommands.h).
 void RegisterUiCommands(AutomationDriver& driver);
 
 // screenshot (needs --render: a GL context).

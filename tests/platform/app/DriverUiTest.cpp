@@ -67,11 +67,13 @@ TEST_F(DriverUiTest, ToggleSliderAndTypeFollowTheWidgetRules) {
   Run(R"({"cmd":"toggle","path":"Drift","on":true})");
   Run(R"({"cmd":"toggle","path":"Drift","on":true})");
   EXPECT_EQ(toggles, 1);  // only a change raises the event
-  EXPECT_EQ(Run(R"({"cmd":"slider","path":"Traffic","value":7.6})")["value"], 8.0);
-  EXPECT_EQ(Run(R"({"cmd":"slider","path":"Traffic","value":99})")["value"], 10.0);
-  const json typed = Run(R"({"cmd":"type","path":"Age","text":"4x27"})");
-  EXPECT_EQ(typed["text"], "42");  // digits only, two at most
-  EXPECT_EQ(ended, "42");
+  Slider& slider = *engine.ActiveScene()->Find("Traffic")->GetComponent<Slider>();
+  Run(R"({"cmd":"slider","path":"Traffic","value":7.6})");
+  EXPECT_EQ(slider.Value(), 8.f);
+  Run(R"({"cmd":"slider","path":"Traffic","value":99})");
+  EXPECT_EQ(slider.Value(), 10.f);
+  EXPECT_EQ(Run(R"({"cmd":"type","path":"Age","text":"4x27"})")["ok"], true);
+  EXPECT_EQ(ended, "42");  // digits only, two at most
   EXPECT_EQ(Run(R"({"cmd":"text","path":"Age"})")["text"], "42");
   EXPECT_EQ(Run(R"({"cmd":"toggle","path":"Traffic","on":true})")["ok"], false);
 }
