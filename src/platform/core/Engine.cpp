@@ -12,8 +12,7 @@ Engine::Engine(EngineOptions options)
 }
 
 Engine::~Engine() {
-  for (const Service& s : services_)
-    if (s.hooks && active_) s.hooks->SceneUnloading(*active_);
+  if (active_) ForEachService([this](EngineService& s) { s.SceneUnloading(*active_); });
   active_.reset();
   persistent_.reset();
   DestroyServices();
@@ -79,8 +78,7 @@ bool Engine::LoadScene(int index) {
 void Engine::PerformSceneLoad(int index) {
   pendingLoad_.reset();
   if (active_) {
-    for (const Service& s : services_)
-      if (s.hooks) s.hooks->SceneUnloading(*active_);
+    ForEachService([this](EngineService& s) { s.SceneUnloading(*active_); });
     active_.reset();
   }
   const BuildEntry& entry = buildList_.at(static_cast<std::size_t>(index));
@@ -90,9 +88,15 @@ void Engine::PerformSceneLoad(int index) {
     if (entry.builder) entry.builder(*active_);
   }
   Log::Info("scene loaded: ", entry.name);
-  for (const Service& s : services_)
-    if (s.hooks) s.hooks->SceneLoaded(*active_);
+  ForEachService([this](EngineService& s) { s.SceneLoaded(*active_); });
   sceneLoaded.Raise(*active_);
+}
+
+template <typename Fn>
+void Engine::ForEachService(Fn fn) {
+  // By index: a hook may create another service, which grows the list.
+  for (std::size_t i = 0; i < services_.size(); ++i)
+    if (EngineService* hooks = services_[i].hooks) fn(*hooks);
 }
 
 template <typename Fn>
@@ -105,8 +109,7 @@ void Engine::Frame(double unscaledSeconds) {
   if (pendingLoad_) PerformSceneLoad(*pendingLoad_);
   const int steps = time_.BeginFrame(unscaledSeconds);
   const float dt = time_.DeltaTime();
-  for (const Service& s : services_)
-    if (s.hooks) s.hooks->BeginFrame();
+  ForEachService([](EngineService& s) { s.BeginFrame(); });
 
   ForEachScene([](Scene& s) { s.RunStarts(); });
   for (int i = 0; i < steps; ++i) {
@@ -116,18 +119,14 @@ void Engine::Frame(double unscaledSeconds) {
   }
   ForEachScene([](Scene& s) { s.RunStarts(); });
   ForEachScene([&](Scene& s) { s.RunUpdate(dt); });
-  for (const Service& s : services_)
-    if (s.hooks) s.hooks->Update(dt);
+  ForEachService([dt](EngineService& s) { s.Update(dt); });
   ForEachScene([](Scene& s) { s.Routines().ResumeAfterUpdate(); });
   ForEachScene([&](Scene& s) { s.RunLateUpdate(dt); });
-  for (const Service& s : services_)
-    if (s.hooks) s.hooks->LateUpdate(dt);
-  for (const Service& s : services_)
-    if (s.hooks) s.hooks->Render();
+  ForEachService([dt](EngineService& s) { s.LateUpdate(dt); });
+  ForEachService([](EngineService& s) { s.Render(); });
   ForEachScene([](Scene& s) { s.RunEndOfFrame(); });
   ForEachScene([](Scene& s) { s.FlushDestroyed(); });
-  for (const Service& s : services_)
-    if (s.hooks) s.hooks->EndFrame();
+  ForEachService([](EngineService& s) { s.EndFrame(); });
 }
 
 void Engine::SetApplicationPaused(bool paused) {

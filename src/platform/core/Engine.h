@@ -125,6 +125,8 @@ class Engine {
   void PerformSceneLoad(int index);
   template <typename Fn>
   void ForEachScene(Fn fn);
+  template <typename Fn>
+  void ForEachService(Fn fn);
 
   EngineOptions options_;
   RuntimePlatform platform_;

@@ -88,8 +88,10 @@ void RoutineScheduler::ResumeWhere(Ready ready) {
 
 void RoutineScheduler::ResumeAfterUpdate() {
   const std::uint64_t frame = Frame();
-  const double scaled = ScaledTime();
-  const double unscaled = UnscaledTime();
+  // Frame times summed in floating point fall a hair short of the exact total.
+  constexpr double kTolerance = 1e-9;
+  const double scaled = ScaledTime() + kTolerance;
+  const double unscaled = UnscaledTime() + kTolerance;
   ResumeWhere([&](Routine::promise_type& p) {
     if (p.frame >= frame) return false;
     switch (p.wait) {

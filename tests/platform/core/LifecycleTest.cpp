@@ -165,3 +165,29 @@ TEST(TransformTest, WorldValuesFollowParent) {
 
 }  // namespace
 }  // namespace gh::test
+
+namespace gh::test {
+namespace {
+
+struct Late : EngineService {
+  int frames = 0;
+  void EndFrame() override { ++frames; }
+};
+struct Spawner : EngineService {
+  explicit Spawner(Engine& e) : engine(e) {}
+  void BeginFrame() override { engine.Get<Late>(); }  // grows the service list mid-frame
+  Engine& engine;
+};
+
+TEST(EngineServiceTest, AServiceCreatedByAHookJoinsTheSameFrame) {
+  Engine engine;
+  engine.AddScene("S", [](Scene&) {});
+  engine.LoadScene(0);
+  for (int i = 0; i < 8; ++i) engine.Get<Spawner>();  // several, so the list reallocates
+  engine.Frame(1.0 / 60.0);
+  engine.Frame(1.0 / 60.0);
+  EXPECT_EQ(engine.Get<Late>().frames, 2);
+}
+
+}  // namespace
+}  // namespace gh::test

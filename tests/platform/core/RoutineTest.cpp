@@ -63,7 +63,7 @@ TEST_F(RoutineTest, ScaledWaitEndsAfterItsTimeAndStopsAtTimeScaleZero) {
   EXPECT_THAT(runner->steps, ElementsAre("begin"));  // runs at once up to the first wait
   Frames(29);
   EXPECT_EQ(runner->steps.size(), 1u);
-  Frames(2);
+  Frames(1);  // 30 frames of 1/60 s make the half second, rounding aside
   EXPECT_THAT(runner->steps, ElementsAre("begin", "after wait"));
 
   runner->steps.clear();
