@@ -183,7 +183,7 @@ TEST(EngineServiceTest, AServiceCreatedByAHookJoinsTheSameFrame) {
   Engine engine;
   engine.AddScene("S", [](Scene&) {});
   engine.LoadScene(0);
-  for (int i = 0; i < 8; ++i) engine.Get<Spawner>();  // several, so the list reallocates
+  engine.Get<Spawner>();  // the only service: adding one mid-frame reallocates the list
   engine.Frame(1.0 / 60.0);
   engine.Frame(1.0 / 60.0);
   EXPECT_EQ(engine.Get<Late>().frames, 2);
