@@ -1,6 +1,7 @@
 #include "platform/render/Texture.h"
 
 #include <atomic>
+#include <filesystem>
 
 #include "platform/core/Log.h"
 
@@ -22,6 +23,20 @@ std::shared_ptr<Texture> Texture::FromFile(const std::string& path) {
   if (auto image = ReadImageFile(path)) return std::make_shared<Texture>(std::move(*image), path);
   Log::Warning("texture ", path, " could not be loaded; using the checker texture");
   return Checker();
+}
+
+Resources::Loader Texture::FileLoader(std::string directory, std::string prefix) {
+  return [directory = std::move(directory),
+          prefix = std::move(prefix)](std::string_view path) -> std::shared_ptr<Asset> {
+    std::string_view name = path;
+    if (name.substr(0, prefix.size()) == prefix) name.remove_prefix(prefix.size());
+    for (const char* ext : {".png", ".jpg"}) {
+      const std::filesystem::path file =
+          std::filesystem::path(directory) / (std::string(name) + ext);
+      if (std::filesystem::exists(file)) return FromFile(file.string());
+    }
+    return nullptr;
+  };
 }
 
 std::shared_ptr<Texture> Texture::Checker(int size, int cells, glm::u8vec4 a, glm::u8vec4 b) {

@@ -24,6 +24,10 @@ class Texture : public Asset {
                                           glm::u8vec4 a = {255, 0, 255, 255},
                                           glm::u8vec4 b = {40, 40, 40, 255});
   static std::shared_ptr<Texture> Solid(glm::u8vec4 colour, int size = 4);
+  // A resource loader for Resources::RegisterPrefix(prefix, ...): "<prefix><name>" loads
+  // <directory>/<name>.png (or .jpg). No such file gives no texture (the resource does not
+  // exist); a file that does not decode gives the checker.
+  static Resources::Loader FileLoader(std::string directory, std::string prefix);
   // Opaque white: what an untextured material samples.
   static const std::shared_ptr<Texture>& White();
 

@@ -328,7 +328,9 @@ bool Window::PumpEvents(Input& input) {
       case SDL_WINDOWEVENT:
         switch (e.window.event) {
           case SDL_WINDOWEVENT_MINIMIZED:
-          case SDL_WINDOWEVENT_HIDDEN:
+            minimised_ = true;
+            break;
+          case SDL_WINDOWEVENT_HIDDEN:  // a hidden (off-screen) window is hidden on purpose
             minimised_ = !settings_.hidden;
             break;
           case SDL_WINDOWEVENT_RESTORED:

@@ -48,3 +48,24 @@ TEST(Image, FlipMirrorsRows) {
 
 }  // namespace
 }  // namespace gh
+
+namespace gh {
+namespace {
+
+TEST(TextureFiles, LoaderFindsPicturesByResourceName) {
+  const std::string dir = std::string(GH_TEST_BINARY_DIR) + "/render_pictures";
+  std::filesystem::create_directories(dir);
+  ASSERT_TRUE(WritePng(dir + "/7.png", Image(4, 2, {0, 255, 0, 255})));
+  Resources resources;
+  resources.RegisterPrefix("Cars_Picture/", Texture::FileLoader(dir, "Cars_Picture/"));
+  const auto vinyl = resources.Load<Texture>("Cars_Picture/7");
+  ASSERT_NE(vinyl, nullptr);
+  EXPECT_EQ(vinyl->Width(), 4);
+  EXPECT_EQ(vinyl->GetImage().At(1, 1), glm::u8vec4(0, 255, 0, 255));
+  // No file: no texture, so the game clears the zone's vinyl.
+  EXPECT_EQ(resources.Load<Texture>("Cars_Picture/99"), nullptr);
+  std::filesystem::remove_all(dir);
+}
+
+}  // namespace
+}  // namespace gh

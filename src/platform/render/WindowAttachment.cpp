@@ -1,0 +1,44 @@
+#include "platform/render/WindowAttachment.h"
+
+#include "platform/core/Engine.h"
+#include "platform/render/Renderer.h"
+#include "platform/render/Window.h"
+#include "platform/render/gl/GlRenderBackend.h"
+#if defined(GH_RENDER_WITH_UI)
+#include "platform/ui/UISystem.h"
+#endif
+
+namespace gh {
+
+WindowAttachment::WindowAttachment(Engine& engine, Window& window)
+    : engine_(engine), window_(window) {
+  engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(window));
+  engine.SetURLOpener(Window::UrlOpener());
+  window.onPauseChanged = [&engine](bool paused) { engine.SetApplicationPaused(paused); };
+  window.onQuit = [&engine] { engine.Quit(); };
+#if defined(GH_RENDER_WITH_UI)
+  UISystem& ui = engine.Get<UISystem>();
+  const glm::ivec2 size = window.DrawableSize();
+  if (size.x > 0 && size.y > 0) ui.SetScreenSize(glm::vec2(size));
+  window.onResized = [&ui](glm::ivec2 drawable) {
+    if (drawable.x > 0 && drawable.y > 0) ui.SetScreenSize(glm::vec2(drawable));
+  };
+  textInputListener_ =
+      ui.textInputChanged.AddListener([&window](bool on) { window.SetTextInputActive(on); });
+  window.SetTextInputActive(ui.WantsTextInput());
+#endif
+}
+
+WindowAttachment::~WindowAttachment() {
+#if defined(GH_RENDER_WITH_UI)
+  if (UISystem* ui = engine_.Find<UISystem>())
+    ui->textInputChanged.RemoveListener(textInputListener_);
+#endif
+  window_.onPauseChanged = nullptr;
+  window_.onQuit = nullptr;
+  window_.onResized = nullptr;
+  engine_.SetURLOpener(nullptr);
+  if (Renderer* renderer = engine_.Find<Renderer>()) renderer->SetBackend(nullptr);
+}
+
+}  // namespace gh
