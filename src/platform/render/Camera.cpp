@@ -6,6 +6,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
 #include "platform/core/Transform.h"
+#include "platform/render/Renderer.h"
 
 namespace gh {
 
@@ -31,6 +32,8 @@ Camera* Camera::Main(Engine& engine) {
   }
   return fallback;
 }
+
+void Camera::OnEnable() { GetEngine().Get<Renderer>(); }
 
 void Camera::SetFieldOfView(float degrees) {
   fieldOfView_ = std::clamp(degrees, 1.f, 179.f);

@@ -62,6 +62,10 @@ class Camera : public Component {
 
   Event<Camera&> afterRender;
 
+  // Makes sure the engine has a renderer (headless until the app sets a backend), so a
+  // camera's pictures and after-render callbacks work in every run.
+  void OnEnable() override;
+
   // --- maths (screen: pixels, origin bottom-left)
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix(float aspect) const;

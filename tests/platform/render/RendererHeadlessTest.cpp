@@ -48,7 +48,7 @@ TEST_F(HeadlessRenderer, AfterRenderRunsEveryFrameAndPicturesAreBlack) {
     EXPECT_EQ(&c, camera);
     ++rendered;
   });
-  engine.Get<Renderer>();
+  // No one set up a renderer: the camera's own made sure there is one.
   engine.Frame(0.02);
   engine.Frame(0.02);
   EXPECT_EQ(rendered, 2);
