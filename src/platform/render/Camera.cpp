@@ -33,7 +33,9 @@ Camera* Camera::Main(Engine& engine) {
   return fallback;
 }
 
-void Camera::OnEnable() { GetEngine().Get<Renderer>(); }
+void Camera::OnEnable() {
+  GetEngine().Get<Renderer>();
+}
 
 void Camera::SetFieldOfView(float degrees) {
   fieldOfView_ = std::clamp(degrees, 1.f, 179.f);

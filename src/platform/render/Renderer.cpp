@@ -224,20 +224,21 @@ OverlayFrame Renderer::CollectOverlay(glm::ivec2 size) const {
 }
 
 void Renderer::DrawCameras(const std::vector<Camera*>& cameras, glm::ivec2 frameSize,
-                           bool withTargets) {
+                           bool realFrame) {
   for (Camera* camera : cameras) {
     const RenderTexture* target = camera->TargetTexture().get();
-    if (target && !withTargets) continue;
+    // A picture of the screen leaves camera targets alone and is no frame of theirs.
+    if (target && !realFrame) continue;
     const glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : frameSize;
     backend_->DrawView(DescribeView(*camera, size));
-    camera->afterRender.Raise(*camera);
+    if (realFrame) camera->afterRender.Raise(*camera);
   }
 }
 
-void Renderer::DrawFrame(const RenderTexture* capture, glm::ivec2 size, bool withTargets) {
+void Renderer::DrawFrame(const RenderTexture* capture, glm::ivec2 size, bool realFrame) {
   overlayCache_ = CollectOverlay(size);
   backend_->BeginFrame(capture);
-  DrawCameras(EnabledCameras(), size, withTargets);
+  DrawCameras(EnabledCameras(), size, realFrame);
   backend_->DrawOverlay(overlayCache_.screen);
 }
 

@@ -66,8 +66,9 @@ class Renderer : public EngineService {
 
  private:
   std::vector<Camera*> EnabledCameras() const;
-  void DrawCameras(const std::vector<Camera*>& cameras, glm::ivec2 frameSize, bool withTargets);
-  void DrawFrame(const RenderTexture* capture, glm::ivec2 size, bool withTargets);
+  // A real frame draws camera targets too and raises the after-render callbacks.
+  void DrawCameras(const std::vector<Camera*>& cameras, glm::ivec2 frameSize, bool realFrame);
+  void DrawFrame(const RenderTexture* capture, glm::ivec2 size, bool realFrame);
   OverlayFrame CollectOverlay(glm::ivec2 size) const;
 
   Engine& engine_;

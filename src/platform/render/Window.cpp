@@ -311,6 +311,7 @@ bool Window::PumpEvents(Input& input) {
   while (SDL_PollEvent(&e)) {
     switch (e.type) {
       case SDL_QUIT:
+      case SDL_APP_TERMINATING:
         if (!closed_) {
           closed_ = true;
           UpdatePaused(input);  // a closing app is paused first, as on a phone

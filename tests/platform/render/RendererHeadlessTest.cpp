@@ -65,6 +65,9 @@ TEST_F(HeadlessRenderer, AfterRenderRunsEveryFrameAndPicturesAreBlack) {
   const Image frame = engine.Get<Renderer>().RenderToImage(nullptr, 320, 200);
   EXPECT_EQ(frame.Width(), 320);
   EXPECT_EQ(frame.Height(), 200);
+  // Pictures taken between frames are not frames: no callbacks.
+  engine.Get<Renderer>().RenderFrameToImage(64, 64);
+  EXPECT_EQ(rendered, 3);
   EXPECT_TRUE(engine.Get<Renderer>().Headless());
 }
 
