@@ -1,5 +1,7 @@
 #include "platform/physics/PhysicsWorld.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -14,6 +16,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/Collider.h"
 #include "platform/physics/CollisionListener.h"
+#include "platform/physics/RayCast.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelVehicle.h"
@@ -657,7 +660,9 @@ RaycastHit MakeHit(Collider& collider, const btVector3& point, const btVector3& 
 
 struct ClosestRay : btCollisionWorld::ClosestRayResultCallback {
   ClosestRay(const btVector3& from, const btVector3& to, QueryFilter f)
-      : ClosestRayResultCallback(from, to), filter(f) {}
+      : ClosestRayResultCallback(from, to), filter(f) {
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;  // exact on huge boxes
+  }
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     return QueryAccess::MayAccept(filter, static_cast<btCollisionObject*>(proxy->m_clientObject));
   }
@@ -825,7 +830,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + glm::normalize(direction) * length);
   ClosestRay callback(from, to, {layerMask, triggers == QueryTriggers::Collide});
-  impl_->world.rayTest(from, to, callback);
+  bt::CastRay(impl_->world, from, to, callback);
   if (!callback.hasHit() || !callback.collider) return std::nullopt;
   return MakeHit(*callback.collider, callback.m_hitPointWorld, callback.m_hitNormalWorld,
                  callback.m_closestHitFraction * length);
@@ -842,7 +847,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + glm::normalize(direction) * length);
   AllRays callback(from, to, {layerMask, triggers == QueryTriggers::Collide});
-  impl_->world.rayTest(from, to, callback);
+  bt::CastRay(impl_->world, from, to, callback);
   std::stable_sort(callback.hits.begin(), callback.hits.end(),
                    [](const auto& x, const auto& y) { return x.fraction < y.fraction; });
   for (const auto& h : callback.hits)

@@ -1,5 +1,7 @@
 #include "platform/physics/WheelVehicle.h"
 
+#include <BulletCollision/NarrowPhaseCollision/btRaycastCallback.h>
+
 #include <algorithm>
 #include <cmath>
 #include <numbers>
@@ -9,6 +11,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/PhysicsHandle.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/RayCast.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -41,7 +44,10 @@ Collider* ColliderOf(const WheelRaycaster::Hit& hit) {
 
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
   WheelRay(const btVector3& from, const btVector3& to, const Rigidbody& self, std::uint32_t mask)
-      : ClosestRayResultCallback(from, to), self(self), mask(mask) {}
+      : ClosestRayResultCallback(from, to), self(self), mask(mask) {
+    // GJK stays exact against very large boxes (a ground slab), where the default misses.
+    m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
+  }
 
   bool needsCollision(btBroadphaseProxy* proxy) const override {
     const auto* object = static_cast<const btCollisionObject*>(proxy->m_clientObject);
@@ -78,7 +84,7 @@ float Sanitized(float value, float fallback, float low) {
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
   WheelRay ray(from, to, self_, mask);
-  world_.rayTest(from, to, ray);
+  bt::CastRay(world_, from, to, ray);
   if (!ray.hasHit()) {
     hits_.push_back({});
     return nullptr;

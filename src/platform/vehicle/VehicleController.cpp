@@ -1,0 +1,682 @@
+#include "platform/vehicle/VehicleController.h"
+
+#include <algorithm>
+#include <cmath>
+#include <numbers>
+
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/input/Input.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/BehaviourPreset.h"
+#include "platform/vehicle/TyreSmoke.h"
+#include "platform/vehicle/VehicleControllerSettings.h"
+#include "platform/vehicle/VehicleMobileButtons.h"
+#include "platform/vehicle/VehicleRegistry.h"
+
+#if GH_VEHICLE_WITH_RENDER
+#include "platform/render/Light.h"
+#endif
+#if GH_VEHICLE_WITH_AUDIO
+#include "platform/audio/AudioSource.h"
+#endif
+
+namespace gh {
+
+namespace {
+
+constexpr float kDegrees = 180.f / std::numbers::pi_v<float>;
+constexpr float kGamepadDeadZone = 0.12f;
+constexpr float kRearBrakeShare = 0.7f;  // rear brakes against the front ones
+constexpr float kTractionSlip = 0.15f;   // forward slip the traction helper lets through
+constexpr float kAbsSlip = -0.25f;       // forward slip at which the ABS eases a brake
+constexpr float kHelperRate = 8.f;       // 1/s at strength 1
+constexpr float kReverseHoldSeconds = 0.25f;
+constexpr float kGravity = 9.81f;
+constexpr float kUsefulGrip = 1.15f;   // lateral g the steering limits and helpers plan for
+constexpr float kTyreSlipAngle = 5.f;  // degrees of lock beyond the path the tyres can use
+
+// The yaw rate the front wheels ask for, no more than the tyres can hold at this speed.
+float TargetYawRate(float forwardSpeed, float steerRadians, float wheelbase) {
+  const float kinematic = forwardSpeed * std::tan(steerRadians) / wheelbase;
+  const float grip = kUsefulGrip * kGravity / std::max(std::abs(forwardSpeed), 3.f);
+  return std::clamp(kinematic, -grip, grip);
+}
+
+float Clamped(float value, float lo, float hi) {
+  return std::clamp(value, lo, hi);
+}
+
+float Pressed(bool held) {
+  return held ? 1.f : 0.f;
+}
+
+bool Effective(const std::optional<bool>& presetSays, bool carSays) {
+  return presetSays.value_or(carSays);
+}
+
+}  // namespace
+
+VehicleController::VehicleController(VehicleSpec spec) : smoke_(std::make_unique<TyreSmoke>()) {
+  SetSpec(spec);
+}
+
+VehicleController::~VehicleController() = default;
+
+void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
+  t.Method("StartEngine", &VehicleController::StartEngine)
+      .Method("KillEngine", &VehicleController::KillEngine)
+      .Method("Horn", &VehicleController::Horn)
+      .Method("ShiftUp", &VehicleController::ShiftUp)
+      .Method("ShiftDown", &VehicleController::ShiftDown)
+      .Method("Repair", &VehicleController::Repair)
+      .Getter(
+          "SpeedKmh",
+          [](const VehicleController* c) { return c ? nlohmann::json(c->SpeedKmh()) : nullptr; })
+      .Getter(
+          "CurrentGear",
+          [](const VehicleController* c) { return c ? nlohmann::json(c->CurrentGear()) : nullptr; })
+      .Getter(
+          "GearLabel",
+          [](const VehicleController* c) { return c ? nlohmann::json(c->GearLabel()) : nullptr; })
+      .Getter("EngineRunning",
+              [](const VehicleController* c) {
+                return c ? nlohmann::json(c->EngineRunning()) : nullptr;
+              })
+      .Getter(
+          "EngineRpm",
+          [](const VehicleController* c) { return c ? nlohmann::json(c->EngineRpm()) : nullptr; })
+      .Getter("MaxEngineTorque",
+              [](const VehicleController* c) {
+                return c ? nlohmann::json(c->MaxEngineTorque()) : nullptr;
+              })
+      .Getter(
+          "MaxSpeed",
+          [](const VehicleController* c) { return c ? nlohmann::json(c->MaxSpeed()) : nullptr; })
+      .Getter(
+          "BrakeTorque",
+          [](const VehicleController* c) { return c ? nlohmann::json(c->BrakeTorque()) : nullptr; })
+      .Getter("SteerHelperLinearStrength",
+              [](const VehicleController* c) {
+                return c ? nlohmann::json(c->SteerHelperLinearStrength()) : nullptr;
+              })
+      .Getter("SteerHelperAngularStrength",
+              [](const VehicleController* c) {
+                return c ? nlohmann::json(c->SteerHelperAngularStrength()) : nullptr;
+              })
+      .Getter(
+          "Condition",
+          [](const VehicleController* c) { return c ? nlohmann::json(c->Condition()) : nullptr; })
+      .Getter("NosTank",
+              [](const VehicleController* c) { return c ? nlohmann::json(c->NosTank()) : nullptr; })
+      .Getter(
+          "CanControl",
+          [](const VehicleController* c) { return c ? nlohmann::json(c->CanControl()) : nullptr; })
+      .Getter("ExternallyControlled", [](const VehicleController* c) {
+        return c ? nlohmann::json(c->ExternallyControlled()) : nullptr;
+      });
+}
+
+// --- engine -------------------------------------------------------------------------------------
+void VehicleController::StartEngine() {
+  if (engineRunning_ || startTimer_ > 0.f) return;
+  if (spec_.engineStartSeconds <= 0.f) {
+    SetEngineRunning(true);
+    return;
+  }
+  startTimer_ = spec_.engineStartSeconds;
+}
+
+void VehicleController::KillEngine() {
+  SetEngineRunning(false);
+}
+
+void VehicleController::SetEngineRunning(bool running) {
+  startTimer_ = 0.f;
+  if (running == engineRunning_) return;
+  engineRunning_ = running;
+  engineChanged.Raise(running);
+}
+
+// --- tuning
+// ---------------------------------------------------------------------------------------
+void VehicleController::SetMaxEngineTorque(float torque) {
+  if (std::isfinite(torque))
+    spec_.maxEngineTorque = Clamped(torque, kMinEngineTorque, kMaxEngineTorque);
+}
+
+void VehicleController::SetMaxSpeed(float kmh) {
+  if (std::isfinite(kmh)) spec_.maxSpeed = Clamped(kmh, kMinMaxSpeed, kMaxMaxSpeed);
+}
+
+void VehicleController::SetBrakeTorque(float torque) {
+  if (std::isfinite(torque)) spec_.brakeTorque = Clamped(torque, kMinBrakeTorque, kMaxBrakeTorque);
+}
+
+void VehicleController::SetSteeringHelperStrengths(float linear, float angular) {
+  if (std::isfinite(linear)) spec_.steerHelperLinearStrength = Clamped(linear, 0.f, 1.f);
+  if (std::isfinite(angular)) spec_.steerHelperAngularStrength = Clamped(angular, 0.f, 1.f);
+}
+
+void VehicleController::SetSpec(const VehicleSpec& spec) {
+  spec_ = spec;
+  if (spec_.gearRatios.empty()) spec_.gearRatios = VehicleSpec{}.gearRatios;
+  if (spec_.groundTypes.empty()) spec_.groundTypes = DefaultGroundTypes();
+  const VehicleSpec defaults;
+  spec_.maxEngineTorque =
+      std::isfinite(spec.maxEngineTorque) ? spec.maxEngineTorque : defaults.maxEngineTorque;
+  spec_.maxSpeed = std::isfinite(spec.maxSpeed) ? spec.maxSpeed : defaults.maxSpeed;
+  spec_.brakeTorque = std::isfinite(spec.brakeTorque) ? spec.brakeTorque : defaults.brakeTorque;
+  SetMaxEngineTorque(spec_.maxEngineTorque);
+  SetMaxSpeed(spec_.maxSpeed);
+  SetBrakeTorque(spec_.brakeTorque);
+  const float linear = spec_.steerHelperLinearStrength, angular = spec_.steerHelperAngularStrength;
+  spec_.steerHelperLinearStrength = defaults.steerHelperLinearStrength;
+  spec_.steerHelperAngularStrength = defaults.steerHelperAngularStrength;
+  SetSteeringHelperStrengths(linear, angular);
+}
+
+void VehicleController::SetExternal(float VehicleInputs::*field, float value) {
+  VehicleInputs next = injected_;
+  next.*field = value;
+  injected_ = next.Sanitized(injected_);
+}
+
+// --- state
+// ------------------------------------------------------------------------------------------
+std::string VehicleController::GearLabel() const {
+  if (Reversing()) return "R";
+  if (!engineRunning_) return "N";
+  return std::to_string(CurrentGear() + 1);
+}
+
+void VehicleController::ShiftUp() {
+  drivetrain_.ShiftUp(spec_);
+}
+void VehicleController::ShiftDown() {
+  drivetrain_.ShiftDown();
+}
+
+Rigidbody* VehicleController::Body() const {
+  return GetComponent<Rigidbody>();
+}
+
+void VehicleController::SetWheelColliders(WheelCollider* frontLeft, WheelCollider* frontRight,
+                                          WheelCollider* rearLeft, WheelCollider* rearRight) {
+  named_ = {frontLeft, frontRight, rearLeft, rearRight};
+  namedByHand_ = true;
+  RefreshWheels();
+}
+
+// --- lights, smoke, horn
+// ------------------------------------------------------------------------------
+void VehicleController::SetHeadlightsColor(const glm::vec4& color) {
+  if (!std::isfinite(color.r) || !std::isfinite(color.g) || !std::isfinite(color.b) ||
+      !std::isfinite(color.a))
+    return;
+  spec_.headlightColor = glm::clamp(color, glm::vec4(0.f), glm::vec4(1.f));
+  ApplyLights();
+}
+
+void VehicleController::SetHeadlightsOn(bool on) {
+  headlightsOn_ = on;
+  ApplyLights();
+}
+
+void VehicleController::ApplyLights() {
+#if GH_VEHICLE_WITH_RENDER
+  // Headlights are the spot lights of the car.
+  for (Light* light : GetComponentsInChildren<Light>(true)) {
+    if (light->Type() != LightType::Spot) continue;
+    light->SetColor(spec_.headlightColor);
+    light->SetEnabled(headlightsOn_);
+  }
+#endif
+}
+
+glm::vec4 VehicleController::SmokeColor(int ground) const {
+  if (ground < 0 || ground >= static_cast<int>(spec_.groundTypes.size())) return glm::vec4(0.f);
+  return spec_.groundTypes[static_cast<std::size_t>(ground)].smokeColor;
+}
+
+void VehicleController::SetSmokeColor(int ground, const glm::vec4& color) {
+  if (ground < 0 || ground >= static_cast<int>(spec_.groundTypes.size())) {
+    Log::Warning("VehicleController: no ground type ", ground, " for a smoke colour");
+    return;
+  }
+  if (!std::isfinite(color.r) || !std::isfinite(color.g) || !std::isfinite(color.b) ||
+      !std::isfinite(color.a))
+    return;
+  spec_.groundTypes[static_cast<std::size_t>(ground)].smokeColor =
+      glm::clamp(color, glm::vec4(0.f), glm::vec4(1.f));
+}
+
+float VehicleController::SmokeRate(int index) const {
+  return smoke_->Rate(index);
+}
+
+void VehicleController::Horn() {
+  ++hornCount_;
+#if GH_VEHICLE_WITH_AUDIO
+  if (AudioSource* horn = GetComponent<AudioSource>()) horn->Play();
+#endif
+}
+
+// --- lifecycle
+// -------------------------------------------------------------------------------------
+void VehicleController::Awake() {}
+
+void VehicleController::OnEnable() {
+  GetEngine().Get<VehicleRegistry>().AddVehicle(*this);
+}
+
+void VehicleController::OnDisable() {
+  if (auto* registry = GetEngine().Find<VehicleRegistry>()) registry->RemoveVehicle(*this);
+}
+
+void VehicleController::Start() {
+  RefreshWheels();
+  smoke_->Build(GetScene(), wheels_);
+  ApplyLights();
+}
+
+void VehicleController::RefreshWheels() {
+  wheels_ = GetComponentsInChildren<WheelCollider>(true);
+  const std::size_t n = wheels_.size();
+  front_.assign(n, 0);
+  tractionCut_.assign(n, 1.f);
+  baseForward_.resize(n);
+  baseSideways_.resize(n);
+  modelOffsets_.assign(n, glm::quat(1.f, 0.f, 0.f, 0.f));
+  if (const Rigidbody* rb = Body()) simulatedWheels_ = rb->Wheels().size();
+  if (n == 0) {
+    if (!namedByHand_) named_ = {};
+    return;
+  }
+  const Transform& car = GetTransform();
+  const glm::quat inverse = glm::inverse(car.Rotation());
+  std::vector<glm::vec3> local(n);
+  float maxZ = -1e9f, minZ = 1e9f;
+  for (std::size_t i = 0; i < n; ++i) {
+    local[i] = car.InverseTransformPoint(wheels_[i]->GetTransform().Position());
+    maxZ = std::max(maxZ, local[i].z);
+    minZ = std::min(minZ, local[i].z);
+    baseForward_[i] = wheels_[i]->settings.forwardStiffness;
+    baseSideways_[i] = wheels_[i]->settings.sidewaysStiffness;
+    if (Object* model = wheels_[i]->wheelModel.Get())
+      modelOffsets_[i] = inverse * model->GetTransform().Rotation();
+  }
+  const float middle = 0.5f * (maxZ + minZ);
+  float frontSum = 0.f, rearSum = 0.f;
+  int fronts = 0, rears = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool isFront = n == 1 || local[i].z > middle;
+    front_[i] = isFront ? 1 : 0;
+    (isFront ? frontSum : rearSum) += local[i].z;
+    (isFront ? fronts : rears) += 1;
+  }
+  frontZ_ = fronts ? frontSum / fronts : maxZ;
+  rearZ_ = rears ? rearSum / rears : minZ;
+  wheelbase_ = std::max(frontZ_ - rearZ_, 0.5f);
+  if (namedByHand_) return;
+  // The named four: on the frontmost and rearmost axles, the outermost on each side.
+  named_ = {};
+  std::array<float, 4> best{};
+  for (std::size_t i = 0; i < n; ++i) {
+    const bool onFrontAxle = std::abs(local[i].z - maxZ) < 0.3f;
+    const bool onRearAxle = std::abs(local[i].z - minZ) < 0.3f && !onFrontAxle;
+    if (!onFrontAxle && !onRearAxle) continue;
+    const int slot = (onFrontAxle ? 0 : 2) + (local[i].x < 0.f ? 0 : 1);
+    const float outward = std::abs(local[i].x);
+    if (!named_[slot] || outward > best[slot]) {
+      named_[slot] = wheels_[i];
+      best[slot] = outward;
+    }
+  }
+}
+
+bool VehicleController::IsFront(const WheelCollider& w) const {
+  for (std::size_t i = 0; i < wheels_.size(); ++i)
+    if (wheels_[i] == &w) return front_[i] != 0;
+  return false;
+}
+
+bool VehicleController::IsDriven(const WheelCollider& w) const {
+  switch (spec_.drive) {
+    case DriveType::AllWheel:
+      return true;
+    case DriveType::FrontWheel:
+      return IsFront(w);
+    case DriveType::RearWheel:
+      return !IsFront(w) || wheels_.size() == 1;
+  }
+  return true;
+}
+
+bool VehicleController::IsPlayerVehicle() const {
+  const auto* registry = GetEngine().Find<VehicleRegistry>();
+  return registry && registry->PlayerVehicle() == this;
+}
+
+void VehicleController::Update() {
+  if (!canControl_ || external_) return;
+  const Input* input = GetEngine().Find<Input>();
+  if (!input) return;
+  const bool mine = IsPlayerVehicle() || !GetEngine().Get<VehicleRegistry>().PlayerVehicle();
+  if (!mine) return;
+  if (input->GetKeyDown(Key::H) || input->GamepadButtonDown(GamepadButton::LeftShoulder)) Horn();
+  if (input->GetKeyDown(Key::L)) SetHeadlightsOn(!headlightsOn_);
+}
+
+// --- inputs
+// -------------------------------------------------------------------------------------------
+VehicleInputs VehicleController::DeviceInputs(float dt) {
+  VehicleInputs in;
+  if (const Input* input = GetEngine().Find<Input>()) {
+    in.throttle = Pressed(input->GetKey(Key::W) || input->GetKey(Key::Up));
+    in.brake = Pressed(input->GetKey(Key::S) || input->GetKey(Key::Down));
+    in.handbrake = Pressed(input->GetKey(Key::Space));
+    in.boost = Pressed(input->GetKey(Key::LeftShift) || input->GetKey(Key::RightShift) ||
+                       input->GetKey(Key::N));
+    const float digital = Pressed(input->GetKey(Key::D) || input->GetKey(Key::Right)) -
+                          Pressed(input->GetKey(Key::A) || input->GetKey(Key::Left));
+    // Keys steer in over a moment and come back to the centre twice as fast.
+    const float rate = std::max(spec_.steeringRate, 0.1f) * dt *
+                       ((digital == 0.f || digital * keyboardSteer_ < 0.f) ? 2.f : 1.f);
+    keyboardSteer_ += Clamped(digital - keyboardSteer_, -rate, rate);
+    in.steer = keyboardSteer_;
+    if (input->GamepadConnected()) {
+      VehicleInputs pad;
+      pad.throttle = std::max(input->GamepadAxisValue(GamepadAxis::TriggerRight),
+                              Pressed(input->GamepadButtonHeld(GamepadButton::A)));
+      pad.brake = std::max(input->GamepadAxisValue(GamepadAxis::TriggerLeft),
+                           Pressed(input->GamepadButtonHeld(GamepadButton::B)));
+      const float stick = input->GamepadAxisValue(GamepadAxis::LeftX);
+      pad.steer = std::abs(stick) > kGamepadDeadZone ? stick : 0.f;
+      pad.handbrake = Pressed(input->GamepadButtonHeld(GamepadButton::X));
+      pad.boost = Pressed(input->GamepadButtonHeld(GamepadButton::RightShoulder));
+      in = VehicleInputs::Combine(in, pad.Sanitized());
+    }
+  }
+  if (const auto* registry = GetEngine().Find<VehicleRegistry>())
+    if (const VehicleMobileButtons* mobile = registry->MobileButtons())
+      in = VehicleInputs::Combine(in, mobile->Inputs().Sanitized());
+  return in;
+}
+
+VehicleInputs VehicleController::GatherInputs(float dt) {
+  VehicleInputs raw;
+  if (!canControl_) {
+    raw = {};
+  } else if (external_) {
+    raw = injected_;
+    steer_ = raw.steer;  // placed by code: no smoothing
+  } else {
+    const auto* registry = GetEngine().Find<VehicleRegistry>();
+    const bool player =
+        !registry || !registry->PlayerVehicle() || registry->PlayerVehicle() == this;
+    if (registry && player && registry->ScriptedInputs())
+      raw = *registry->ScriptedInputs();
+    else
+      raw = DeviceInputs(dt);
+  }
+  raw = raw.Sanitized();
+  const float rate = std::max(spec_.steeringRate, 0.1f) * dt;
+  if (!external_) steer_ += Clamped(raw.steer - steer_, -rate, rate);
+  raw.steer = steer_;
+  return raw;
+}
+
+// --- the step
+// ------------------------------------------------------------------------------------------
+void VehicleController::FixedUpdate() {
+  Rigidbody* rb = Body();
+  if (!rb) return;
+  if (rb->Wheels().size() != simulatedWheels_) RefreshWheels();
+  const float dt = GetEngine().GetTime().FixedDeltaTime();
+  const BehaviourPreset& preset = GetEngine().Get<VehicleControllerSettings>().Behaviour();
+
+  if (startTimer_ > 0.f) {
+    startTimer_ -= dt;
+    if (startTimer_ <= 0.f) SetEngineRunning(true);
+  }
+
+  // Motion as the last step left it.
+  const Transform& t = GetTransform();
+  const glm::vec3 velocity = rb->Velocity();
+  const glm::vec3 local = glm::inverse(t.Rotation()) * velocity;
+  forwardSpeed_ = local.z;
+  speedKmh_ = glm::length(velocity) * 3.6f;
+  driftAngle_ =
+      std::hypot(local.x, local.z) > 2.f ? std::atan2(local.x, std::abs(local.z)) * kDegrees : 0.f;
+
+  VehicleInputs in = GatherInputs(dt);
+  if (!engineRunning_ && startTimer_ <= 0.f && spec_.autoStartEngine && canControl_ && !external_ &&
+      (in.throttle > 0.05f || in.brake > 0.05f))
+    StartEngine();
+  inputs_ = in;
+  UpdateDirection(in, dt);
+  engineThrottle_ = in.throttle;
+  UpdateSteering(preset, dt);
+  UpdateGrip(preset, in.handbrake);
+  UpdateDrive(preset, in, dt);
+  ApplyHelpers(preset, dt);
+  ApplyAero(preset);
+  if (CurrentGear() != lastGear_) {
+    lastGear_ = CurrentGear();
+    gearChanged.Raise(lastGear_);
+  }
+}
+
+void VehicleController::UpdateDirection(VehicleInputs& in, float dt) {
+  if (drivetrain_.Reversing()) {
+    if (in.throttle > 0.1f && forwardSpeed_ > -1.5f) drivetrain_.SetReverse(false);
+  } else {
+    const bool holding = in.brake > 0.1f && in.throttle < 0.1f && forwardSpeed_ < 0.5f;
+    brakeHold_ = holding ? brakeHold_ + dt : 0.f;
+    if (brakeHold_ > kReverseHoldSeconds && engineRunning_) {
+      drivetrain_.SetReverse(true);
+      brakeHold_ = 0.f;
+    }
+  }
+  // Backwards, the pedals swap: brake drives, throttle brakes.
+  if (drivetrain_.Reversing()) std::swap(in.throttle, in.brake);
+}
+
+void VehicleController::UpdateSteering(const BehaviourPreset& preset, float) {
+  const float share =
+      Clamped(speedKmh_ / std::max(spec_.highSpeedSteerAngleAtSpeed, 1.f), 0.f, 1.f);
+  float lock = spec_.maxSteerAngle + (spec_.highSpeedSteerAngle - spec_.maxSteerAngle) * share;
+  // Past the lock the tyres can use at this speed, more steering only scrubs: hold it there.
+  const float speed = std::abs(forwardSpeed_);
+  if (speed > 1.f) {
+    const float path = std::atan(wheelbase_ * kUsefulGrip * kGravity / (speed * speed)) * kDegrees;
+    lock = std::min(lock, path + kTyreSlipAngle);
+  }
+  lock *= preset.steerAngleScale;
+  float angle = inputs_.steer * lock;
+  if (Effective(preset.counterSteering, spec_.counterSteering) && forwardSpeed_ > 3.f) {
+    const float factor = preset.counterSteeringFactor > 0.f ? preset.counterSteeringFactor
+                                                            : spec_.counterSteeringFactor;
+    angle += factor * driftAngle_;
+  }
+  const float maxAngle = spec_.maxSteerAngle * preset.steerAngleScale;
+  angle = Clamped(angle, -maxAngle, maxAngle);
+  for (std::size_t i = 0; i < wheels_.size(); ++i)
+    wheels_[i]->SetSteerAngle(front_[i] ? angle : 0.f);
+}
+
+void VehicleController::UpdateGrip(const BehaviourPreset& preset, float handbrake) {
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    WheelCollider& w = *wheels_[i];
+    float ground = 1.f;
+    WheelHit hit;
+    if (w.GetGroundHit(hit) && hit.collider) {
+      const int surface = hit.collider->Material().surface;
+      if (surface >= 0 && surface < static_cast<int>(spec_.groundTypes.size()))
+        ground = spec_.groundTypes[static_cast<std::size_t>(surface)].grip;
+    }
+    const bool isFront = front_[i] != 0;
+    float side = baseSideways_[i] * (isFront ? preset.frontSideGrip : preset.rearSideGrip) * ground;
+    if (!isFront) side *= 1.f + (preset.handbrakeRearGrip - 1.f) * handbrake;
+    w.settings.forwardStiffness = baseForward_[i] * preset.forwardGrip * ground;
+    w.settings.sidewaysStiffness = side;
+    w.settings.slideFactor = preset.slideFactor;
+  }
+}
+
+void VehicleController::UpdateDrive(const BehaviourPreset& preset, const VehicleInputs& in,
+                                    float dt) {
+  float rpmSum = 0.f, radiusSum = 0.f;
+  int driven = 0;
+  bool grounded = false;
+  for (WheelCollider* w : wheels_) {
+    grounded = grounded || w->IsGrounded();
+    if (!IsDriven(*w)) continue;
+    rpmSum += w->Rpm();
+    radiusSum += w->settings.radius;
+    ++driven;
+  }
+  const bool running = engineRunning_ && startTimer_ <= 0.f;
+  nitro_.Step(spec_, in.boost, in.throttle, drivetrain_.Rpm() / std::max(spec_.maxEngineRpm, 1.f),
+              running, dt);
+  Drivetrain::Input di;
+  di.throttle = in.throttle;
+  di.wheelRpm = driven ? rpmSum / driven : 0.f;
+  di.wheelRadius = driven ? radiusSum / driven : 0.34f;
+  di.groundRpm = forwardSpeed_ / di.wheelRadius * 60.f / (2.f * std::numbers::pi_v<float>);
+  di.speedKmh = std::abs(forwardSpeed_) * 3.6f;
+  di.torqueScale = preset.torqueScale * nitro_.TorqueMultiplier(spec_);
+  di.engineRunning = running;
+  di.grounded = grounded;
+  const Drivetrain::Output out = drivetrain_.Step(spec_, di, dt);
+
+  const bool traction = Effective(preset.tractionHelper, spec_.tractionHelper);
+  const bool abs = Effective(preset.abs, spec_.abs);
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    WheelCollider& w = *wheels_[i];
+    const bool isFront = front_[i] != 0;
+    WheelHit hit;
+    const bool onGround = w.GetGroundHit(hit);
+    float torque = 0.f, brake = 0.f;
+    if (IsDriven(w) && driven > 0) {
+      torque = out.wheelTorque / static_cast<float>(driven);
+      // Traction help: back off quickly while the tyre spins, come back gently.
+      const float spin = onGround ? hit.forwardSlip * (torque >= 0.f ? 1.f : -1.f) : 0.f;
+      float& cut = tractionCut_[i];
+      if (traction && spin > kTractionSlip) {
+        const float wanted =
+            Clamped(1.f - spec_.tractionHelperStrength * (spin - kTractionSlip) * 2.f, 0.15f, 1.f);
+        cut = std::min(cut, 0.5f * (cut + wanted));
+      } else {
+        cut = std::min(1.f, cut + 2.f * dt);
+      }
+      if (traction) torque *= cut;
+      brake += out.engineBrake / static_cast<float>(driven);
+    }
+    float pedal = in.brake * spec_.brakeTorque * (isFront ? 1.f : kRearBrakeShare);
+    if (abs && onGround && hit.forwardSlip < kAbsSlip && std::abs(forwardSpeed_) > 3.f)
+      pedal *= 0.4f;
+    brake += pedal;
+    if (!isFront) brake += in.handbrake * spec_.handbrakeTorque;
+    w.SetMotorTorque(torque);
+    w.SetBrakeTorque(brake);
+  }
+}
+
+void VehicleController::ApplyHelpers(const BehaviourPreset& preset, float dt) {
+  Rigidbody& rb = *Body();
+  int grounded = 0;
+  for (const WheelCollider* w : wheels_) grounded += w->IsGrounded() ? 1 : 0;
+  if (grounded < 2) return;
+  const Transform& t = GetTransform();
+  const glm::vec3 up = t.Up();
+  glm::vec3 velocity = rb.Velocity();
+  glm::vec3 angular = rb.AngularVelocity();
+  const float yawRate = glm::dot(angular, up);
+  float steerRadians = 0.f;
+  for (std::size_t i = 0; i < wheels_.size(); ++i)
+    if (front_[i]) steerRadians = wheels_[i]->SteerAngle() / kDegrees;
+  const float targetYaw = TargetYawRate(forwardSpeed_, steerRadians, wheelbase_);
+
+  if (Effective(preset.steeringHelper, spec_.steeringHelper)) {
+    const float linear =
+        std::min(1.f, std::max(spec_.steerHelperLinearStrength * preset.steerHelperScale,
+                               preset.steerHelperFloor));
+    const float angularStrength =
+        std::min(1.f, std::max(spec_.steerHelperAngularStrength * preset.steerHelperScale,
+                               preset.steerHelperFloor));
+    const glm::vec3 along = velocity - up * glm::dot(velocity, up);
+    const float speed = glm::length(along);
+    if (speed > 1.f && linear > 0.f) {
+      // Turn the velocity part of the way towards the heading (or straight back when reversing).
+      glm::vec3 heading = t.Forward() - up * glm::dot(t.Forward(), up);
+      if (glm::dot(heading, heading) > 1e-6f) {
+        heading = glm::normalize(heading) * (glm::dot(along, heading) >= 0.f ? 1.f : -1.f);
+        const float k = Clamped(linear * dt * kHelperRate, 0.f, 1.f);
+        const glm::vec3 turned = glm::normalize(glm::mix(along / speed, heading, k)) * speed;
+        velocity += turned - along;
+      }
+    }
+    if (angularStrength > 0.f && speed > 1.f)
+      angular +=
+          up * ((targetYaw - yawRate) * Clamped(angularStrength * dt * kHelperRate, 0.f, 1.f));
+  }
+  if (Effective(preset.tractionHelper, spec_.tractionHelper)) {
+    // Catch a spin: damp yaw beyond what the steering asks for.
+    const float excess = glm::dot(angular, up) - targetYaw;
+    if (std::abs(excess) > 0.35f)
+      angular -= up * (excess * Clamped(spec_.tractionHelperStrength * dt * 2.f, 0.f, 1.f));
+  }
+  rb.SetVelocity(velocity);
+  rb.SetAngularVelocity(angular);
+}
+
+void VehicleController::ApplyAero(const BehaviourPreset& preset) {
+  Rigidbody& rb = *Body();
+  const glm::vec3 velocity = rb.Velocity();
+  const float speed = glm::length(velocity);
+  if (speed < 0.01f) return;
+  rb.AddForce(-velocity * speed * std::max(spec_.dragCoefficient, 0.f));
+  const float down =
+      std::max(spec_.downforce, 0.f) * preset.downforceScale * forwardSpeed_ * forwardSpeed_;
+  rb.AddForce(-GetTransform().Up() * down);
+}
+
+// --- per frame: wheel models and effects
+// -----------------------------------------------------------------
+void VehicleController::LateUpdate() {
+  PlaceWheelModels();
+  smoke_->Update(spec_, wheels_);
+}
+
+void VehicleController::PlaceWheelModels() {
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    Object* model = wheels_[i]->wheelModel.Get();
+    if (!model) continue;
+    glm::vec3 position;
+    glm::quat rotation;
+    wheels_[i]->GetWorldPose(position, rotation);
+    Transform& mt = model->GetTransform();
+    mt.SetPosition(position);
+    mt.SetRotation(rotation * modelOffsets_[i]);
+  }
+}
+
+void VehicleController::OnCollisionEnter(const Collision& collision) {
+  if (!spec_.useDamage) return;
+  const Rigidbody* rb = Body();
+  std::vector<Object*> keep;
+  for (WheelCollider* w : wheels_) {
+    keep.push_back(&w->GetObject());
+    if (Object* model = w->wheelModel.Get()) keep.push_back(model);
+  }
+  const float lost = damage_.Hit(spec_, GetObject(), rb ? rb->Mass() : 1000.f, collision, keep);
+  if (lost > 0.f) damaged.Raise(lost);
+}
+
+}  // namespace gh
