@@ -6,6 +6,7 @@
 
 #include "GlTestWindow.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -27,7 +28,7 @@ float Distance(glm::u8vec4 a, glm::vec3 b) {
 }
 
 // A camera at the origin looking down +Z with a sun from above behind it.
-class GlScene : public ::testing::Test {
+class GlScene : public ::testing::TestWithParam<bool> {
  protected:
   void Open(bool gles) {
     window = ::gh::testing::SharedGlWindow(gles);
@@ -45,7 +46,12 @@ class GlScene : public ::testing::Test {
     engine.LoadScene(0);
     engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
   }
-  void SetUp() override { Open(false); }
+  void SetUp() override { Open(GetParam()); }
+  void TearDown() override {
+    if (window) {
+      EXPECT_EQ(Log::Count(LogLevel::Error, "GL error"), 0u);
+    }
+  }
 
   MeshRenderer& AddMesh(const char* name, Mesh mesh, glm::vec3 at, std::shared_ptr<Material> m) {
     auto& o = scene->CreateObject(name);
@@ -59,7 +65,9 @@ class GlScene : public ::testing::Test {
   }
   Image Shoot(const char* name) {
     Image image = engine.Get<Renderer>().RenderToImage(camera, kSize, kSize);
-    WritePng(std::string(GH_TEST_BINARY_DIR) + "/render-" + name + ".png", image);
+    WritePng(
+        std::string(GH_TEST_BINARY_DIR) + "/render-" + name + (GetParam() ? "-es" : "") + ".png",
+        image);
     return image;
   }
   // The display colour the sky shader gives through pixel (x, y) of a shot (top-left origin).
@@ -83,7 +91,7 @@ class GlScene : public ::testing::Test {
 #define SKIP_WITHOUT_GL() \
   if (!window) GTEST_SKIP() << "no display or GL context for render tests"
 
-TEST_F(GlScene, RedCubeIsRedInFrontOfTheSky) {
+TEST_P(GlScene, RedCubeIsRedInFrontOfTheSky) {
   SKIP_WITHOUT_GL();
   AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({1, 0, 0, 1}));
   const Image image = Shoot("red-cube");
@@ -97,7 +105,7 @@ TEST_F(GlScene, RedCubeIsRedInFrontOfTheSky) {
         << x << "," << y << " " << glm::to_string(glm::ivec4(image.At(x, y)));
 }
 
-TEST_F(GlScene, ChromeFinishLooksDifferentFromSolid) {
+TEST_P(GlScene, ChromeFinishLooksDifferentFromSolid) {
   SKIP_WITHOUT_GL();
   auto paint = Solid({1, 0, 0, 1});
   AddMesh("Sphere", MeshBuilder::Sphere(1.f, 48, 32), {0, 0, 4}, paint);
@@ -113,7 +121,7 @@ TEST_F(GlScene, ChromeFinishLooksDifferentFromSolid) {
   EXPECT_GT(difference / pixels, 25.0);
 }
 
-TEST_F(GlScene, FogPullsFarObjectsTowardTheFogColour) {
+TEST_P(GlScene, FogPullsFarObjectsTowardTheFogColour) {
   SKIP_WITHOUT_GL();
   AddMesh("Near", MeshBuilder::Box({1, 1, 1}), {-1.2f, 0, 6}, Solid({1, 0, 0, 1}));
   AddMesh("Far", MeshBuilder::Box({8, 8, 8}), {6, 0, 40}, Solid({1, 0, 0, 1}));
@@ -144,7 +152,7 @@ TEST_F(GlScene, FogPullsFarObjectsTowardTheFogColour) {
   EXPECT_GT(farClear.r, 2 * farClear.g) << glm::to_string(glm::ivec4(farClear));
 }
 
-TEST_F(GlScene, InvisibleGlassLeavesTheBackgroundUnchanged) {
+TEST_P(GlScene, InvisibleGlassLeavesTheBackgroundUnchanged) {
   SKIP_WITHOUT_GL();
   AddMesh("Cube", MeshBuilder::Box({2, 2, 1}), {0, 0, 6}, Solid({0, 0, 1, 1}));
   const Image before = Shoot("glass-before");
@@ -165,7 +173,7 @@ TEST_F(GlScene, InvisibleGlassLeavesTheBackgroundUnchanged) {
   EXPECT_LT(tinted.At(kSize / 2, kSize / 2).b + 20, before.At(kSize / 2, kSize / 2).b);
 }
 
-TEST_F(GlScene, BackFacesAreCulledAndFrontFacesDrawn) {
+TEST_P(GlScene, BackFacesAreCulledAndFrontFacesDrawn) {
   SKIP_WITHOUT_GL();
   auto paint = Solid({1, 1, 0, 1});
   paint->SetShader(ShaderKind::Unlit);
@@ -182,7 +190,7 @@ TEST_F(GlScene, BackFacesAreCulledAndFrontFacesDrawn) {
   EXPECT_LT(Distance(twoSided.At(kSize / 2, kSize / 2), {255, 255, 0}), 4.f);
 }
 
-TEST_F(GlScene, ScreenshotIsAPngOfTheRequestedSize) {
+TEST_P(GlScene, ScreenshotIsAPngOfTheRequestedSize) {
   SKIP_WITHOUT_GL();
   AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({1, 0, 0, 1}));
   const Image frame = engine.Get<Renderer>().RenderFrameToImage(320, 180);
@@ -197,7 +205,7 @@ TEST_F(GlScene, ScreenshotIsAPngOfTheRequestedSize) {
   EXPECT_GT(back->At(160, 90).r, 120);
 }
 
-TEST_F(GlScene, CameraTargetIsReadAfterItRendered) {
+TEST_P(GlScene, CameraTargetIsReadAfterItRendered) {
   SKIP_WITHOUT_GL();
   AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({0, 1, 0, 1}));
   camera->SetTargetTexture(std::make_shared<RenderTexture>(100, 50, 16));
@@ -211,7 +219,7 @@ TEST_F(GlScene, CameraTargetIsReadAfterItRendered) {
   EXPECT_LT(seen.At(50, 25).r, 60);
 }
 
-TEST_F(GlScene, SunShadowsDarkenTheFloorUnlessTheQualityDropsThem) {
+TEST_P(GlScene, SunShadowsDarkenTheFloorUnlessTheQualityDropsThem) {
   SKIP_WITHOUT_GL();
   AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
   AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0.5f, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
@@ -233,7 +241,7 @@ TEST_F(GlScene, SunShadowsDarkenTheFloorUnlessTheQualityDropsThem) {
   EXPECT_NEAR(glm::length(pixel(high, open)), glm::length(pixel(low, open)), 6.f);
 }
 
-TEST_F(GlScene, SpotLightLightsItsConeOnly) {
+TEST_P(GlScene, SpotLightLightsItsConeOnly) {
   SKIP_WITHOUT_GL();
   sun->SetEnabled(false);
   auto& settings = scene->System<RenderSettings>();
@@ -261,7 +269,7 @@ TEST_F(GlScene, SpotLightLightsItsConeOnly) {
   EXPECT_LT(pixel({2.5f, 0, 6}).r, 30);               // outside the 40 degree cone
 }
 
-TEST_F(GlScene, SmokeParticlesShowAsSoftBillboards) {
+TEST_P(GlScene, SmokeParticlesShowAsSoftBillboards) {
   SKIP_WITHOUT_GL();
   camera->SetClear(CameraClear::SolidColor);
   camera->SetBackgroundColor({0, 0, 0, 1});
@@ -278,18 +286,10 @@ TEST_F(GlScene, SmokeParticlesShowAsSoftBillboards) {
   EXPECT_LT(image.At(static_cast<int>(edge.x), kSize / 2).r + 40, image.At(kSize / 2, kSize / 2).r);
 }
 
-class GlEsScene : public GlScene {
- protected:
-  void SetUp() override { Open(true); }
-};
-
-TEST_F(GlEsScene, EveryShaderCompilesAsGlslEsAndDraws) {
-  SKIP_WITHOUT_GL();
-  AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({1, 0, 0, 1}));
-  const Image image = Shoot("es-red-cube");
-  EXPECT_GT(image.At(kSize / 2, kSize / 2).r, 120);
-  EXPECT_LT(image.At(kSize / 2, kSize / 2).g, 60);
-}
+// Every scene test runs on a desktop 3.3 core context and on an ES 3.0 context, so
+// every shader compiles and draws as GLSL 330 core and as GLSL ES 300.
+INSTANTIATE_TEST_SUITE_P(Contexts, GlScene, ::testing::Values(false, true),
+                         [](const auto& info) { return info.param ? "Es300" : "Core330"; });
 
 TEST(GlProgramBuild, CompilerMessageComesBackOnFailure) {
   GH_REQUIRE_GL(window, false);

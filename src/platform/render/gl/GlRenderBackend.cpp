@@ -530,6 +530,11 @@ Image GlRenderBackend::ReadPixels(const RenderTexture* target) {
 }
 
 void GlRenderBackend::EndFrame() {
+  // One line for the first GL error: a bug to fix, not something to flood the log with.
+  if (const GLenum error = glGetError(); error != GL_NO_ERROR && !reportedError_) {
+    reportedError_ = true;
+    Log::Error("GL error 0x", std::hex, error, std::dec, " during frame ", frame_);
+  }
   if (capture_) targets_.Release(*capture_);
   capture_ = nullptr;
   frameTarget_ = {0, window_.DrawableSize()};

@@ -97,6 +97,7 @@ class GlRenderBackend : public RenderBackend {
   const RenderTexture* capture_ = nullptr;
   glm::mat4 shadowMatrix_{1.f};
   bool shadowsDrawn_ = false;
+  bool reportedError_ = false;
   std::vector<Instance> instances_;
   std::vector<Batch> batches_;
   std::vector<float> particleVertices_;
