@@ -81,6 +81,9 @@ class SessionFixture : public ::testing::Test {
 
   std::vector<int> catalogueIds_{0, 1, 2, 3};
 
+  // Called on every boot (the first and each restart): the build list of the test.
+  virtual void RegisterScenes() {}
+
  private:
   void Boot() {
     PlayerWallet::ResetToProcessStart();
@@ -107,6 +110,7 @@ class SessionFixture : public ::testing::Test {
     resources.RegisterPrefix("Cars/", [](std::string_view path) -> std::shared_ptr<Asset> {
       return std::make_shared<Template>(std::string(path.substr(5)), BuildTestCar);
     });
+    RegisterScenes();
   }
 
   TempDir dir_;
