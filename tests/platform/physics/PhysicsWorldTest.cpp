@@ -347,6 +347,19 @@ TEST_F(PhysicsQueries, TriangleMeshSphereCastOverlapAndBadRays) {
   EXPECT_FALSE(world.Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, nan));
 }
 
+TEST(PhysicsLargeShapes, RaysHitAHugeGroundSlabEverywhere) {
+  PhysicsScene scene([](Scene& s) { MakeGround(s, 1500.f); });
+  PhysicsWorld& world = scene.World();
+  for (float x : {0.f, 130.f, 200.f, 777.f, 1499.f})
+    for (float z : {0.f, -200.f, 640.f}) {
+      const auto hit = world.Raycast({x, 0.05f, z}, {0.f, -1.f, 0.f}, 0.6f);
+      ASSERT_TRUE(hit) << x << ", " << z;
+      EXPECT_NEAR(hit->distance, 0.05f, 1e-4f);
+      EXPECT_NEAR(hit->normal.y, 1.f, 1e-5f);
+    }
+  EXPECT_FALSE(world.Raycast({1501.f, 0.05f, 0.f}, {0.f, -1.f, 0.f}, 0.6f));
+}
+
 TEST_F(PhysicsQueries, DisabledCollidersLeaveTheWorld) {
   near->SetActive(false);
   const auto hit = scene.World().Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f});
