@@ -35,8 +35,8 @@ bool StarterSettings::NameLengthOk(std::string_view name) {
 }
 
 void StarterSettings::ReadInputs() {
-  if (const InputField* age = AgeInput.Get()) AgeText = age->GetText();
-  if (const InputField* name = NameInput.Get()) NameText = name->GetText();
+  if (const InputField* age = AgeField.Get()) AgeText = age->GetText();
+  if (const InputField* name = NameField.Get()) NameText = name->GetText();
 }
 
 void StarterSettings::FixedUpdate() {

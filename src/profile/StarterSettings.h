@@ -35,8 +35,8 @@ class StarterSettings : public Component {
   Ref<Object> NextBtn2;  // completes the profile: shown while the name has 3..15 units
 
   // --- scene references of the two-step layout
-  Ref<InputField> AgeInput;
-  Ref<InputField> NameInput;
+  Ref<InputField> AgeField;
+  Ref<InputField> NameField;
   Ref<Object> AgePage;
   Ref<Object> NamePage;
   Ref<Text> HintText;  // tells the player why the input was refused

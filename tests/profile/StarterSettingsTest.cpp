@@ -22,8 +22,8 @@ class StarterSettingsTest : public ProfileFixture {
       namePage.SetActive(false);
       settings_->AgePage = &agePage;
       settings_->NamePage = &namePage;
-      settings_->AgeInput = &s.CreateObject("AgeField", &agePage).AddComponent<InputField>();
-      settings_->NameInput = &s.CreateObject("NameField", &namePage).AddComponent<InputField>();
+      settings_->AgeField = &s.CreateObject("AgeField", &agePage).AddComponent<InputField>();
+      settings_->NameField = &s.CreateObject("NameField", &namePage).AddComponent<InputField>();
       settings_->NextBtn = &s.CreateObject("NextBtn", &agePage);
       settings_->NextBtn2 = &s.CreateObject("NextBtn2", &namePage);
       Object& hint = s.CreateObject("Hint", &panel);
@@ -45,7 +45,7 @@ class StarterSettingsTest : public ProfileFixture {
 
 TEST_F(StarterSettingsTest, TheControlsFollowTheTextsEveryPhysicsStep) {
   EXPECT_FALSE(Shown(settings_->NextBtn));
-  Type(settings_->AgeInput, "9");
+  Type(settings_->AgeField, "9");
   Step();
   EXPECT_TRUE(Shown(settings_->NextBtn));
 
@@ -63,18 +63,18 @@ TEST_F(StarterSettingsTest, TheControlsFollowTheTextsEveryPhysicsStep) {
       {"abcdefghijklmn\xf0\x9f\x9a\x97", false},  // 16 units
   };
   for (const Case& c : cases) {
-    Type(settings_->NameInput, c.name);
+    Type(settings_->NameField, c.name);
     Step();
     EXPECT_EQ(Shown(settings_->NextBtn2), c.completes) << c.name;
   }
 }
 
 TEST_F(StarterSettingsTest, CompletingStoresTheProfileAndReloadsTheLobby) {
-  Type(settings_->AgeInput, "14");
+  Type(settings_->AgeField, "14");
   settings_->OnAgeNext();
   EXPECT_FALSE(Shown(settings_->AgePage));
   EXPECT_TRUE(Shown(settings_->NamePage));
-  Type(settings_->NameInput, "Racer");
+  Type(settings_->NameField, "Racer");
   settings_->StartFn();
   EXPECT_EQ(settings_->User_Age, 14);
   EXPECT_EQ(settings_->FP, 1);
@@ -87,8 +87,8 @@ TEST_F(StarterSettingsTest, CompletingStoresTheProfileAndReloadsTheLobby) {
 TEST_F(StarterSettingsTest, BadAgesAndNamesAreRefusedWithAHint) {
   const char* badAges[] = {"", "abc", "12a", " 12", "-4", "99999999999"};
   for (const char* age : badAges) {
-    Type(settings_->AgeInput, age);
-    Type(settings_->NameInput, "Racer");
+    Type(settings_->AgeField, age);
+    Type(settings_->NameField, "Racer");
     settings_->StartFn();
     EXPECT_TRUE(NothingStored()) << age;
     EXPECT_TRUE(Shown(settings_->AgePage)) << age;  // back to the age page
@@ -97,8 +97,8 @@ TEST_F(StarterSettingsTest, BadAgesAndNamesAreRefusedWithAHint) {
     EXPECT_TRUE(settings_->HintText.Get()->GetObject().ActiveSelf()) << age;
     EXPECT_FALSE(settings_->HintText.Get()->text.empty()) << age;
   }
-  Type(settings_->AgeInput, "20");
-  Type(settings_->NameInput, "Al");
+  Type(settings_->AgeField, "20");
+  Type(settings_->NameField, "Al");
   settings_->StartFn();
   EXPECT_TRUE(NothingStored());
   EXPECT_FALSE(GetEngine().SceneLoadPending());
