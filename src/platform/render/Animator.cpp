@@ -53,6 +53,15 @@ void Animator::Advance(float dt) {
   current_->Sample(GetTransform(), seconds_);
 }
 
+void Animator::Reflect(TypeBuilder<Animator>& t) {
+  using J = nlohmann::json;
+  t.Getter("state", [](const Animator* a) -> J {
+     return a ? J(a->CurrentState()) : J();
+   }).Getter("normalizedTime", [](const Animator* a) -> J {
+    return a ? J(a->NormalizedTime()) : J();
+  });
+}
+
 void Animator::OnEnable() {
   if (!defaultState_.empty() && !current_ && HasState(defaultState_)) Play(defaultState_);
 }

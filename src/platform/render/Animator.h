@@ -36,6 +36,9 @@ class Animator : public Component {
   // Advances by `dt` seconds times the speed and applies the pose (Update calls it).
   void Advance(float dt);
 
+  // Values the automation driver reads.
+  static void Reflect(TypeBuilder<Animator>& t);
+
   void OnEnable() override;
   void Update() override;
 

@@ -37,6 +37,15 @@ void Camera::OnEnable() {
   GetEngine().Get<Renderer>();
 }
 
+void Camera::Reflect(TypeBuilder<Camera>& t) {
+  using J = nlohmann::json;
+  t.Getter("farClipPlane", [](const Camera* c) -> J { return c ? J(c->far_) : J(); })
+      .Getter("nearClipPlane", [](const Camera* c) -> J { return c ? J(c->near_) : J(); })
+      .Getter("fieldOfView", [](const Camera* c) -> J { return c ? J(c->fieldOfView_) : J(); })
+      .Getter("hasTargetTexture",
+              [](const Camera* c) -> J { return c ? J(c->target_ != nullptr) : J(); });
+}
+
 void Camera::SetFieldOfView(float degrees) {
   fieldOfView_ = std::clamp(degrees, 1.f, 179.f);
 }

@@ -66,6 +66,9 @@ class Camera : public Component {
   // camera's pictures and after-render callbacks work in every run.
   void OnEnable() override;
 
+  // Values the automation driver reads.
+  static void Reflect(TypeBuilder<Camera>& t);
+
   // --- maths (screen: pixels, origin bottom-left)
   glm::mat4 ViewMatrix() const;
   glm::mat4 ProjectionMatrix(float aspect) const;

@@ -41,6 +41,27 @@ std::shared_ptr<Material> MeshRenderer::MaterialInstance(std::size_t slot) {
   return materials_[slot];
 }
 
+void MeshRenderer::Reflect(TypeBuilder<MeshRenderer>& t) {
+  t.Getter("materials", [](const MeshRenderer* r) -> nlohmann::json {
+    if (!r) return nullptr;
+    nlohmann::json list = nlohmann::json::array();
+    for (const auto& m : r->materials_) {
+      if (!m) {
+        list.push_back(nullptr);
+        continue;
+      }
+      const glm::vec4 c = m->Color();
+      const Texture* tex = m->MainTexture();
+      list.push_back({{"name", m->Name()},
+                      {"color", {c.r, c.g, c.b, c.a}},
+                      {"metallic", m->Metallic()},
+                      {"glossiness", m->Glossiness()},
+                      {"texture", tex ? nlohmann::json(tex->Name()) : nlohmann::json(nullptr)}});
+    }
+    return list;
+  });
+}
+
 bool MeshRenderer::IsInstance(std::size_t slot) const {
   return slot < instanced_.size() && instanced_[slot];
 }

@@ -45,6 +45,9 @@ class MeshRenderer : public Component {
   bool ReceiveShadows() const { return receiveShadows_; }
   void SetReceiveShadows(bool on) { receiveShadows_ = on; }
 
+  // "materials": per slot {name, color, metallic, glossiness, texture} for the driver.
+  static void Reflect(TypeBuilder<MeshRenderer>& t);
+
  private:
   std::shared_ptr<Mesh> mesh_;
   std::vector<std::shared_ptr<Material>> materials_;

@@ -128,6 +128,19 @@ float ParticleSystem::CurrentSize(const Particle& p) const {
   return p.size * (1.f + (settings_.endSize - 1.f) * t);
 }
 
+void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
+  using J = nlohmann::json;
+  t.Getter("isPlaying", [](const ParticleSystem* p) -> J { return p ? J(p->IsPlaying()) : J(); })
+      .Getter("isPaused", [](const ParticleSystem* p) -> J { return p ? J(p->IsPaused()) : J(); })
+      .Getter("particleCount",
+              [](const ParticleSystem* p) -> J { return p ? J(p->ParticleCount()) : J(); })
+      .Getter("startColor", [](const ParticleSystem* p) -> J {
+        if (!p) return J();
+        const glm::vec4 c = p->settings_.startColor;
+        return J::array({c.r, c.g, c.b, c.a});
+      });
+}
+
 void ParticleSystem::OnEnable() {
   if (settings_.playOnAwake) Restart();
 }

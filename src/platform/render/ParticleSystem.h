@@ -82,6 +82,9 @@ class ParticleSystem : public Component {
   glm::vec4 CurrentColour(const Particle& p) const;
   float CurrentSize(const Particle& p) const;
 
+  // Values the automation driver reads.
+  static void Reflect(TypeBuilder<ParticleSystem>& t);
+
   void OnEnable() override;
   void OnDisable() override;
   void LateUpdate() override;

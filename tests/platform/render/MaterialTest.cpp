@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 
@@ -89,6 +90,11 @@ TEST_F(MeshRendererMaterials, InstanceChangesOneCarOnly) {
   EXPECT_EQ(a.SharedMaterial(0)->Color(), glm::vec4(1, 0, 0, 1));
   EXPECT_EQ(b.SharedMaterial(0), shared);
   EXPECT_EQ(shared->Color(), glm::vec4(1.f));
+  const nlohmann::json seen =
+      TypeRegistry::Global().Find("MeshRenderer")->fields.at("materials")(&a);
+  EXPECT_EQ(seen[0]["color"], nlohmann::json::array({1.f, 0.f, 0.f, 1.f}));
+  EXPECT_EQ(seen[0]["name"], "Body (Instance)");
+  EXPECT_EQ(seen[1]["name"], "Glass");
   // Asking again returns the same instance instead of cloning again.
   EXPECT_EQ(a.MaterialInstance(0), instance);
   // Assigning a shared material ends the instance.

@@ -3,6 +3,7 @@
 #include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Engine.h"
+#include "platform/core/TypeRegistry.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -93,6 +94,10 @@ TEST_F(HeadlessRenderer, CullsByFrustumFarClipAndLayer) {
   EXPECT_EQ(View().opaque.size(), 1u);
   camera->SetFarClip(500.f);  // what a free drive without traffic does
   EXPECT_EQ(View().opaque.size(), 2u);
+  // The driver reads it by name.
+  const TypeInfo* info = TypeRegistry::Global().Find("Camera");
+  ASSERT_NE(info, nullptr);
+  EXPECT_EQ(info->fields.at("farClipPlane")(camera), 500.f);
 }
 
 TEST_F(HeadlessRenderer, TransparentItemsComeBackToFront) {
