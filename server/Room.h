@@ -65,6 +65,9 @@ class Room {
   std::size_t FlushStates(std::uint32_t serverTimeMs, Outbox& out);
 
   std::size_t ObjectCount() const { return objects_.size(); }
+  // The slot of the server tick in which this room sends its states.
+  std::uint32_t TickSlot() const { return tickSlot_; }
+  void SetTickSlot(std::uint32_t slot) { tickSlot_ = slot; }
 
  private:
   std::vector<net::PlayerRecord> PlayerRecords() const;
@@ -80,6 +83,7 @@ class Room {
   std::vector<ClientId> targets_;
   std::int32_t nextActor_ = 1;
   std::int32_t masterActor_ = 0;
+  std::uint32_t tickSlot_ = 0;
   Clock::time_point emptySince_;
 };
 

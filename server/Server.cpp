@@ -13,6 +13,14 @@ using net::DisconnectCause;
 using net::ErrorCode;
 using net::Operation;
 
+namespace {
+
+// Each tick is cut into slots and every room flushes its states in its own slot, so the
+// datagrams of one tick leave spread over the tick instead of in one burst.
+constexpr std::uint32_t kTickSlots = 10;
+
+}  // namespace
+
 Server::Server() : outbox_(host_) {}
 
 Server::~Server() {
@@ -45,7 +53,8 @@ bool Server::Start(const ServerOptions& options) {
   stats_.ticks = 0;
   startTime_ = Clock::now();
   tickInterval_ = std::chrono::duration_cast<Clock::duration>(
-      std::chrono::duration<double>(1.0 / options_.tickRateHz));
+      std::chrono::duration<double>(1.0 / options_.tickRateHz / kTickSlots));
+  slot_ = 0;
   nextTick_ = startTime_ + tickInterval_;
   lastDrain_ = startTime_;
   port_ = host_.Port();
@@ -103,13 +112,12 @@ void Server::Poll(std::uint32_t maxWaitMs) {
     const double untilTickMs = std::chrono::duration<double, std::milli>(nextTick_ - now).count();
     host_.WaitReadable(
         static_cast<std::uint32_t>(std::min<double>(maxWaitMs, std::ceil(untilTickMs))));
-    // Let a few more datagrams gather, so one read of the socket serves many of them.
+    // Let a few more datagrams gather, so one read of the socket serves many of them; never
+    // past the next tick slot, which reads the socket anyway.
     now = Clock::now();
     const auto window = std::chrono::milliseconds(options_.pollIntervalMs);
-    const auto sinceDrain = now - lastDrain_;
-    if (sinceDrain < window && now + (window - sinceDrain) < nextTick_) {
-      std::this_thread::sleep_for(window - sinceDrain);
-    }
+    const Clock::time_point until = std::min(lastDrain_ + window, nextTick_);
+    if (now < until) std::this_thread::sleep_until(until);
   }
   host_.Service([this](const HostEvent& ev) {
     switch (ev.kind) {
@@ -124,13 +132,15 @@ void Server::Poll(std::uint32_t maxWaitMs) {
         break;
     }
   });
+  // Replies queued by the handlers go out with the next read (a few ms) or the tick.
   lastDrain_ = Clock::now();
   if (lastDrain_ >= nextTick_) {
-    Tick(lastDrain_);
+    Tick(lastDrain_, slot_);
+    slot_ = (slot_ + 1) % kTickSlots;
+    host_.Flush();
     nextTick_ += tickInterval_;
     if (nextTick_ <= lastDrain_) nextTick_ = lastDrain_ + tickInterval_;
   }
-  host_.Flush();
 }
 
 // ---------------------------------------------------------------- host events
@@ -319,6 +329,7 @@ void Server::CreateAndEnter(ClientSession& s, std::string name, net::RoomOptions
     return;
   }
   Room& room = s.region->Create(name, s.gameVersion, std::move(options), Clock::now());
+  room.SetTickSlot(nextRoomSlot_++ % kTickSlots);
   stats_.rooms = TotalRooms();
   Log::Info("server: ", s.Label(), " created room '", name, "' in ", s.region->Code());
   Enter(s, room, true, op);
@@ -494,15 +505,20 @@ void Server::Kick(ClientSession& s, DisconnectCause cause, std::string_view why)
 
 // ---------------------------------------------------------------- tick
 
-void Server::Tick(Clock::time_point now) {
-  ++stats_.ticks;
+void Server::Tick(Clock::time_point now, std::uint32_t slot) {
   const std::uint32_t serverTime = ServerTimeMs(now);
   std::uint64_t deliveries = 0;
   for (auto& [code, region] : regions_) {
-    for (auto& [name, room] : region->Rooms()) deliveries += room->FlushStates(serverTime, outbox_);
-    region->Tick(now, outbox_);
+    for (auto& [name, room] : region->Rooms()) {
+      if (room->TickSlot() == slot) deliveries += room->FlushStates(serverTime, outbox_);
+    }
   }
   stats_.stateDeliveries += deliveries;
+  if (slot != 0) return;
+
+  // Once per full tick: room lists, rooms whose time ran out, logins that never came.
+  ++stats_.ticks;
+  for (auto& [code, region] : regions_) region->Tick(now, outbox_);
   stats_.rooms = TotalRooms();
 
   const auto loginTimeout = std::chrono::milliseconds(options_.loginTimeoutMs);

@@ -94,7 +94,8 @@ class Server {
   void Enter(ClientSession& s, Room& room, bool created, net::Operation op);
   // Leaves the room (telling the others); `tell` also sends LeftRoom to the session.
   void LeaveRoomOf(ClientSession& s, bool tell);
-  void Tick(Clock::time_point now);
+  // Flushes the states of the rooms in `slot`; slot 0 also does the once-a-tick work.
+  void Tick(Clock::time_point now, std::uint32_t slot);
   std::size_t TotalRooms() const;
   std::uint32_t ServerTimeMs(Clock::time_point now) const;
 
@@ -106,7 +107,9 @@ class Server {
   Clock::time_point startTime_{};
   Clock::time_point nextTick_{};
   Clock::time_point lastDrain_{};
-  Clock::duration tickInterval_{};
+  Clock::duration tickInterval_{};  // between two slots of a tick
+  std::uint32_t slot_ = 0;
+  std::uint32_t nextRoomSlot_ = 0;
 
   std::thread thread_;
   std::atomic<bool> stopThread_{false};

@@ -13,6 +13,11 @@ namespace {
 
 // Large socket buffers so a burst of datagrams between two polls is never dropped.
 constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
+// ENet walks every peer slot on each send pass, used or not. The host shows it only as many
+// slots as the busiest moment so far needed: grown in steps, with room for a burst of
+// connections (ENet accepts up to 256 datagrams per read), up to what was allocated.
+constexpr std::size_t kPeerWindowStep = 512;
+constexpr std::size_t kPeerWindowHeadroom = 300;
 
 }  // namespace
 
@@ -39,6 +44,9 @@ bool ServerHost::Open(const HostSettings& settings) {
     return false;
   }
   host_->maximumPacketSize = settings.maxPacketBytes;
+  allocatedPeers_ = host_->peerCount;
+  connectedPeers_ = 0;
+  host_->peerCount = std::min(allocatedPeers_, kPeerWindowStep);
   enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
   enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
   ENetAddress bound{};
@@ -55,6 +63,7 @@ void ServerHost::Close(std::uint32_t cause) {
     if (peer.state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(&peer, cause);
   }
   enet_host_flush(host_);
+  host_->peerCount = allocatedPeers_;  // ENet frees what it allocated
   enet_host_destroy(host_);
   host_ = nullptr;
   port_ = 0;
@@ -67,37 +76,57 @@ void ServerHost::WaitReadable(std::uint32_t timeoutMs) {
 }
 
 void ServerHost::Service(const std::function<void(const HostEvent&)>& handler) {
-  if (host_ == nullptr) return;
+  // Every enet_host_service call walks all peer slots twice (to send), so it is called
+  // once per read of the socket, and the events it queued are taken with check_events.
+  // Another round is needed only when the read may have stopped short: ENet reads at most
+  // 256 datagrams per call, and it returns early on a connection or disconnection.
+  constexpr std::uint32_t kDatagramsPerCall = 256;
   ENetEvent ev;
-  // Bounded so a flood cannot keep the loop here forever; the rest waits for the next poll.
-  for (int guard = 0; guard < 100000 && host_ != nullptr && enet_host_service(host_, &ev, 0) > 0;
-       ++guard) {
-    HostEvent out;
-    out.client = ev.peer->incomingPeerID;
-    switch (ev.type) {
-      case ENET_EVENT_TYPE_CONNECT:
-        // Silent clients are dropped after the timeout; states never throttle down.
-        enet_peer_timeout(ev.peer, 0, peerTimeoutMs_, peerTimeoutMs_);
-        enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
-        out.kind = HostEvent::Kind::Connected;
-        handler(out);
-        break;
-      case ENET_EVENT_TYPE_RECEIVE:
-        out.kind = HostEvent::Kind::Received;
-        out.channel = ev.channelID;
-        out.data = {ev.packet->data, ev.packet->dataLength};
-        handler(out);
-        enet_packet_destroy(ev.packet);
-        break;
-      case ENET_EVENT_TYPE_DISCONNECT:
-        out.kind = HostEvent::Kind::Disconnected;
-        // ENet reports a silent peer with data 0; a polite disconnect carries its cause.
-        out.timedOut = ev.data == 0;
-        handler(out);
-        break;
-      case ENET_EVENT_TYPE_NONE:
-        break;
+  for (int round = 0; round < 256 && host_ != nullptr; ++round) {
+    const std::uint32_t receivedBefore = host_->totalReceivedPackets;
+    int result = enet_host_service(host_, &ev, 0);
+    const std::uint32_t received = host_->totalReceivedPackets - receivedBefore;
+    bool stoppedEarly = false;
+    while (result > 0 && host_ != nullptr) {
+      stoppedEarly = stoppedEarly || ev.type != ENET_EVENT_TYPE_RECEIVE;
+      Handle(ev, handler);
+      result = host_ != nullptr ? enet_host_check_events(host_, &ev) : 0;
     }
+    if (received < kDatagramsPerCall && !stoppedEarly) break;
+  }
+}
+
+void ServerHost::Handle(ENetEvent& ev, const std::function<void(const HostEvent&)>& handler) {
+  HostEvent out;
+  out.client = ev.peer->incomingPeerID;
+  switch (ev.type) {
+    case ENET_EVENT_TYPE_CONNECT:
+      ++connectedPeers_;
+      if (connectedPeers_ + kPeerWindowHeadroom > host_->peerCount) {
+        host_->peerCount = std::min(allocatedPeers_, host_->peerCount + kPeerWindowStep);
+      }
+      // Silent clients are dropped after the timeout; states never throttle down.
+      enet_peer_timeout(ev.peer, 0, peerTimeoutMs_, peerTimeoutMs_);
+      enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
+      out.kind = HostEvent::Kind::Connected;
+      handler(out);
+      break;
+    case ENET_EVENT_TYPE_RECEIVE:
+      out.kind = HostEvent::Kind::Received;
+      out.channel = ev.channelID;
+      out.data = {ev.packet->data, ev.packet->dataLength};
+      handler(out);
+      enet_packet_destroy(ev.packet);
+      break;
+    case ENET_EVENT_TYPE_DISCONNECT:
+      if (connectedPeers_ > 0) --connectedPeers_;
+      out.kind = HostEvent::Kind::Disconnected;
+      // ENet reports a silent peer with data 0; a polite disconnect carries its cause.
+      out.timedOut = ev.data == 0;
+      handler(out);
+      break;
+    case ENET_EVENT_TYPE_NONE:
+      break;
   }
 }
 

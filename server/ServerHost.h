@@ -10,6 +10,7 @@
 
 struct _ENetHost;
 struct _ENetPeer;
+typedef struct _ENetEvent ENetEvent;
 
 namespace gh::server {
 
@@ -49,7 +50,8 @@ class ServerHost {
 
   // Blocks until a datagram is readable or `timeoutMs` passed.
   void WaitReadable(std::uint32_t timeoutMs);
-  // Receives everything pending and hands each event to `handler`.
+  // Receives everything pending and hands each event to `handler`; sends what earlier
+  // calls queued. What the handlers queue now goes out with the next call or Flush.
   void Service(const std::function<void(const HostEvent&)>& handler);
   // Sends what is queued now instead of at the next Service.
   void Flush();
@@ -68,10 +70,13 @@ class ServerHost {
 
  private:
   _ENetPeer* Peer(ClientId client) const;
+  void Handle(ENetEvent& event, const std::function<void(const HostEvent&)>& handler);
 
   _ENetHost* host_ = nullptr;
   std::uint16_t port_ = 0;
   std::uint32_t peerTimeoutMs_ = 10000;
+  std::size_t allocatedPeers_ = 0;
+  std::size_t connectedPeers_ = 0;
 };
 
 }  // namespace gh::server

@@ -1,0 +1,419 @@
+// Server load on loopback: rooms of 10 clients, each sending 10 states a second. The
+// server runs in a process of its own and the clients in worker processes; the parent
+// measures the server's CPU per wall second (getrusage in the server process), and the
+// workers measure delivery latency from sender to every other member and count losses.
+// GH_BENCH_TICK_HZ overrides the server's tick rate (default 20 Hz) to compare settings.
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <array>
+#include <atomic>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <memory>
+#include <thread>
+#include <vector>
+
+#include "platform/core/Log.h"
+#include "platform/net/NetworkService.h"
+#include "server/Server.h"
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+using gh::NetworkService;
+
+constexpr int kPlayersPerRoom = 10;
+constexpr int kStatesPerSecond = 10;
+constexpr int kWorkers = 4;
+constexpr auto kMeasure = std::chrono::seconds(10);
+constexpr auto kDrain = std::chrono::milliseconds(500);
+constexpr auto kSetupLimit = std::chrono::seconds(60);
+constexpr std::size_t kPayloadBytes = 64;  // about a car's motion state
+constexpr int kBucketsPerMs = 10;
+constexpr int kBuckets = 500 * kBucketsPerMs;  // 0.1 ms buckets up to 500 ms, then overflow
+
+std::int64_t NowNs() {
+  return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
+      .count();
+}
+
+// ---------------------------------------------------------------- pipes
+
+template <typename T>
+bool WriteAll(int fd, const T& value) {
+  const char* p = reinterpret_cast<const char*>(&value);
+  std::size_t left = sizeof(T);
+  while (left > 0) {
+    const ssize_t n = write(fd, p, left);
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+template <typename T>
+bool ReadAll(int fd, T& value) {
+  char* p = reinterpret_cast<char*>(&value);
+  std::size_t left = sizeof(T);
+  while (left > 0) {
+    const ssize_t n = read(fd, p, left);
+    if (n <= 0) return false;
+    p += n;
+    left -= static_cast<std::size_t>(n);
+  }
+  return true;
+}
+
+struct Channel {  // a pair of pipes between the parent and one child
+  int toChild[2];
+  int toParent[2];
+  bool Open() { return pipe(toChild) == 0 && pipe(toParent) == 0; }
+  void KeepChildEnds() {
+    close(toChild[1]);
+    close(toParent[0]);
+  }
+  void KeepParentEnds() {
+    close(toChild[0]);
+    close(toParent[1]);
+  }
+};
+
+// ---------------------------------------------------------------- server process
+
+struct CpuSample {
+  std::int64_t cpuUs = 0;
+  std::int64_t wallNs = 0;
+  std::uint64_t deliveries = 0;
+};
+
+// Runs the server on a thread; the main thread answers the parent: 'm' measure, 'q' quit.
+[[noreturn]] void ServerMain(Channel ch) {
+  ch.KeepChildEnds();
+  gh::Log::SetLevel(gh::LogLevel::Warning);
+  gh::server::Server server;
+  gh::server::ServerOptions options;
+  options.bind = "127.0.0.1";
+  options.port = 0;
+  options.maxClients = 4000;
+  options.maxRooms = 2000;
+  if (const char* tick = std::getenv("GH_BENCH_TICK_HZ")) {
+    options.tickRateHz = static_cast<std::uint16_t>(std::atoi(tick));
+  }
+  if (!server.StartInBackground(options)) _exit(1);
+  const std::uint16_t port = server.Port();
+  WriteAll(ch.toParent[1], port);
+  char command = 0;
+  while (ReadAll(ch.toChild[0], command) && command == 'm') {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    CpuSample s;
+    s.cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+              usage.ru_stime.tv_usec;
+    s.wallNs = NowNs();
+    s.deliveries = server.Stats().stateDeliveries;
+    WriteAll(ch.toParent[1], s);
+  }
+  server.Stop();
+  _exit(0);
+}
+
+// ---------------------------------------------------------------- worker processes
+
+struct WorkerResult {
+  bool ok = false;
+  std::uint64_t sent = 0;      // states sent inside the window
+  std::uint64_t expected = 0;  // sent times the other members of the room
+  std::uint64_t received = 0;  // deliveries of states sent inside the window
+  std::array<std::uint32_t, kBuckets + 1> latency{};
+};
+
+struct Tally {
+  std::int64_t windowStart = 0;
+  std::int64_t windowEnd = 0;
+  WorkerResult* result = nullptr;
+};
+
+// One simulated player: counts what it receives and knows the room's remote objects.
+struct LoadClient : gh::NetworkCallbacks {
+  NetworkService service;
+  Tally* tally = nullptr;
+  std::int32_t viewId = 0;
+  std::int64_t nextSendNs = 0;
+  std::uint32_t sequence = 0;
+  int remoteObjects = 0;
+  bool joined = false;
+  bool failed = false;
+
+  explicit LoadClient(gh::NetworkSettings settings) : service(std::move(settings)) {
+    service.AddCallbackTarget(this);
+  }
+  ~LoadClient() override { service.RemoveCallbackTarget(this); }
+
+  void OnJoinedRoom() override { joined = true; }
+  void OnJoinRoomFailed(std::int16_t, const std::string&) override { failed = true; }
+  void OnCreateRoomFailed(std::int16_t, const std::string&) override { failed = true; }
+  void OnDisconnected(gh::DisconnectCause) override { failed = true; }
+  void OnNetworkInstantiate(const gh::NetworkObjectRecord&) override { ++remoteObjects; }
+  void OnStateReceived(const gh::NetworkState& state) override {
+    if (tally == nullptr || state.payload.size() < sizeof(std::int64_t)) return;
+    std::int64_t sentNs = 0;
+    std::memcpy(&sentNs, state.payload.data(), sizeof sentNs);
+    if (sentNs < tally->windowStart || sentNs >= tally->windowEnd) return;
+    const double ms = static_cast<double>(NowNs() - sentNs) / 1e6;
+    const int bucket = std::clamp(static_cast<int>(ms * kBucketsPerMs), 0, kBuckets);
+    ++tally->result->latency[bucket];
+    ++tally->result->received;
+  }
+};
+
+using Clients = std::vector<std::unique_ptr<LoadClient>>;
+
+bool PumpUntil(Clients& clients, const std::function<bool()>& done, Clock::time_point deadline) {
+  while (Clock::now() < deadline) {
+    for (auto& c : clients) c->service.Service();
+    if (done()) return true;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return false;
+}
+
+bool SetUpRooms(Clients& clients, int firstRoom, int rooms) {
+  const auto deadline = Clock::now() + kSetupLimit;
+  for (auto& c : clients) c->service.ConnectUsingSettings();
+  if (!PumpUntil(
+          clients,
+          [&] {
+            return std::all_of(clients.begin(), clients.end(),
+                               [](auto& c) { return c->service.IsConnectedAndReady(); });
+          },
+          deadline)) {
+    return false;
+  }
+  for (int r = 0; r < rooms; ++r) {
+    gh::RoomOptions options;
+    options.maxPlayers = kPlayersPerRoom;
+    clients[r * kPlayersPerRoom]->service.CreateRoom("load " + std::to_string(firstRoom + r),
+                                                     options);
+  }
+  auto allJoined = [&](int seat) {
+    for (int r = 0; r < rooms; ++r) {
+      if (!clients[r * kPlayersPerRoom + seat]->joined) return false;
+    }
+    return true;
+  };
+  if (!PumpUntil(
+          clients, [&] { return allJoined(0); }, deadline))
+    return false;
+  for (int seat = 1; seat < kPlayersPerRoom; ++seat) {
+    for (int r = 0; r < rooms; ++r) {
+      clients[r * kPlayersPerRoom + seat]->service.JoinRoom("load " +
+                                                            std::to_string(firstRoom + r));
+    }
+  }
+  for (int seat = 1; seat < kPlayersPerRoom; ++seat) {
+    if (!PumpUntil(
+            clients, [&] { return allJoined(seat); }, deadline))
+      return false;
+  }
+  for (auto& c : clients) {
+    const auto car = c->service.Instantiate({.templateName = "Car_07", .data = {}});
+    if (!car) return false;
+    c->viewId = car->viewId;
+  }
+  return PumpUntil(
+      clients,
+      [&] {
+        return std::all_of(clients.begin(), clients.end(),
+                           [](auto& c) { return c->remoteObjects == kPlayersPerRoom - 1; });
+      },
+      deadline);
+}
+
+[[noreturn]] void WorkerMain(Channel ch, std::uint16_t port, int firstRoom, int rooms) {
+  ch.KeepChildEnds();
+  gh::Log::SetLevel(gh::LogLevel::Warning);
+  auto result = std::make_unique<WorkerResult>();
+  Tally tally{.result = result.get()};
+  Clients clients;
+  gh::NetworkSettings settings;
+  settings.serverPort = port;
+  for (int i = 0; i < rooms * kPlayersPerRoom; ++i) {
+    clients.push_back(std::make_unique<LoadClient>(settings));
+    clients.back()->tally = &tally;
+  }
+  const bool ready = SetUpRooms(clients, firstRoom, rooms);
+  if (!ready) {
+    const auto connected = std::count_if(clients.begin(), clients.end(),
+                                         [](auto& c) { return c->service.IsConnected(); });
+    const auto joined =
+        std::count_if(clients.begin(), clients.end(), [](auto& c) { return c->joined; });
+    std::fprintf(stderr, "worker for rooms %d..%d: setup failed, %ld connected, %ld in rooms\n",
+                 firstRoom, firstRoom + rooms - 1, static_cast<long>(connected),
+                 static_cast<long>(joined));
+  }
+  WriteAll(ch.toParent[1], ready);
+  std::int64_t startNs = 0;
+  if (!ready || !ReadAll(ch.toChild[0], startNs)) _exit(1);
+
+  const std::int64_t periodNs = 1000000000LL / kStatesPerSecond;
+  const std::int64_t measureNs = std::chrono::nanoseconds(kMeasure).count();
+  tally.windowStart = startNs;
+  tally.windowEnd = startNs + measureNs;
+  // Spread the senders over the period, as real players are.
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    clients[i]->nextSendNs =
+        startNs + static_cast<std::int64_t>((i * 7919) % 1000) * periodNs / 1000;
+  }
+  const std::int64_t stopNs = tally.windowEnd + std::chrono::nanoseconds(kDrain).count();
+  std::array<std::uint8_t, kPayloadBytes> payload{};
+  for (std::int64_t now = NowNs(); now < stopNs; now = NowNs()) {
+    for (auto& c : clients) {
+      if (now >= c->nextSendNs && c->nextSendNs < tally.windowEnd) {
+        // Whatever is stamped inside the window counts, on both ends.
+        const std::int64_t stamp = NowNs();
+        std::memcpy(payload.data(), &stamp, sizeof stamp);
+        std::memcpy(payload.data() + sizeof stamp, &c->sequence, sizeof c->sequence);
+        if (stamp < tally.windowEnd && c->service.SendState(c->viewId, payload)) {
+          ++c->sequence;
+          ++result->sent;
+          result->expected += kPlayersPerRoom - 1;
+        }
+        c->nextSendNs += periodNs;
+      }
+      c->service.Service();
+    }
+    std::this_thread::sleep_for(std::chrono::microseconds(200));
+  }
+  result->ok = std::none_of(clients.begin(), clients.end(), [](auto& c) { return c->failed; });
+  WriteAll(ch.toParent[1], *result);
+  _exit(0);
+}
+
+// ---------------------------------------------------------------- the run
+
+struct LoadFigures {
+  bool ok = false;
+  double serverCpuPercent = 0;
+  double p50Ms = 0;
+  double p99Ms = 0;
+  std::uint64_t sent = 0;
+  std::uint64_t expected = 0;
+  std::uint64_t received = 0;
+  double deliveriesPerSecond = 0;
+};
+
+double Percentile(const std::array<std::uint64_t, kBuckets + 1>& hist, std::uint64_t total,
+                  double p) {
+  const auto target = static_cast<std::uint64_t>(p * static_cast<double>(total));
+  std::uint64_t seen = 0;
+  for (int b = 0; b <= kBuckets; ++b) {
+    seen += hist[b];
+    if (seen > target) return (b + 1) / static_cast<double>(kBucketsPerMs);
+  }
+  return kBuckets / static_cast<double>(kBucketsPerMs);
+}
+
+LoadFigures RunLoad(int rooms) {
+  LoadFigures figures;
+  std::vector<pid_t> children;
+  Channel server{};
+  if (!server.Open()) return figures;
+  const pid_t serverPid = fork();
+  if (serverPid == 0) ServerMain(server);
+  children.push_back(serverPid);
+  server.KeepParentEnds();
+  std::uint16_t port = 0;
+  if (!ReadAll(server.toParent[0], port)) return figures;
+
+  std::vector<Channel> workers(kWorkers);
+  int firstRoom = 0;
+  for (int w = 0; w < kWorkers; ++w) {
+    const int count = rooms / kWorkers + (w < rooms % kWorkers ? 1 : 0);
+    if (!workers[w].Open()) return figures;
+    const pid_t pid = fork();
+    if (pid == 0) WorkerMain(workers[w], port, firstRoom, count);
+    children.push_back(pid);
+    workers[w].KeepParentEnds();
+    firstRoom += count;
+  }
+  bool ready = true;
+  for (Channel& w : workers) {
+    bool r = false;
+    ready = ReadAll(w.toParent[0], r) && r && ready;
+  }
+  if (ready) {
+    // Start a little ahead so every worker has the time before it is due.
+    const std::int64_t start = NowNs() + 100000000LL;
+    for (Channel& w : workers) WriteAll(w.toChild[1], start);
+    std::this_thread::sleep_until(Clock::time_point(std::chrono::nanoseconds(start)));
+    CpuSample before, after;
+    WriteAll(server.toChild[1], 'm');
+    ReadAll(server.toParent[0], before);
+    std::this_thread::sleep_for(kMeasure);
+    WriteAll(server.toChild[1], 'm');
+    ReadAll(server.toParent[0], after);
+    const double wallS = static_cast<double>(after.wallNs - before.wallNs) / 1e9;
+    figures.serverCpuPercent =
+        100.0 * static_cast<double>(after.cpuUs - before.cpuUs) / 1e6 / wallS;
+    figures.deliveriesPerSecond = static_cast<double>(after.deliveries - before.deliveries) / wallS;
+
+    std::array<std::uint64_t, kBuckets + 1> hist{};
+    auto result = std::make_unique<WorkerResult>();
+    figures.ok = true;
+    for (Channel& w : workers) {
+      if (!ReadAll(w.toParent[0], *result) || !result->ok) figures.ok = false;
+      figures.sent += result->sent;
+      figures.expected += result->expected;
+      figures.received += result->received;
+      for (int b = 0; b <= kBuckets; ++b) hist[b] += result->latency[b];
+    }
+    figures.p50Ms = Percentile(hist, figures.received, 0.50);
+    figures.p99Ms = Percentile(hist, figures.received, 0.99);
+  }
+  WriteAll(server.toChild[1], 'q');
+  for (pid_t pid : children) {
+    if (!ready) kill(pid, SIGKILL);
+    int status = 0;
+    waitpid(pid, &status, 0);
+  }
+  return figures;
+}
+
+void BM_ServerLoad(benchmark::State& state) {
+  const int rooms = static_cast<int>(state.range(0));
+  LoadFigures f;
+  for (auto _ : state) {
+    f = RunLoad(rooms);
+    state.SetIterationTime(std::chrono::duration<double>(kMeasure).count());
+  }
+  if (!f.ok) {
+    state.SkipWithError("load run failed (setup, disconnection or a worker died)");
+    return;
+  }
+  state.counters["clients"] = rooms * kPlayersPerRoom;
+  state.counters["server_cpu_%"] = f.serverCpuPercent;
+  state.counters["p50_ms"] = f.p50Ms;
+  state.counters["p99_ms"] = f.p99Ms;
+  state.counters["sent"] = static_cast<double>(f.sent);
+  state.counters["lost"] = static_cast<double>(f.expected - std::min(f.expected, f.received));
+  state.counters["deliveries/s"] = f.deliveriesPerSecond;
+}
+
+BENCHMARK(BM_ServerLoad)
+    ->Arg(100)
+    ->Arg(300)
+    ->Iterations(1)
+    ->UseManualTime()
+    ->Unit(benchmark::kSecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();
