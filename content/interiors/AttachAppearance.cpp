@@ -1,0 +1,76 @@
+#include "content/interiors/AttachAppearance.h"
+
+#include "customisation/CarLookController.h"
+#include "platform/core/Object.h"
+#include "platform/physics/WheelCollider.h"
+
+namespace gh {
+
+namespace {
+
+void FillEdits(CarEdits& e, const AppearanceParts& p) {
+  e.properties = p.startRecord;
+  e.Steering_Helper = p.Steering_Helper;
+  e.GearText = p.GearText;
+  e.CarColor1 = p.CarColor1;
+  e.CarColor1_Index = p.CarColor1_Index;
+  e.CarColor2 = p.CarColor2;
+  e.CarColor2_Index = p.CarColor2_Index;
+  e.WindowGlass = p.WindowGlass;
+  e.Windows_Index = p.Windows_Index;
+  e.LightGlass = p.LightGlass;
+  e.Light_Index = p.Light_Index;
+  e.OwnSpoiler = p.OwnSpoiler;
+  e.Spoilers = p.Spoilers;
+  e.Scoops = p.Scoops;
+  e.FrontWheelColliders = p.FrontWheelColliders;
+  e.RearWheelColliders = p.RearWheelColliders;
+  e.Default_Front_Offset = p.Default_Front_Offset;
+  e.Default_Rear_Offset = p.Default_Rear_Offset;
+  e.MainTexture_Name = p.MainTexture_Name;
+  e.MainTexture_Name2 = p.MainTexture_Name2;
+  e.SpoilerAnimator = p.SpoilerAnimator;
+  e.Spoiler_AnimationName = p.Spoiler_AnimationName;
+}
+
+void FillWheels(VehicleWheelManager& w, const AppearanceParts& p) {
+  w.defaultSettings = p.wheelSettings;
+  w.wheelsScale = p.wheelsScale;
+  w.wheelRotationsLeft = p.wheelRotationsLeft;
+  w.wheelRotationsRight = p.wheelRotationsRight;
+  w.Default_TireMaterial = p.Default_TireMaterial;
+  w.Default_TireSize = p.Default_TireSize;
+  w.Default_Rim = p.Default_Rim;
+  w.SetEnabled(p.wheelsEnabled);
+}
+
+std::vector<WheelCollider*> FrontWheels(const AppearanceParts& p) {
+  std::vector<WheelCollider*> out;
+  for (const Ref<Object>& o : p.FrontWheelColliders)
+    if (Object* obj = o.Get())
+      if (auto* w = obj->GetComponent<WheelCollider>()) out.push_back(w);
+  return out;
+}
+
+}  // namespace
+
+AppearanceComponents AttachAppearance(Object& carRoot, const AppearanceParts& parts) {
+  AppearanceComponents out;
+  out.edits = &carRoot.AddComponent<CarEdits>();
+  FillEdits(*out.edits, parts);
+  out.wheels = &carRoot.AddComponent<VehicleWheelManager>();
+  FillWheels(*out.wheels, parts);
+  if (parts.interiorCategory) {
+    const std::vector<WheelCollider*> steered = FrontWheels(parts);
+    out.interior =
+        InteriorModel::Build(carRoot, *parts.interiorCategory, parts.interiorFit, steered);
+    out.look = &carRoot.AddComponent<CarLookController>();
+    out.look->exterior = parts.exterior;
+    out.look->interior = out.interior.root;
+    out.look->items = parts.items;
+    out.look->enableInteriorOnStart = parts.enableInteriorOnStart;
+  }
+  return out;
+}
+
+}  // namespace gh
