@@ -78,6 +78,7 @@ int App::RunDriven() {
   engine_->Frame(options_.frameDt);  // the first scene runs one frame before any command
   AutomationDriver driver(*engine_, options_);
   RegisterUiCommands(driver);
+  RegisterVehicleCommands(driver);
   RegisterRenderCommands(driver, {options_.width, options_.height});
   return driver.Run(std::cin, std::cout);
 }

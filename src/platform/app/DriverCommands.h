@@ -11,6 +11,9 @@ class AutomationDriver;
 // (see platform/ui/UIDriverCommands.h).
 void RegisterUiCommands(AutomationDriver& driver);
 
+// drive, car: the player's vehicle.
+void RegisterVehicleCommands(AutomationDriver& driver);
+
 // screenshot (needs --render: a GL context).
 void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize);
 

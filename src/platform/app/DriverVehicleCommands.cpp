@@ -1,0 +1,47 @@
+#include "platform/app/AutomationDriver.h"
+#include "platform/app/DriverCommands.h"
+#include "platform/core/Engine.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
+
+namespace gh {
+namespace {
+
+float Control(const nlohmann::json& c, const char* field, float current) {
+  if (!c.contains(field)) return current;
+  return static_cast<float>(AutomationDriver::Number(c, field));
+}
+
+}  // namespace
+
+void RegisterVehicleCommands(AutomationDriver& driver) {
+  Engine& engine = driver.GetEngine();
+  // Inputs are held until changed; fields left out keep their last value.
+  driver.Register("drive", [&engine](const nlohmann::json& c) {
+    VehicleRegistry& registry = engine.Get<VehicleRegistry>();
+    const VehicleInputs held = registry.ScriptedInputs().value_or(VehicleInputs{});
+    const VehicleInputs next =
+        VehicleInputs{Control(c, "throttle", held.throttle), Control(c, "brake", held.brake),
+                      Control(c, "steer", held.steer), Control(c, "handbrake", held.handbrake),
+                      Control(c, "boost", held.boost)}
+            .Sanitized(held);
+    registry.SetScriptedInputs(next);
+    return nlohmann::json{{"throttle", next.throttle},
+                          {"brake", next.brake},
+                          {"steer", next.steer},
+                          {"handbrake", next.handbrake},
+                          {"boost", next.boost}};
+  });
+  driver.Register("car", [&engine](const nlohmann::json&) {
+    const VehicleController* car = engine.Get<VehicleRegistry>().PlayerVehicle();
+    if (!car) return nlohmann::json{{"exists", false}};
+    const glm::vec3 p = car->GetTransform().Position();
+    return nlohmann::json{{"exists", true},
+                          {"name", car->GetObject().Name()},
+                          {"speed_kmh", car->SpeedKmh()},
+                          {"position", {p.x, p.y, p.z}},
+                          {"gear", car->CurrentGear()}};
+  });
+}
+
+}  // namespace gh
