@@ -4,6 +4,8 @@
 #include <string>
 
 #include "content/scenes/LobbyScene.h"
+#include "content/vinyls/VinylTextures.h"
+#include "content/wheels/WheelAssets.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/Engine.h"
 
@@ -25,6 +27,8 @@ const char* DefaultDataRoot() {
 void RegisterContent(Engine& engine) {
   engine.GetResources().SetDataRoot(DefaultDataRoot());
   RegisterSynthClips(engine.GetResources());
+  WheelAssets::Register(engine.GetResources());
+  VinylTextures::Register(engine.GetResources());
   // Build list: positions are part of the game (online maps are chosen by position).
   engine.AddScene("Lobby", BuildLobbyScene);
 }
