@@ -200,15 +200,18 @@ void FullScreenUi(Scene& s) {
 
 class DrivingScene {
  public:
-  DrivingScene(bool withUi, int quality) {
+  // headless: no window, the null backend (what the automation driver and tests run).
+  DrivingScene(bool withUi, int quality, bool headless = false) : headless_(headless) {
     setenv("LP_NUM_THREADS", "4", 0);  // the software renderer takes at most four cores
     Log::SetLevel(LogLevel::Warning);
     std::string error;
-    window_ = Window::Open({.title = "bench", .size = {1280, 720}, .hidden = true, .vsync = false},
-                           error);
-    if (!window_) {
-      error_ = error;
-      return;
+    if (!headless) {
+      window_ = Window::Open(
+          {.title = "bench", .size = {1280, 720}, .hidden = true, .vsync = false}, error);
+      if (!window_) {
+        error_ = error;
+        return;
+      }
     }
     engine_.AddScene("Bench", [withUi](Scene& s) {
       const Parts parts = MakeParts();
@@ -256,6 +259,11 @@ class DrivingScene {
     engine_.Get<UISystem>().SetScreenSize({1280, 720});
 #endif
     engine_.Get<QualitySettings>().SetLevel(quality);
+    if (headless) {
+      device_ = "null backend";
+      engine_.Frame(1.0 / 60.0);
+      return;
+    }
     auto backend = std::make_unique<GlRenderBackend>(*window_);
     device_ = backend->DeviceName();
     engine_.Get<Renderer>().SetBackend(std::move(backend));
@@ -264,7 +272,7 @@ class DrivingScene {
   }
 
   bool Ready() const {
-    return window_ != nullptr;
+    return headless_ || window_ != nullptr;
   }
   const std::string& Error() const {
     return error_;
@@ -274,7 +282,7 @@ class DrivingScene {
   }
   void Frame() {
     engine_.Frame(1.0 / 60.0);
-    glFinish();  // count the software renderer's work, not just the submission
+    if (!headless_) glFinish();  // count the software renderer's work, not just the submission
   }
   const RenderStats& Stats() const {
     return engine_.Find<Renderer>()->LastFrameStats();
@@ -284,6 +292,7 @@ class DrivingScene {
   }
 
  private:
+  bool headless_ = false;
   std::unique_ptr<Window> window_;
   std::string error_;
   std::string device_;
@@ -320,6 +329,14 @@ void BM_DrivingFrameLowQuality1280x720(benchmark::State& state) {
   Run(state, true, 0);
 }
 
+// The same scene headless: the whole engine frame with the null backend, to show what the
+// renderer leaves of a fast headless run (no views described, no UI laid out).
+void BM_HeadlessFrame(benchmark::State& state) {
+  DrivingScene scene(true, 3, true);
+  for (auto _ : state) scene.Frame();
+}
+
+BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrivingFrame1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_DrivingFrameNoUi1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_DrivingFrameLowQuality1280x720)

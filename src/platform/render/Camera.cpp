@@ -34,7 +34,11 @@ Camera* Camera::Main(Engine& engine) {
 }
 
 void Camera::OnEnable() {
-  GetEngine().Get<Renderer>();
+  GetEngine().Get<Renderer>().AddCamera(*this);
+}
+
+void Camera::OnDisable() {
+  if (Renderer* renderer = GetEngine().Find<Renderer>()) renderer->RemoveCamera(*this);
 }
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {

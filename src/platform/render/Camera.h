@@ -62,9 +62,11 @@ class Camera : public Component {
 
   Event<Camera&> afterRender;
 
-  // Makes sure the engine has a renderer (headless until the app sets a backend), so a
-  // camera's pictures and after-render callbacks work in every run.
+  // An enabled camera on an active object is drawn by the engine's renderer (made here
+  // when there is none yet: headless until the app sets a backend), so its pictures and
+  // after-render callbacks work in every run.
   void OnEnable() override;
+  void OnDisable() override;
 
   // Values the automation driver reads.
   static void Reflect(TypeBuilder<Camera>& t);

@@ -10,7 +10,6 @@ void NullRenderBackend::BeginFrame(const RenderTexture* capture) {
 }
 
 void NullRenderBackend::DrawView(const RenderView& view) {
-  ++stats_.views;
   stats_.instances += static_cast<int>(view.opaque.size() + view.transparent.size());
 }
 

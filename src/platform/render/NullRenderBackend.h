@@ -11,6 +11,7 @@ class NullRenderBackend : public RenderBackend {
   explicit NullRenderBackend(glm::ivec2 screenSize = {1280, 720}) : screen_(screenSize) {}
 
   std::string_view Name() const override { return "null"; }
+  bool WantsViews() const override { return false; }
   glm::ivec2 ScreenSize() const override { return screen_; }
   void SetScreenSize(glm::ivec2 size) { screen_ = size; }
 

@@ -21,6 +21,9 @@ class RenderBackend {
   virtual ~RenderBackend() = default;
 
   virtual std::string_view Name() const = 0;
+  // False when the backend draws nothing (headless): the renderer then skips describing
+  // views and collecting the UI, which keeps fast headless runs fast.
+  virtual bool WantsViews() const { return true; }
   // Pixels of the screen (the window's drawable); zero while minimised.
   virtual glm::ivec2 ScreenSize() const = 0;
 

@@ -83,9 +83,21 @@ bool Renderer::Headless() const {
   return backend_->Name() == "null";
 }
 
+void Renderer::AddCamera(Camera& camera) {
+  for (const Ref<Camera>& c : cameras_)
+    if (c.Get() == &camera) return;
+  cameras_.emplace_back(&camera);
+}
+
+void Renderer::RemoveCamera(Camera& camera) {
+  std::erase_if(cameras_, [&](const Ref<Camera>& c) { return !c || c.Get() == &camera; });
+}
+
 std::vector<Camera*> Renderer::EnabledCameras() const {
   std::vector<Camera*> cameras;
-  ForEachEnabled<Camera>(engine_, [&](Camera& c) { cameras.push_back(&c); });
+  cameras.reserve(cameras_.size());
+  for (const Ref<Camera>& c : cameras_)
+    if (Camera* camera = c.Get(); camera && camera->IsActiveAndEnabled()) cameras.push_back(camera);
   std::stable_sort(cameras.begin(), cameras.end(),
                    [](const Camera* a, const Camera* b) { return a->Depth() < b->Depth(); });
   return cameras;
@@ -219,7 +231,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
 
 OverlayFrame Renderer::CollectOverlay(glm::ivec2 size) const {
   OverlayFrame frame;
-  if (overlay_) overlay_(frame, size);
+  if (overlay_ && backend_->WantsViews()) overlay_(frame, size);
   return frame;
 }
 
@@ -230,13 +242,15 @@ void Renderer::DrawCameras(const std::vector<Camera*>& cameras, glm::ivec2 frame
     // A picture of the screen leaves camera targets alone and is no frame of theirs.
     if (target && !realFrame) continue;
     const glm::ivec2 size = target ? glm::ivec2(target->Width(), target->Height()) : frameSize;
-    backend_->DrawView(DescribeView(*camera, size));
+    if (backend_->WantsViews()) backend_->DrawView(DescribeView(*camera, size));
+    ++views_;
     if (realFrame) camera->afterRender.Raise(*camera);
   }
 }
 
 void Renderer::DrawFrame(const RenderTexture* capture, glm::ivec2 size, bool realFrame) {
   overlayCache_ = CollectOverlay(size);
+  views_ = 0;
   backend_->BeginFrame(capture);
   DrawCameras(EnabledCameras(), size, realFrame);
   backend_->DrawOverlay(overlayCache_.screen);
@@ -253,6 +267,7 @@ void Renderer::Render() {
   DrawFrame(nullptr, size, true);
   backend_->EndFrame();
   stats_ = backend_->Stats();
+  stats_.views = views_;
   presentPending_ = true;
 }
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/core/EngineService.h"
+#include "platform/core/Ref.h"
 #include "platform/render/Image.h"
 #include "platform/render/RenderBackend.h"
 
@@ -57,6 +58,10 @@ class Renderer : public EngineService {
 
   const RenderStats& LastFrameStats() const { return stats_; }
 
+  // --- the cameras it draws (Camera's OnEnable / OnDisable keep this list)
+  void AddCamera(Camera& camera);
+  void RemoveCamera(Camera& camera);
+
   // Describes what `camera` sees on a target of `targetSize` pixels (the backend's input).
   RenderView DescribeView(const Camera& camera, glm::ivec2 targetSize) const;
 
@@ -77,6 +82,8 @@ class Renderer : public EngineService {
   RenderStats stats_;
   bool drawingPaused_ = false;
   bool presentPending_ = false;
+  int views_ = 0;                     // cameras drawn in the last frame
+  std::vector<Ref<Camera>> cameras_;  // enabled, in the order they were enabled
   mutable OverlayFrame overlayCache_;
 };
 
