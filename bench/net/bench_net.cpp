@@ -160,7 +160,7 @@ struct LoadClient : gh::NetworkCallbacks {
   void OnJoinedRoom() override { joined = true; }
   void OnJoinRoomFailed(std::int16_t, const std::string&) override { failed = true; }
   void OnCreateRoomFailed(std::int16_t, const std::string&) override { failed = true; }
-  void OnDisconnected(gh::DisconnectCause) override { failed = true; }
+  void OnDisconnected(gh::net::DisconnectCause) override { failed = true; }
   void OnNetworkInstantiate(const gh::NetworkObjectRecord&) override { ++remoteObjects; }
   void OnStateReceived(const gh::NetworkState& state) override {
     if (tally == nullptr || state.payload.size() < sizeof(std::int64_t)) return;
@@ -198,7 +198,7 @@ bool SetUpRooms(Clients& clients, int firstRoom, int rooms) {
     return false;
   }
   for (int r = 0; r < rooms; ++r) {
-    gh::RoomOptions options;
+    gh::net::RoomOptions options;
     options.maxPlayers = kPlayersPerRoom;
     clients[r * kPlayersPerRoom]->service.CreateRoom("load " + std::to_string(firstRoom + r),
                                                      options);

@@ -22,6 +22,13 @@
 
 namespace gh::testing {
 
+using net::DisconnectCause;
+using net::ErrorCode;
+using net::PropertyTable;
+using net::ReceiverGroup;
+using net::RoomOptions;
+using net::Value;
+
 // Records every callback of one client.
 struct Recorder : NetworkCallbacks {
   struct Failure {

@@ -15,8 +15,10 @@ class NetworkCallbacks {
   virtual ~NetworkCallbacks() = default;
 
   // --- connection ---
+  // After logging in to the region, and again after leaving a room (back on the region's
+  // master connection, not in the lobby).
   virtual void OnConnectedToMaster() {}
-  virtual void OnDisconnected(DisconnectCause cause) {}
+  virtual void OnDisconnected(net::DisconnectCause cause) {}
 
   // --- lobby ---
   virtual void OnJoinedLobby() {}
@@ -33,9 +35,9 @@ class NetworkCallbacks {
   virtual void OnLeftRoom() {}
   virtual void OnPlayerEnteredRoom(const Player& player) {}
   virtual void OnPlayerLeftRoom(const Player& player) {}
-  virtual void OnPlayerPropertiesUpdate(const Player& player, const PropertyTable& changed) {}
+  virtual void OnPlayerPropertiesUpdate(const Player& player, const net::PropertyTable& changed) {}
   virtual void OnPlayerNicknameChanged(const Player& player) {}
-  virtual void OnRoomPropertiesUpdate(const PropertyTable& changed) {}
+  virtual void OnRoomPropertiesUpdate(const net::PropertyTable& changed) {}
   virtual void OnMasterClientSwitched(const Player& newMaster) {}
   // Any other operation the server refused (destroying or creating what is not ours...).
   virtual void OnOperationRefused(net::Operation op, std::int16_t code,

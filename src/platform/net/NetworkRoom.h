@@ -21,7 +21,7 @@ class NetworkRoom {
   int MaxPlayers() const { return options_.maxPlayers; }
   bool IsOpen() const { return options_.isOpen; }
   bool IsVisible() const { return options_.isVisible; }
-  const PropertyTable& CustomProperties() const { return options_.customProperties; }
+  const net::PropertyTable& CustomProperties() const { return options_.customProperties; }
   const std::vector<std::string>& LobbyProperties() const { return options_.lobbyProperties; }
   std::int32_t LocalActor() const { return localActor_; }
   std::int32_t MasterActor() const { return masterActor_; }
@@ -35,7 +35,9 @@ class NetworkRoom {
   // --- updates from the server ---
   Player& AddPlayer(const net::PlayerRecord& record);
   void RemovePlayer(std::int32_t actor);
-  void MergeProperties(const PropertyTable& changes) { options_.customProperties.Merge(changes); }
+  void MergeProperties(const net::PropertyTable& changes) {
+    options_.customProperties.Merge(changes);
+  }
   void SetMaster(std::int32_t actor) { masterActor_ = actor; }
 
  private:

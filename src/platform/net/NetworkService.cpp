@@ -21,14 +21,14 @@ bool NameFits(std::string_view name, const char* what) {
   return false;
 }
 
-bool TableFits(const PropertyTable& table, const char* what) {
+bool TableFits(const net::PropertyTable& table, const char* what) {
   if (table.FitsWireLimits()) return true;
   Log::Warning("net: ", what, " break the size limits (", table.Size(), " entries, ",
                table.BudgetBytes(), " bytes); not sent");
   return false;
 }
 
-bool OptionsFit(const RoomOptions& options) {
+bool OptionsFit(const net::RoomOptions& options) {
   if (options.maxPlayers > net::Limits::kMaxPlayersInRoom ||
       options.lobbyProperties.size() > net::Limits::kMaxLobbyProperties) {
     Log::Warning("net: room options out of range; not sent");
@@ -53,7 +53,7 @@ NetworkService::NetworkService(NetworkSettings settings) : settings_(std::move(s
 
 NetworkService::~NetworkService() {
   if (client_.IsActive())
-    client_.Disconnect(static_cast<std::uint32_t>(DisconnectCause::ClientRequest));
+    client_.Disconnect(static_cast<std::uint32_t>(net::DisconnectCause::ClientRequest));
 }
 
 // ---------------------------------------------------------------- settings and state
@@ -129,17 +129,17 @@ bool NetworkService::Connect() {
 
 void NetworkService::Disconnect() {
   if (connection_ == Connection::Disconnected) return;
-  client_.Disconnect(static_cast<std::uint32_t>(DisconnectCause::ClientRequest));
-  EndConnection(DisconnectCause::ClientRequest);
+  client_.Disconnect(static_cast<std::uint32_t>(net::DisconnectCause::ClientRequest));
+  EndConnection(net::DisconnectCause::ClientRequest);
 }
 
 void NetworkService::SimulateConnectionLoss() {
   if (connection_ == Connection::Disconnected) return;
   client_.Abandon();
-  EndConnection(DisconnectCause::Timeout);
+  EndConnection(net::DisconnectCause::Timeout);
 }
 
-void NetworkService::EndConnection(DisconnectCause cause) {
+void NetworkService::EndConnection(net::DisconnectCause cause) {
   LocalDisconnect item{cause, currentRoom_.has_value(), {}};
   for (auto& [id, object] : objects_) item.objects.push_back(std::move(object));
   objects_.clear();
@@ -176,9 +176,10 @@ void NetworkService::OnTransportEvent(const net::NetClientEvent& event) {
       break;
     }
     case net::NetClientEvent::Kind::Disconnected: {
-      DisconnectCause cause = net::DisconnectCauseFromWire(event.disconnectData);
-      if (cause == DisconnectCause::None) {
-        cause = event.wasConnected ? DisconnectCause::Timeout : DisconnectCause::ConnectFailed;
+      net::DisconnectCause cause = net::DisconnectCauseFromWire(event.disconnectData);
+      if (cause == net::DisconnectCause::None) {
+        cause = event.wasConnected ? net::DisconnectCause::Timeout
+                                   : net::DisconnectCause::ConnectFailed;
       }
       Log::Info("net: disconnected from the server: ", net::DisconnectCauseName(cause));
       EndConnection(cause);
@@ -207,7 +208,7 @@ bool NetworkService::CanChangeRoom(const char* operation) const {
   return false;
 }
 
-bool NetworkService::CreateRoom(std::string name, RoomOptions options) {
+bool NetworkService::CreateRoom(std::string name, net::RoomOptions options) {
   if (!CanChangeRoom("CreateRoom") || !NameFits(name, "room name") || !OptionsFit(options)) {
     return false;
   }
@@ -221,7 +222,7 @@ bool NetworkService::JoinRoom(std::string name) {
   return SendReliable(net::JoinRoom{std::move(name)});
 }
 
-bool NetworkService::JoinRandomRoom(PropertyTable expectedProperties,
+bool NetworkService::JoinRandomRoom(net::PropertyTable expectedProperties,
                                     std::uint8_t expectedMaxPlayers) {
   if (!CanChangeRoom("JoinRandomRoom") || !TableFits(expectedProperties, "expected properties") ||
       expectedMaxPlayers > net::Limits::kMaxPlayersInRoom) {
@@ -231,7 +232,7 @@ bool NetworkService::JoinRandomRoom(PropertyTable expectedProperties,
   return SendReliable(net::JoinRandomRoom{std::move(expectedProperties), expectedMaxPlayers});
 }
 
-bool NetworkService::JoinOrCreateRoom(std::string name, RoomOptions options) {
+bool NetworkService::JoinOrCreateRoom(std::string name, net::RoomOptions options) {
   if (!CanChangeRoom("JoinOrCreateRoom") || !NameFits(name, "room name") || !OptionsFit(options)) {
     return false;
   }
@@ -257,12 +258,12 @@ const Player& NetworkService::LocalPlayer() const {
   return localPlayer_;
 }
 
-bool NetworkService::SetRoomCustomProperties(const PropertyTable& changes) {
+bool NetworkService::SetRoomCustomProperties(const net::PropertyTable& changes) {
   if (!InRoom() || !TableFits(changes, "room properties")) return false;
   return SendReliable(net::SetRoomProperties{changes});
 }
 
-bool NetworkService::SetLocalPlayerProperties(PropertyTable properties) {
+bool NetworkService::SetLocalPlayerProperties(net::PropertyTable properties) {
   if (!TableFits(properties, "player properties")) return false;
   localPlayer_.customProperties = std::move(properties);
   if (currentRoom_) {
@@ -274,8 +275,8 @@ bool NetworkService::SetLocalPlayerProperties(PropertyTable properties) {
   return true;
 }
 
-bool NetworkService::SetPlayerCustomProperties(const PropertyTable& changes) {
-  PropertyTable merged = localPlayer_.customProperties;
+bool NetworkService::SetPlayerCustomProperties(const net::PropertyTable& changes) {
+  net::PropertyTable merged = localPlayer_.customProperties;
   merged.Merge(changes);
   if (!TableFits(changes, "player properties") || !TableFits(merged, "player properties")) {
     return false;
@@ -344,8 +345,8 @@ std::vector<const NetworkObjectRecord*> NetworkService::Objects() const {
   return out;
 }
 
-bool NetworkService::RaiseEvent(std::uint8_t code, std::vector<Value> data, ReceiverGroup receivers,
-                                std::int32_t viewId) {
+bool NetworkService::RaiseEvent(std::uint8_t code, std::vector<net::Value> data,
+                                net::ReceiverGroup receivers, std::int32_t viewId) {
   if (!InRoom() || !net::ValuesFitWireLimits(data)) return false;
   return SendReliable(net::RaiseEvent{code, receivers, viewId, std::move(data)});
 }

@@ -64,22 +64,23 @@ class NetworkService {
 
   // --- rooms (false when the call is not possible now or its arguments break the wire's
   //     limits; the server's refusals come back as the matching ...Failed callback) ---
-  bool CreateRoom(std::string name, RoomOptions options = {});
+  bool CreateRoom(std::string name, net::RoomOptions options = {});
   bool JoinRoom(std::string name);
-  bool JoinRandomRoom(PropertyTable expectedProperties = {}, std::uint8_t expectedMaxPlayers = 0);
-  bool JoinOrCreateRoom(std::string name, RoomOptions options = {});
+  bool JoinRandomRoom(net::PropertyTable expectedProperties = {},
+                      std::uint8_t expectedMaxPlayers = 0);
+  bool JoinOrCreateRoom(std::string name, net::RoomOptions options = {});
   bool LeaveRoom();
   // The room this client is in (also while leaving it), or null.
   const NetworkRoom* CurrentRoom() const { return currentRoom_ ? &*currentRoom_ : nullptr; }
   std::vector<const Player*> PlayerList() const;
   const Player& LocalPlayer() const;
-  bool SetRoomCustomProperties(const PropertyTable& changes);
+  bool SetRoomCustomProperties(const net::PropertyTable& changes);
 
   // --- the local player's custom properties (kept across rooms and connections) ---
   // Replaces the whole table. False (and unchanged) when the table breaks the wire limits.
-  bool SetLocalPlayerProperties(PropertyTable properties);
+  bool SetLocalPlayerProperties(net::PropertyTable properties);
   // Adds or overwrites the given entries; false (and unchanged) when the result is too big.
-  bool SetPlayerCustomProperties(const PropertyTable& changes);
+  bool SetPlayerCustomProperties(const net::PropertyTable& changes);
 
   // --- incoming message queue: while paused, server messages wait (in order) ---
   bool IsMessageQueueRunning() const { return queueRunning_; }
@@ -94,8 +95,9 @@ class NetworkService {
   bool Destroy(std::int32_t viewId);
   const NetworkObjectRecord* FindObject(std::int32_t viewId) const;
   std::vector<const NetworkObjectRecord*> Objects() const;
-  bool RaiseEvent(std::uint8_t code, std::vector<Value> data,
-                  ReceiverGroup receivers = ReceiverGroup::Others, std::int32_t viewId = 0);
+  bool RaiseEvent(std::uint8_t code, std::vector<net::Value> data,
+                  net::ReceiverGroup receivers = net::ReceiverGroup::Others,
+                  std::int32_t viewId = 0);
   // Queues this frame's state of an own object (newest wins); sent unreliably at the end
   // of Service().
   bool SendState(std::int32_t viewId, std::span<const std::uint8_t> payload);
@@ -120,7 +122,7 @@ class NetworkService {
 
   // A connection that ended: what the game still has to hear about it.
   struct LocalDisconnect {
-    DisconnectCause cause = DisconnectCause::None;
+    net::DisconnectCause cause = net::DisconnectCause::None;
     bool wasInRoom = false;
     std::vector<NetworkObjectRecord> objects;
   };
@@ -128,7 +130,7 @@ class NetworkService {
 
   bool Connect();
   void OnTransportEvent(const net::NetClientEvent& event);
-  void EndConnection(DisconnectCause cause);
+  void EndConnection(net::DisconnectCause cause);
   bool SendReliable(const net::Message& message);
   void FlushStates();
   void DispatchQueue();

@@ -19,13 +19,6 @@
 
 namespace gh {
 
-using net::DisconnectCause;
-using net::ErrorCode;
-using net::PropertyTable;
-using net::ReceiverGroup;
-using net::RoomOptions;
-using net::Value;
-
 // Which server the client talks to.
 struct NetworkSettings {
   std::string serverHost = "127.0.0.1";
@@ -40,7 +33,7 @@ struct NetworkSettings {
 struct Player {
   std::int32_t actorNumber = 0;
   std::string nickname;
-  PropertyTable customProperties;
+  net::PropertyTable customProperties;
   bool isLocal = false;
 };
 
@@ -50,7 +43,7 @@ struct RoomInfo {
   int playerCount = 0;
   int maxPlayers = 0;
   bool isOpen = true;
-  PropertyTable customProperties;  // only the properties the room lists for the lobby
+  net::PropertyTable customProperties;  // only the properties the room lists for the lobby
 
   bool RemovedFromList() const { return playerCount == 0; }
 };
@@ -63,7 +56,7 @@ struct NetworkObjectRecord {
   std::uint8_t group = 0;
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
-  std::vector<Value> instantiationData;
+  std::vector<net::Value> instantiationData;
   bool isMine = false;
 };
 
@@ -73,14 +66,14 @@ struct InstantiateRequest {
   glm::vec3 position{0.0f};
   glm::quat rotation{1.0f, 0.0f, 0.0f, 0.0f};
   std::uint8_t group = 0;
-  std::vector<Value> data;
+  std::vector<net::Value> data;
 };
 
 struct NetworkEvent {
   std::int32_t senderActor = 0;
   std::uint8_t code = 0;
   std::int32_t viewId = 0;  // 0: not aimed at an object
-  std::vector<Value> data;
+  std::vector<net::Value> data;
 };
 
 // A state of another client's object, relayed by the server's tick.
