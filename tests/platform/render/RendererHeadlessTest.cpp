@@ -69,6 +69,13 @@ TEST_F(HeadlessRenderer, AfterRenderRunsEveryFrameAndPicturesAreBlack) {
   // Pictures taken between frames are not frames: no callbacks.
   engine.Get<Renderer>().RenderFrameToImage(64, 64);
   EXPECT_EQ(rendered, 3);
+  // A switched-off camera does not render; switched on again it does.
+  camera->GetObject().SetActive(false);
+  engine.Frame(0.02);
+  EXPECT_EQ(rendered, 3);
+  camera->GetObject().SetActive(true);
+  engine.Frame(0.02);
+  EXPECT_EQ(rendered, 4);
   EXPECT_TRUE(engine.Get<Renderer>().Headless());
 }
 
