@@ -31,8 +31,8 @@ void Pinstripe(VinylPainter& p) {
   for (int x = 0; x < w; ++x) {
     // A shoulder line that sweeps down towards the tail.
     const int y = static_cast<int>(h * 0.32f + h * 0.12f * static_cast<float>(x) / w);
-    p.FillRect({x, y}, {x + 1, y + 4}, {200, 160, 40, 255});
-    p.FillRect({x, y + 10}, {x + 1, y + 12}, {200, 160, 40, 255});
+    p.FillRect({x, y}, {x + 1, y + 9}, {200, 160, 40, 255});
+    p.FillRect({x, y + 15}, {x + 1, y + 19}, {200, 160, 40, 255});
   }
 }
 
