@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/LobbyScene.h"
+#include "content/scenes/TestTrackScene.h"
 #include "content/vinyls/VinylTextures.h"
 #include "content/wheels/WheelAssets.h"
 #include "platform/audio/AudioSynth.h"
@@ -31,6 +32,8 @@ void RegisterContent(Engine& engine) {
   VinylTextures::Register(engine.GetResources());
   // Build list: positions are part of the game (online maps are chosen by position).
   engine.AddScene("Lobby", BuildLobbyScene);
+  // After the game's build list (its positions are fixed): a test track for driving.
+  RegisterTestTrack(engine);
 }
 
 }  // namespace gh

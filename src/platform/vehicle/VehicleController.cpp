@@ -285,12 +285,21 @@ void VehicleController::Start() {
 }
 
 void VehicleController::RefreshWheels() {
+  // What was learnt about a wheel the first time it was seen stays: its own grip and the
+  // rest pose of its model (later the controller itself steers and spins the model).
+  struct Known {
+    float forward, sideways;
+    glm::quat offset;
+  };
+  std::vector<std::pair<WheelCollider*, Known>> known;
+  for (std::size_t i = 0; i < wheels_.size(); ++i)
+    known.push_back({wheels_[i], {baseForward_[i], baseSideways_[i], modelOffsets_[i]}});
   wheels_ = GetComponentsInChildren<WheelCollider>(true);
   const std::size_t n = wheels_.size();
   front_.assign(n, 0);
   tractionCut_.assign(n, 1.f);
-  baseForward_.resize(n);
-  baseSideways_.resize(n);
+  baseForward_.assign(n, 1.f);
+  baseSideways_.assign(n, 1.f);
   modelOffsets_.assign(n, glm::quat(1.f, 0.f, 0.f, 0.f));
   if (const Rigidbody* rb = Body()) simulatedWheels_ = rb->Wheels().size();
   if (n == 0) {
@@ -305,6 +314,14 @@ void VehicleController::RefreshWheels() {
     local[i] = car.InverseTransformPoint(wheels_[i]->GetTransform().Position());
     maxZ = std::max(maxZ, local[i].z);
     minZ = std::min(minZ, local[i].z);
+    const auto seen = std::find_if(known.begin(), known.end(),
+                                   [&](const auto& k) { return k.first == wheels_[i]; });
+    if (seen != known.end()) {
+      baseForward_[i] = seen->second.forward;
+      baseSideways_[i] = seen->second.sideways;
+      modelOffsets_[i] = seen->second.offset;
+      continue;
+    }
     baseForward_[i] = wheels_[i]->settings.forwardStiffness;
     baseSideways_[i] = wheels_[i]->settings.sidewaysStiffness;
     if (Object* model = wheels_[i]->wheelModel.Get())
