@@ -2,6 +2,7 @@
 
 #include "customisation/CarLookController.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
 #include "platform/physics/WheelCollider.h"
 
 namespace gh {
@@ -69,6 +70,11 @@ AppearanceComponents AttachAppearance(Object& carRoot, const AppearanceParts& pa
     out.look->interior = out.interior.root;
     out.look->items = parts.items;
     out.look->enableInteriorOnStart = parts.enableInteriorOnStart;
+    // The first-person camera looks from the driver's seat of this interior.
+    if (!carRoot.GetTransform().Find(kDriverCameraName)) {
+      Object& eye = carRoot.GetScene().CreateObject(kDriverCameraName, &carRoot);
+      eye.GetTransform().SetLocalPosition(out.interior.driverEye);
+    }
   }
   return out;
 }

@@ -80,9 +80,13 @@ struct AppearanceComponents {
   InteriorLayout interior;
 };
 
-// Adds CarEdits, VehicleWheelManager and (with an interior category) the interior model
-// and CarLookController to `carRoot`. Call inside the template build (its construction
-// scope), so the components start once the whole car exists.
+// The child of the car root the vehicle camera's first-person mode looks from.
+inline constexpr const char* kDriverCameraName = "DriverCamera";
+
+// Adds CarEdits, VehicleWheelManager and (with an interior category) the interior model,
+// CarLookController and, unless the car has one, a "DriverCamera" at the driver's eye, to
+// `carRoot`. Call inside the template build (its construction scope), after the vehicle
+// controller, so the components start once the whole car exists.
 AppearanceComponents AttachAppearance(Object& carRoot, const AppearanceParts& parts);
 
 }  // namespace gh

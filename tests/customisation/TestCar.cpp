@@ -8,6 +8,7 @@
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
@@ -18,6 +19,10 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
+
+#if GH_VEHICLE_LINKED
+#include "platform/vehicle/VehicleController.h"
+#endif
 
 namespace gh::testing {
 
@@ -68,6 +73,12 @@ Object& Wheel(Object& car, Object& models, const std::string& name, glm::vec3 at
 }
 
 void Build(Object& root, const TestCarOptions& o) {
+#if GH_VEHICLE_LINKED
+  if (o.controller) {
+    root.AddComponent<Rigidbody>();
+    root.AddComponent<VehicleController>();
+  }
+#endif
   AppearanceParts parts;
   parts.startRecord = o.startRecord;
   parts.Steering_Helper = 0.65f;
@@ -146,13 +157,14 @@ std::shared_ptr<Template> TestCarTemplate(const std::string& name, TestCarOption
   return std::make_shared<Template>(name, [options](Object& root) { Build(root, options); });
 }
 
-AppearanceTest::AppearanceTest() {
+AppearanceTest::AppearanceTest(bool recordingLink) {
   Log::SetEcho(false);
   logMark = Log::NextLineNumber();
   engine.Set(std::make_unique<PlainPrefs>(std::filesystem::path{}));
   engine.Set(std::make_unique<SecureFilePrefs>(SecureFilePrefs::Options{}));
-  link = static_cast<RecordingVehicleLink*>(
-      &engine.Set<VehicleLink>(std::make_unique<RecordingVehicleLink>(engine)));
+  if (recordingLink)
+    link = static_cast<RecordingVehicleLink*>(
+        &engine.Set<VehicleLink>(std::make_unique<RecordingVehicleLink>(engine)));
   WheelAssets::Register(engine.GetResources());
   VinylTextures::Register(engine.GetResources());
   engine.AddScene("Garage", [](Scene&) {});

@@ -28,6 +28,7 @@ struct TestCarOptions {
   bool addOns = true;  // add-on spoilers and scoops
   bool sixWheels = false;
   bool interior = true;
+  bool controller = false;  // a Rigidbody and the vehicle controller on the root
   CarEdits::Properties startRecord{};
 };
 
@@ -40,7 +41,9 @@ std::shared_ptr<Template> TestCarTemplate(const std::string& name, TestCarOption
 
 class AppearanceTest : public ::testing::Test {
  protected:
-  AppearanceTest();
+  // `recordingLink`: the engine's vehicle link is a RecordingVehicleLink (`link`), else
+  // the default one.
+  explicit AppearanceTest(bool recordingLink = true);
   ~AppearanceTest() override;
 
   // Loads a scene of that name ("Lobby" or "Garage") and steps one frame.
