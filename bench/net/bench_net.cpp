@@ -2,7 +2,7 @@
 // server runs in a process of its own and the clients in worker processes; the parent
 // measures the server's CPU per wall second (getrusage in the server process), and the
 // workers measure delivery latency from sender to every other member and count losses.
-// GH_BENCH_TICK_HZ overrides the server's tick rate (default 20 Hz) to compare settings.
+// GH_BENCH_TICK_HZ overrides the server's tick rate (default 25 Hz) to compare settings.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>

@@ -857,13 +857,17 @@ DecodeResult Codec::Decode(std::span<const std::uint8_t> bytes) {
         /*array=*/Limits::kMaxRoomListEntries, /*map=*/Limits::kMaxTableEntries,
         /*str=*/Limits::kMaxMessageTextBytes, /*bin=*/Limits::kMaxStatePayloadBytes,
         /*ext=*/0, /*depth=*/6);
+    // One zone per thread, cleared for each message: decoding allocates nothing when the
+    // message fits its first chunk. Nothing decoded keeps pointers into it.
+    thread_local msgpack::zone zone;
+    zone.clear();
     std::size_t offset = 0;
-    const msgpack::object_handle handle =
-        msgpack::unpack(body, size, offset, ReferenceInput, nullptr, limit);
+    const msgpack::object body_object =
+        msgpack::unpack(zone, body, size, offset, ReferenceInput, nullptr, limit);
     if (offset != size) {
       return {std::nullopt, offset == 0 ? "truncated body" : "trailing bytes after body"};
     }
-    DecodeResult result = DecodeBody(type, handle.get());
+    DecodeResult result = DecodeBody(type, body_object);
     if (!result.Ok()) result.error = std::string(MessageTypeName(type)) + ": " + result.error;
     return result;
   } catch (const std::exception& e) {
