@@ -41,6 +41,7 @@ struct ApplyCase {
   bool ownSpoiler;
   std::array<bool, 3> spoilers, scoops;
   float frontLeftX, rearRightX;
+  glm::vec4 spoilerPaint = Rgb(0, 0, 0), scoopPaint = Rgb(0, 0, 0);
   std::size_t warnings;  // one per bad value, none otherwise
 };
 
@@ -77,6 +78,7 @@ const ApplyCase kCases[] = {
        p.windowsColor = 6, p.windowsTransparency = 300;
        p.glassColor = 12, p.glassTransparency = 255;
        p.spoiler = 1, p.scoop = 0;
+       p.spoilerColor = 12, p.scoopColor = 9;
        p.offsetFront = 0.05f, p.offsetRear = -0.1f;
      }),
      .zone1 = Rgb(255, 0, 0),
@@ -94,6 +96,8 @@ const ApplyCase kCases[] = {
      .scoops = {true, false, false},
      .frontLeftX = -kHalfTrack - 0.05f,
      .rearRightX = kHalfTrack - 0.1f,
+     .spoilerPaint = Rgb(148, 201, 115),
+     .scoopPaint = Rgb(255, 255, 0),
      .warnings = 0},
     {.name = "matte and solid, add-on spoiler 2, scoop 2, own vinyl",
      .record = Record([](auto& p) {
@@ -161,6 +165,7 @@ const ApplyCase kCases[] = {
      .scoops = {false, false, false},
      .frontLeftX = -kHalfTrack,
      .rearRightX = kHalfTrack,
+     .scoopPaint = Rgb(255, 165, 0),
      // Window colour, vinyl, spoiler, scoop, finish and the two body colours: one line each.
      .warnings = 7},
 };
@@ -190,6 +195,14 @@ TEST_P(CarEditsApply, RecordShowsOnTheCar) {
     EXPECT_EQ(Child(car, "Exterior/Scoop_" + std::to_string(i))->ActiveSelf(), c.scoops[i])
         << "scoop " << i;
   }
+  // The add-on colours sit in materials 2, 1 and 0 of the spoilers, 0 of the scoops.
+  ExpectColour(Slot(car, "Exterior/Spoiler_0/Spoiler_0_Mesh", 2), c.spoilerPaint, "spoiler 0");
+  ExpectColour(Slot(car, "Exterior/Spoiler_1/Spoiler_1_Mesh", 1), c.spoilerPaint, "spoiler 1");
+  ExpectColour(Slot(car, "Exterior/Spoiler_2/Spoiler_2_Mesh", 0), c.spoilerPaint, "spoiler 2");
+  for (const char* scoop :
+       {"Exterior/Scoop_0/Left/Scoop_0_Left", "Exterior/Scoop_0/Right/Scoop_0_Right",
+        "Exterior/Scoop_1/Scoop_1_Mesh", "Exterior/Scoop_2/Scoop_2_Mesh"})
+    ExpectColour(Slot(car, scoop, 0), c.scoopPaint, scoop);
   const glm::vec3 fl = Child(car, "WheelFL")->GetTransform().LocalPosition();
   const glm::vec3 fr = Child(car, "WheelFR")->GetTransform().LocalPosition();
   const glm::vec3 rr = Child(car, "WheelRR")->GetTransform().LocalPosition();
