@@ -100,6 +100,24 @@ TEST_F(ConnectionTest, DisconnectIsImmediateAndReported) {
   Connect(a);  // and the same service connects again at once
 }
 
+TEST_F(ConnectionTest, EmbeddedServerRunsOnItsOwnThread) {
+  server::Server embedded;  // as the game starts it when no server is configured
+  server::ServerOptions options;
+  options.bind = "127.0.0.1";
+  options.port = 0;
+  ASSERT_TRUE(embedded.StartInBackground(options));
+  NetworkSettings s = Settings();
+  s.serverPort = embedded.Port();
+  clients_.push_back(std::make_unique<TestClient>(s));
+  TestClient& a = *clients_.back();
+  Connect(a);
+  Create(a, "Embedded Room");
+  EXPECT_EQ(embedded.Stats().rooms, 1u);
+  embedded.Stop();
+  ASSERT_TRUE(PumpUntil([&] { return a.rec.disconnected.has_value(); }));
+  EXPECT_EQ(*a.rec.disconnected, DisconnectCause::ServerShutdown);
+}
+
 TEST(ServerOptionsTest, ParsesTheCommandLine) {
   const std::vector<std::string_view> ok = {"--port",      "0", "--bind",      "127.0.0.1",
                                             "--max-rooms", "5", "--log-level", "warning"};
