@@ -9,6 +9,17 @@
 #include "platform/vehicle/VehicleControllerSettings.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
+#if GH_VEHICLE_WITH_UI
+#include "platform/core/Scene.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/Graphic.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/vehicle/MobileHoldButton.h"
+#include "platform/vehicle/MobileJoystick.h"
+#include "platform/vehicle/MobileSteeringWheel.h"
+#endif
+
 namespace gh {
 
 VehicleMobileButtons::VehicleMobileButtons(MobileButtonsSettings settings) : settings_(settings) {}
@@ -63,17 +74,23 @@ VehicleInputs VehicleMobileButtons::Inputs() const {
     case MobileController::TouchScreen:
       in.steer = buttonSteer_;
       break;
-    case MobileController::SteeringWheel:
-      in.steer = wheel_;
+    case MobileController::SteeringWheel: {
+      // The widget or a value held from code, whichever turns further.
+      const float widget = WidgetWheel();
+      in.steer = std::abs(widget) > std::abs(wheel_) ? widget : wheel_;
       break;
+    }
     case MobileController::Gyro:
       in.steer = tilt_;
       break;
-    case MobileController::Joystick:
-      in.steer = joystick_.x;
-      in.throttle = std::max(in.throttle, joystick_.y);
-      in.brake = std::max(in.brake, -joystick_.y);
+    case MobileController::Joystick: {
+      const glm::vec2 widget = WidgetJoystick();
+      const glm::vec2 stick = glm::length(widget) > glm::length(joystick_) ? widget : joystick_;
+      in.steer = stick.x;
+      in.throttle = std::max(in.throttle, stick.y);
+      in.brake = std::max(in.brake, -stick.y);
       break;
+    }
   }
   return in.Sanitized();
 }
@@ -123,12 +140,127 @@ void VehicleMobileButtons::Update() {
 
 namespace gh {
 
-// On-screen widgets: built on the UI when it is there (VehicleMobileWidgets.cpp).
-#if 1  // widgets: next step
+// --- the on-screen widgets --------------------------------------------------------------------
+#if GH_VEHICLE_WITH_UI
+
+struct VehicleMobileButtons::Widgets {
+  Ref<Object> canvas, arrows, wheel, stick;
+  Ref<MobileSteeringWheel> wheelControl;
+  Ref<MobileJoystick> stickControl;
+  bool shown = true;
+};
+
+namespace {
+
+constexpr glm::vec4 kControlColour{0.08f, 0.08f, 0.1f, 0.45f};
+constexpr glm::vec4 kKnobColour{0.9f, 0.9f, 0.9f, 0.6f};
+
+void Label(Scene& s, Object& parent, const char* text) {
+  Object& label = UIFactory::CreateText(s, "Label", &parent, text, 40);
+  label.GetComponent<RectTransform>()->Stretch();
+  if (auto* graphic = label.GetComponent<Graphic>()) graphic->raycastTarget = false;
+}
+
+}  // namespace
+
+void VehicleMobileButtons::BuildWidgets() {
+  Scene& s = GetScene();
+  widgets_ = std::make_unique<Widgets>();
+  Object& canvas = UIFactory::CreateCanvas(s, "MobileControls", 20, &GetObject());
+  widgets_->canvas.Reset(&canvas);
+  const auto hold = [&](const char* name, Object& parent, glm::vec2 anchor, glm::vec2 at,
+                        glm::vec2 size, MobileHoldButton::Setter set, const char* text) {
+    Object& o = UIFactory::CreateImage(s, name, &parent, kControlColour);
+    o.GetComponent<RectTransform>()->Place(anchor, at, size);
+    o.AddComponent<MobileHoldButton>(*this, set);
+    Label(s, o, text);
+  };
+  // Left thumb: arrows, a wheel or a joystick, by the phone control type.
+  Object& arrows = UIFactory::CreateElement(s, "Arrows", &canvas);
+  arrows.GetComponent<RectTransform>()->Stretch();
+  hold("Left", arrows, {0.f, 0.f}, {60.f, 60.f}, {220.f, 220.f}, &VehicleMobileButtons::SetLeft,
+       "<");
+  hold("Right", arrows, {0.f, 0.f}, {320.f, 60.f}, {220.f, 220.f}, &VehicleMobileButtons::SetRight,
+       ">");
+  widgets_->arrows.Reset(&arrows);
+
+  Object& wheel = UIFactory::CreateImage(s, "SteeringWheel", &canvas, kControlColour);
+  wheel.GetComponent<RectTransform>()->Place({0.f, 0.f}, {60.f, 60.f}, {420.f, 420.f});
+  Object& spoke = UIFactory::CreateImage(s, "Spoke", &wheel, kKnobColour);
+  spoke.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.f, 0.f}, {40.f, 380.f});
+  spoke.GetComponent<Graphic>()->raycastTarget = false;
+  widgets_->wheelControl.Reset(&wheel.AddComponent<MobileSteeringWheel>(settings_.wheelMaxAngle));
+  widgets_->wheel.Reset(&wheel);
+
+  Object& stick = UIFactory::CreateImage(s, "Joystick", &canvas, kControlColour);
+  stick.GetComponent<RectTransform>()->Place({0.f, 0.f}, {60.f, 60.f}, {360.f, 360.f});
+  Object& knob = UIFactory::CreateImage(s, "Knob", &stick, kKnobColour);
+  knob.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0.f, 0.f}, {150.f, 150.f});
+  knob.GetComponent<Graphic>()->raycastTarget = false;
+  widgets_->stickControl.Reset(
+      &stick.AddComponent<MobileJoystick>(knob.GetComponent<RectTransform>()));
+  widgets_->stick.Reset(&stick);
+
+  // Right thumb: pedals, handbrake, boost; the camera button in the corner.
+  hold("Gas", canvas, {1.f, 0.f}, {-60.f, 60.f}, {230.f, 330.f}, &VehicleMobileButtons::SetGas,
+       "GAS");
+  hold("Brake", canvas, {1.f, 0.f}, {-320.f, 60.f}, {220.f, 230.f}, &VehicleMobileButtons::SetBrake,
+       "BRAKE");
+  hold("Handbrake", canvas, {1.f, 0.f}, {-320.f, 320.f}, {200.f, 180.f},
+       &VehicleMobileButtons::SetHandbrake, "HAND");
+  hold("Boost", canvas, {1.f, 0.f}, {-60.f, 420.f}, {230.f, 180.f}, &VehicleMobileButtons::SetBoost,
+       "NOS");
+  Object& camera = UIFactory::CreateButton(s, "Camera", &canvas, "CAM", 34);
+  camera.GetComponent<RectTransform>()->Place({1.f, 1.f}, {-40.f, -40.f}, {170.f, 110.f});
+  camera.GetComponent<Button>()->onClick.AddListener([self = Ref<VehicleMobileButtons>(this)] {
+    if (self) self->OnCamera();
+  });
+  UpdateWidgets();
+}
+
+void VehicleMobileButtons::UpdateWidgets() {
+  if (!widgets_ || !widgets_->canvas) return;
+  const bool shown = Shown();
+  if (shown != widgets_->canvas->ActiveSelf()) widgets_->canvas->SetActive(shown);
+  if (!shown) return;
+  const MobileController type = GetEngine().Get<VehicleControllerSettings>().GetMobileController();
+  const auto show = [](const Ref<Object>& o, bool on) {
+    if (o && o->ActiveSelf() != on) o->SetActive(on);
+  };
+  show(widgets_->arrows, type == MobileController::TouchScreen);
+  show(widgets_->wheel, type == MobileController::SteeringWheel);
+  show(widgets_->stick, type == MobileController::Joystick);
+}
+
+void VehicleMobileButtons::DestroyWidgets() {
+  widgets_.reset();
+}
+
+float VehicleMobileButtons::WidgetWheel() const {
+  if (!widgets_ || !widgets_->wheelControl) return 0.f;
+  return widgets_->wheelControl->Value();
+}
+
+glm::vec2 VehicleMobileButtons::WidgetJoystick() const {
+  if (!widgets_ || !widgets_->stickControl) return glm::vec2(0.f);
+  return widgets_->stickControl->Value();
+}
+
+#else
+
 struct VehicleMobileButtons::Widgets {};
 void VehicleMobileButtons::BuildWidgets() {}
 void VehicleMobileButtons::UpdateWidgets() {}
-void VehicleMobileButtons::DestroyWidgets() {}
+void VehicleMobileButtons::DestroyWidgets() {
+  widgets_.reset();
+}
+float VehicleMobileButtons::WidgetWheel() const {
+  return 0.f;
+}
+glm::vec2 VehicleMobileButtons::WidgetJoystick() const {
+  return glm::vec2(0.f);
+}
+
 #endif
 
 }  // namespace gh

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <glm/glm.hpp>
+#include <memory>
 
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
@@ -64,6 +65,8 @@ class VehicleMobileButtons : public Component {
   void BuildWidgets();
   void UpdateWidgets();
   void DestroyWidgets();
+  float WidgetWheel() const;
+  glm::vec2 WidgetJoystick() const;
 
   MobileButtonsSettings settings_;
   float gas_ = 0.f, brake_ = 0.f, left_ = 0.f, right_ = 0.f, handbrake_ = 0.f, boost_ = 0.f;
@@ -72,7 +75,7 @@ class VehicleMobileButtons : public Component {
   float buttonSteer_ = 0.f;  // ramped from the left/right buttons
   float tilt_ = 0.f;
   struct Widgets;
-  Widgets* widgets_ = nullptr;  // owned; null without the UI
+  std::unique_ptr<Widgets> widgets_;  // null without the UI
 };
 
 }  // namespace gh

@@ -14,6 +14,10 @@
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
 #endif
+#if GH_VEHICLE_WITH_UI
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/UISystem.h"
+#endif
 
 namespace gh::test {
 namespace {
@@ -272,6 +276,60 @@ TEST_F(MobileScene, BoostInputAndCameraButton) {
   EXPECT_EQ(camera.Mode(), CameraMode::FPS);
   EXPECT_EQ(pressed, 1);
 }
+
+#if GH_VEHICLE_WITH_UI
+TEST_F(MobileScene, FingersOnTheOnScreenControlsDriveTheCar) {
+  Input& input = rig.scene.engine.Get<Input>();
+  rig.scene.engine.Get<UISystem>();
+  VehicleControllerSettings& settings = rig.scene.Settings();
+  settings.SetInputMode(InputMode::Mobile);
+  settings.SetMobileController(MobileController::TouchScreen);
+  rig.scene.Run(0.1);
+  const auto centre = [&](const char* path) {
+    Object* o = rig.scene.GetScene().Find(path);
+    return o ? o->GetComponent<RectTransform>()->ScreenRect().Center() : glm::vec2(-1.f);
+  };
+  input.FeedTouch(1, centre("MobileControls/Gas"), TouchPhase::Began);
+  input.FeedTouch(2, centre("Arrows/Right"), TouchPhase::Began);
+  rig.scene.Run(2.0);
+  EXPECT_GT(rig.car->SpeedKmh(), 10.f);
+  EXPECT_GT(rig.car->Inputs().steer, 0.9f);
+  input.FeedTouch(1, centre("MobileControls/Gas"), TouchPhase::Ended);
+  input.FeedTouch(2, centre("Arrows/Right"), TouchPhase::Ended);
+  rig.scene.Run(0.5);
+  EXPECT_EQ(buttons->GasInput(), 0.f);
+
+  // The wheel: a quarter turn clockwise from the top is a third of the way to full lock.
+  settings.SetMobileController(MobileController::SteeringWheel);
+  rig.scene.Run(0.05);
+  const glm::vec2 c = centre("SteeringWheel");
+  input.FeedTouch(3, c + glm::vec2(0.f, 150.f), TouchPhase::Began);
+  rig.scene.Run(1.0 / 60.0);
+  input.FeedTouch(3, c + glm::vec2(106.f, 106.f), TouchPhase::Moved);
+  rig.scene.Run(1.0 / 60.0);
+  input.FeedTouch(3, c + glm::vec2(150.f, 0.f), TouchPhase::Moved);
+  rig.scene.Run(1.0 / 60.0);
+  EXPECT_NEAR(buttons->SteerInput(), 1.f / 3.f, 0.05f);
+  input.FeedTouch(3, c + glm::vec2(150.f, 0.f), TouchPhase::Ended);
+  rig.scene.Run(0.5);
+  EXPECT_EQ(buttons->SteerInput(), 0.f);  // sprang back
+
+  // The joystick pushed up and to the left: gas and left steering.
+  settings.SetMobileController(MobileController::Joystick);
+  rig.scene.Run(0.05);
+  const glm::vec2 j = centre("Joystick");
+  input.FeedTouch(4, j, TouchPhase::Began);
+  rig.scene.Run(1.0 / 60.0);
+  input.FeedTouch(4, j + glm::vec2(-400.f, 400.f), TouchPhase::Moved);
+  rig.scene.Run(1.0 / 60.0);
+  EXPECT_NEAR(buttons->SteerInput(), -0.707f, 0.05f);
+  EXPECT_NEAR(buttons->GasInput(), 0.707f, 0.05f);
+
+  settings.SetInputMode(InputMode::Keyboard);
+  rig.scene.Run(0.05);
+  EXPECT_FALSE(rig.scene.GetScene().Find("MobileControls")->ActiveSelf());
+}
+#endif
 
 // --- damage, smoke, lights
 // ------------------------------------------------------------------------------
