@@ -61,20 +61,24 @@ AppearanceComponents AttachAppearance(Object& carRoot, const AppearanceParts& pa
   FillEdits(*out.edits, parts);
   out.wheels = &carRoot.AddComponent<VehicleWheelManager>();
   FillWheels(*out.wheels, parts);
-  if (parts.interiorCategory) {
+  Ref<Object> interior = parts.interior;
+  if (!interior && parts.interiorCategory) {
     const std::vector<WheelCollider*> steered = FrontWheels(parts);
     out.interior =
         InteriorModel::Build(carRoot, *parts.interiorCategory, parts.interiorFit, steered);
+    interior = out.interior.root;
+  }
+  if (interior) {
     out.look = &carRoot.AddComponent<CarLookController>();
     out.look->exterior = parts.exterior;
-    out.look->interior = out.interior.root;
+    out.look->interior = interior;
     out.look->items = parts.items;
     out.look->enableInteriorOnStart = parts.enableInteriorOnStart;
-    // The first-person camera looks from the driver's seat of this interior.
-    if (!carRoot.GetTransform().Find(kDriverCameraName)) {
-      Object& eye = carRoot.GetScene().CreateObject(kDriverCameraName, &carRoot);
-      eye.GetTransform().SetLocalPosition(out.interior.driverEye);
-    }
+  }
+  // The first-person camera looks from the driver's seat of the built interior.
+  if (out.interior.root && !carRoot.GetTransform().Find(kDriverCameraName)) {
+    Object& eye = carRoot.GetScene().CreateObject(kDriverCameraName, &carRoot);
+    eye.GetTransform().SetLocalPosition(out.interior.driverEye);
   }
   return out;
 }

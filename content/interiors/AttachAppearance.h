@@ -68,7 +68,10 @@ struct AppearanceParts {
   // models: the wheel component keeps the template's own wheel meshes switched off.
   Ref<Object> exterior;
   std::vector<Ref<Object>> items;  // hidden with the exterior (driver figure, helmet...)
-  std::optional<VehicleCategory> interiorCategory;  // none: no interior model is built
+  // The interior: the template's own model, or one built for the category; with neither
+  // the car has no interior view.
+  Ref<Object> interior;
+  std::optional<VehicleCategory> interiorCategory;
   InteriorFit interiorFit;
   bool enableInteriorOnStart = false;
 };
@@ -77,6 +80,7 @@ struct AppearanceComponents {
   CarEdits* edits = nullptr;
   VehicleWheelManager* wheels = nullptr;
   CarLookController* look = nullptr;  // null without an interior
+  // The built interior (empty when the template brought its own).
   InteriorLayout interior;
 };
 
