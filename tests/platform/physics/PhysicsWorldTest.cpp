@@ -118,6 +118,30 @@ TEST(PhysicsBodies, ChildCollidersFormOneCompoundBody) {
   EXPECT_NEAR(root->GetTransform().Position().y, 0.5f, 0.05f);
 }
 
+TEST(PhysicsBodies, InterpolatedBodiesMoveSmoothlyBetweenSteps) {
+  Object* box = nullptr;
+  PhysicsScene scene([&](Scene& s) {
+    box = &MakeBox(s, "Box", {0.f, 10.f, 0.f});
+    box->GetComponent<Rigidbody>()->SetUseGravity(false);
+    box->GetComponent<Rigidbody>()->SetInterpolate(true);
+  });
+  box->GetComponent<Rigidbody>()->SetVelocity({6.f, 0.f, 0.f});
+  scene.Run(0.5, 0.02);
+  // Frames of 5 ms: four per step; the shown position grows every frame, not every fourth.
+  float last = box->GetTransform().Position().x;
+  int grew = 0;
+  for (int i = 0; i < 20; ++i) {
+    scene.engine.Frame(0.005);
+    const float x = box->GetTransform().Position().x;
+    if (x > last + 1e-4f) ++grew;
+    EXPECT_GE(x, last - 1e-5f);
+    last = x;
+  }
+  EXPECT_GE(grew, 18);
+  // The body itself is not held back: its velocity is untouched by the display poses.
+  EXPECT_NEAR(box->GetComponent<Rigidbody>()->Velocity().x, 6.f, 1e-3f);
+}
+
 TEST(PhysicsBodies, SleepsAtRestAndWakes) {
   Object* box = nullptr;
   PhysicsScene scene([&](Scene& s) {

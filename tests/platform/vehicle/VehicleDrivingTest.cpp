@@ -258,6 +258,20 @@ TEST(VehicleDriving, NamedWheelsAreFoundByPosition) {
   EXPECT_EQ(rig.car->AllWheelColliders().size(), 4u);
 }
 
+TEST(VehicleDriving, SameInputsGiveTheSameDrive) {
+  const auto drive = [](int preset) {
+    OneCar rig({.spec = Spec(180.f)});
+    rig.scene.Settings().SetBehaviour(preset);
+    rig.Drive({.throttle = 1.f});
+    rig.scene.Run(3.0);
+    rig.Drive({.throttle = 0.7f, .steer = 0.8f, .handbrake = 0.3f});
+    rig.scene.Run(2.0);
+    return rig.scene.GetScene().System<PhysicsWorld>().StateHash();
+  };
+  EXPECT_EQ(drive(BehaviourPreset::kDrift), drive(BehaviourPreset::kDrift));
+  EXPECT_NE(drive(BehaviourPreset::kDrift), drive(BehaviourPreset::kNormal));
+}
+
 TEST(VehicleDriving, BadInputsAndIncompleteCarsKeepStepping) {
   const float nan = std::nanf("");
   OneCar rig;
