@@ -109,6 +109,18 @@ glm::vec3 Rigidbody::WorldCenterOfMass() const {
   return GetTransform().TransformPoint(CenterOfMass());
 }
 
+glm::vec3 Rigidbody::Position() const {
+  const btRigidBody* body = Body();
+  if (!body) return GetTransform().Position();
+  const btTransform& t = body->getWorldTransform();
+  return ToGlm(t.getOrigin()) - ToGlm(t.getRotation()) * com_;
+}
+
+glm::quat Rigidbody::Rotation() const {
+  const btRigidBody* body = Body();
+  return body ? ToGlm(body->getWorldTransform().getRotation()) : GetTransform().Rotation();
+}
+
 // --- motion -----------------------------------------------------------------------------------
 glm::vec3 Rigidbody::Velocity() const {
   const btRigidBody* body = Body();

@@ -59,6 +59,10 @@ class Rigidbody : public Component {
   void SetCenterOfMass(const glm::vec3& local);
   void ResetCenterOfMass();
   glm::vec3 WorldCenterOfMass() const;
+  // The body's own pose as the last step left it (the object's transform may show an
+  // interpolated one between steps).
+  glm::vec3 Position() const;
+  glm::quat Rotation() const;
 
   // --- motion. NaN or infinite arguments are ignored.
   glm::vec3 Velocity() const;

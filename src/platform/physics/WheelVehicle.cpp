@@ -125,14 +125,19 @@ void WheelVehicle::Rebuild(std::span<WheelCollider* const> wheels) {
 void WheelVehicle::BeforeStep(float) {
   btRigidBody& chassis = *getRigidBody();
   raycaster.mask = rb_.world_ ? rb_.world_->CollisionMask(rb_.handle_.layer) : kAllLayers;
-  const btTransform toChassis = chassis.getWorldTransform().inverse();
+  // Wheel places are read relative to the car's object, whose transform may show an
+  // interpolated pose: both lag alike, so the offset is exact.
+  const Transform& car = rb_.GetTransform();
+  const glm::quat toCar = glm::inverse(car.Rotation());
+  const glm::vec3 carPosition = car.Position();
   const float mass = chassis.getInvMass() > 0.f ? 1.f / chassis.getInvMass() : 1.f;
   for (int i = 0; i < getNumWheels(); ++i) {
     const WheelCollider& w = *wheels_[i];
     const WheelColliderSettings& s = w.settings;
     btWheelInfo& info = m_wheelInfo[i];
     // The collider's place may move (track offsets, suspension tricks): follow it.
-    info.m_chassisConnectionPointCS = toChassis * ToBt(w.GetTransform().Position());
+    info.m_chassisConnectionPointCS =
+        ToBt(toCar * (w.GetTransform().Position() - carPosition) - rb_.com_);
     info.m_wheelsRadius = Sanitized(s.radius, 0.34f, 0.05f);
     info.m_suspensionRestLength1 = Sanitized(s.suspensionDistance, 0.2f, 0.01f);
     info.m_maxSuspensionTravelCm = info.m_suspensionRestLength1 * 100.f;

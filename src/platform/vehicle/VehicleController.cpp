@@ -462,10 +462,9 @@ void VehicleController::FixedUpdate() {
     if (startTimer_ <= 0.f) SetEngineRunning(true);
   }
 
-  // Motion as the last step left it.
-  const Transform& t = GetTransform();
+  // Motion as the last step left it (the body's pose, not an interpolated display pose).
   const glm::vec3 velocity = rb->Velocity();
-  const glm::vec3 local = glm::inverse(t.Rotation()) * velocity;
+  const glm::vec3 local = glm::inverse(rb->Rotation()) * velocity;
   forwardSpeed_ = local.z;
   speedKmh_ = glm::length(velocity) * 3.6f;
   driftAngle_ =
@@ -610,8 +609,9 @@ void VehicleController::ApplyHelpers(const BehaviourPreset& preset, float dt) {
   int grounded = 0;
   for (const WheelCollider* w : wheels_) grounded += w->IsGrounded() ? 1 : 0;
   if (grounded < 2) return;
-  const Transform& t = GetTransform();
-  const glm::vec3 up = t.Up();
+  const glm::quat rotation = rb.Rotation();
+  const glm::vec3 up = rotation * glm::vec3(0.f, 1.f, 0.f);
+  const glm::vec3 forward = rotation * glm::vec3(0.f, 0.f, 1.f);
   glm::vec3 velocity = rb.Velocity();
   glm::vec3 angular = rb.AngularVelocity();
   const float yawRate = glm::dot(angular, up);
@@ -631,7 +631,7 @@ void VehicleController::ApplyHelpers(const BehaviourPreset& preset, float dt) {
     const float speed = glm::length(along);
     if (speed > 1.f && linear > 0.f) {
       // Turn the velocity part of the way towards the heading (or straight back when reversing).
-      glm::vec3 heading = t.Forward() - up * glm::dot(t.Forward(), up);
+      glm::vec3 heading = forward - up * glm::dot(forward, up);
       if (glm::dot(heading, heading) > 1e-6f) {
         heading = glm::normalize(heading) * (glm::dot(along, heading) >= 0.f ? 1.f : -1.f);
         const float k = Clamped(linear * dt * kHelperRate, 0.f, 1.f);
@@ -661,7 +661,7 @@ void VehicleController::ApplyAero(const BehaviourPreset& preset) {
   rb.AddForce(-velocity * speed * std::max(spec_.dragCoefficient, 0.f));
   const float down =
       std::max(spec_.downforce, 0.f) * preset.downforceScale * forwardSpeed_ * forwardSpeed_;
-  rb.AddForce(-GetTransform().Up() * down);
+  rb.AddForce(-(rb.Rotation() * glm::vec3(0.f, 1.f, 0.f)) * down);
 }
 
 // --- per frame: wheel models and effects
@@ -672,6 +672,16 @@ void VehicleController::LateUpdate() {
 }
 
 void VehicleController::PlaceWheelModels() {
+  const Rigidbody* rb = Body();
+  if (!rb) return;
+  // Wheel poses come from the last step; the car may be shown between steps, so each
+  // wheel is placed relative to where the car is shown.
+  const glm::quat bodyRotation = rb->Rotation();
+  const glm::quat toBody = glm::inverse(bodyRotation);
+  const glm::vec3 bodyPosition = rb->Position();
+  const Transform& car = GetTransform();
+  const glm::vec3 carPosition = car.Position();
+  const glm::quat carRotation = car.Rotation();
   for (std::size_t i = 0; i < wheels_.size(); ++i) {
     Object* model = wheels_[i]->wheelModel.Get();
     if (!model) continue;
@@ -679,8 +689,8 @@ void VehicleController::PlaceWheelModels() {
     glm::quat rotation;
     wheels_[i]->GetWorldPose(position, rotation);
     Transform& mt = model->GetTransform();
-    mt.SetPosition(position);
-    mt.SetRotation(rotation * modelOffsets_[i]);
+    mt.SetPosition(carPosition + carRotation * (toBody * (position - bodyPosition)));
+    mt.SetRotation(carRotation * (toBody * rotation) * modelOffsets_[i]);
   }
 }
 

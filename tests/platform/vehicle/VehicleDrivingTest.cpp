@@ -248,6 +248,22 @@ TEST(VehicleDriving, WheelModelsFollowAndSpinWithTheirWheels) {
   EXPECT_LT(std::abs(glm::dot(before, model.GetTransform().Rotation())), 0.9999f);
 }
 
+TEST(VehicleDriving, WheelModelsStayOnAnInterpolatedCar) {
+  OneCar rig({.spec = Spec(150.f), .interpolate = true});
+  Object& model = *rig.car->RearRightWheelCollider()->wheelModel.Get();
+  const glm::vec3 rest =
+      rig.car->GetTransform().InverseTransformPoint(model.GetTransform().Position());
+  rig.Drive({.throttle = 1.f, .steer = 0.3f});
+  rig.scene.RunUntil([&] { return rig.car->SpeedKmh() > 80.f; }, 30.0);
+  for (int i = 0; i < 50; ++i) {
+    rig.scene.engine.Frame(1.0 / 144.0);  // shown between steps
+    const glm::vec3 now =
+        rig.car->GetTransform().InverseTransformPoint(model.GetTransform().Position());
+    EXPECT_NEAR(now.x, rest.x, 0.05f);
+    EXPECT_NEAR(now.z, rest.z, 0.05f);
+  }
+}
+
 TEST(VehicleDriving, NamedWheelsAreFoundByPosition) {
   OneCar rig;
   const Scene& s = rig.scene.GetScene();

@@ -32,6 +32,7 @@ struct CarOptions {
   VehicleSpec spec{};
   bool wheels = true;
   bool wheelModels = true;
+  bool interpolate = false;
 };
 
 inline VehicleController& BuildCar(Scene& s, const CarOptions& o = {}) {
