@@ -3,7 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "content/scenes/DayClassicScene.h"
+#include "content/scenes/DayGreenlandsScene.h"
 #include "content/scenes/LobbyScene.h"
+#include "content/scenes/NightModernCityScene.h"
+#include "content/scenes/drive/OnlineMapPlaceholder.h"
 #include "content/scenes/TestTrackScene.h"
 #include "content/vinyls/VinylTextures.h"
 #include "content/wheels/WheelAssets.h"
@@ -32,6 +36,13 @@ void RegisterContent(Engine& engine) {
   VinylTextures::Register(engine.GetResources());
   // Build list: positions are part of the game (online maps are chosen by position).
   engine.AddScene("Lobby", BuildLobbyScene);
+  // Positions 1, 5 and 6 are online maps; the online rooms replace these stand-ins.
+  engine.AddScene("Drift Zone", BuildOnlineMapPlaceholder);
+  engine.AddScene("Day_Classic", BuildDayClassicScene);
+  engine.AddScene("night_moderncity", BuildNightModernCityScene);
+  engine.AddScene("Day_Greenlands", BuildDayGreenlandsScene);
+  engine.AddScene("de_dust_day", BuildOnlineMapPlaceholder);
+  engine.AddScene("de_dust_night", BuildOnlineMapPlaceholder);
   // After the game's build list (its positions are fixed): a test track for driving.
   RegisterTestTrack(engine);
 }

@@ -40,6 +40,8 @@ class RoadPath {
   float Delta(float a, float b) const;
   RoadFrame At(float s) const;
   glm::vec3 PointAt(float s, float lateral) const;
+  // The point index starting the stretch that holds `s` (a good projection hint).
+  std::size_t IndexAt(float s) const { return SegmentAt(Normalise(s)); }
   // Nearest point, searched around `hint` (a point index kept by the caller between calls,
   // updated here); a hint out of range searches the whole road.
   RoadProjection Project(const glm::vec3& world, std::size_t& hint) const;

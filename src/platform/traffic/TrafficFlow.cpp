@@ -10,6 +10,7 @@ namespace gh {
 namespace {
 constexpr float kKmh = 1.f / 3.6f;
 constexpr int kPopulateAttempts = 64;
+constexpr float kRetrySeconds = 0.5f;
 
 float Smooth(float t) {
   return t * t * (3.f - 2.f * t);
@@ -176,7 +177,7 @@ bool TrafficFlow::TrySpawn(std::size_t slot, float nearDistance, float farDistan
   return false;
 }
 
-void TrafficFlow::Recycle() {
+void TrafficFlow::Recycle(float dt) {
   const float length = road_->Length();
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     TrafficCar& car = cars_[slot];
@@ -203,8 +204,13 @@ void TrafficFlow::Recycle() {
         break;
       case TrafficCarMode::Parked:
         if (car.retiring) break;
-        if (!TrySpawn(slot, settings_.spawnAheadMin, settings_.aheadDistance, 1.f))
-          TrySpawn(slot, settings_.spawnBehindMin, settings_.behindDistance, -1.f);
+        if (car.retry > 0.f) {
+          car.retry -= dt;
+          break;
+        }
+        if (!TrySpawn(slot, settings_.spawnAheadMin, settings_.aheadDistance, 1.f) &&
+            !TrySpawn(slot, settings_.spawnBehindMin, settings_.behindDistance, -1.f))
+          car.retry = kRetrySeconds;  // the road is full here; look again in a moment
         break;
     }
   }
@@ -314,7 +320,7 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     if (std::abs(focus->velocityAlong) > 1.f) travel_ = focus->velocityAlong > 0.f ? 1.f : -1.f;
   }
   BuildLanes(focus);  // spawns check their place against the player
-  Recycle();
+  Recycle(dt);
   BuildLanes(focus);
 
   // Every car decides from the same picture of the road, then all move.

@@ -74,6 +74,7 @@ struct TrafficCar {
   int body = 0;
   int paint = 0;
   bool retiring = false;  // parks instead of respawning (the density went down)
+  float retry = 0.f;      // parked without a free place: seconds before trying again
 };
 
 // The player's car as the flow sees it.
@@ -136,7 +137,7 @@ class TrafficFlow {
     int slot;     // -1: the player
   };
   void BuildLanes(const std::optional<TrafficFocus>& focus);
-  void Recycle();
+  void Recycle(float dt);
   bool TrySpawn(std::size_t slot, float nearDistance, float farDistance, float side,
                 int attempts = 16);
   void Spawn(TrafficCar& car, int lane, float s, float speed);

@@ -372,8 +372,7 @@ void TrafficSystem::ProjectDetached(std::size_t slot) {
   const Object* object = cars_[slot].object.Get();
   const Rigidbody* rb = cars_[slot].body.Get();
   if (!object || !rb) return;
-  std::size_t hint = static_cast<std::size_t>(-1);
-  const RoadProjection p = road_->Project(object->GetTransform().Position(), hint);
+  const RoadProjection p = road_->Project(object->GetTransform().Position(), cars_[slot].hint);
   const glm::vec3 forward = road_->At(p.s).forward;
   flow_->UpdateDetached(slot, p.s, p.lateral, glm::dot(rb->Velocity(), forward));
 }
@@ -383,6 +382,7 @@ void TrafficSystem::Arm(std::size_t slot) {
   const TrafficCar& state = flow_->Car(slot);
   const glm::vec3 velocity = LaneVelocity(state);
   car.armedSpeed = flow_->VelocityAlong(state);
+  car.hint = road_->IndexAt(state.s);
   flow_->Detach(slot);
   car.vehicle->armed = true;
   car.body->SetKinematic(false);
@@ -405,6 +405,7 @@ void TrafficSystem::Wreck(std::size_t slot) {
   if (vehicle.struck_) return;
   if (!vehicle.armed) {
     const glm::vec3 velocity = LaneVelocity(flow_->Car(slot));
+    car.hint = road_->IndexAt(flow_->Car(slot).s);
     flow_->Detach(slot);
     car.body->SetKinematic(false);
     car.body->SetVelocity(velocity);
@@ -443,8 +444,8 @@ void TrafficSystem::Knocked(TrafficVehicle& vehicle, const Collision& collision)
 
 // --- walkers
 
-void TrafficSystem::PlaceWalker(Walker& walker, float nearDistance, float farDistance) {
-  const float focusS = haveLastFocus_ ? road_->Project(lastFocusPosition_, focusHint_).s : 0.f;
+void TrafficSystem::PlaceWalker(Walker& walker, float focusS, float nearDistance,
+                                float farDistance) {
   const float side = (rng_() & 1) ? 1.f : -1.f;
   const float d = std::uniform_real_distribution<float>(nearDistance, farDistance)(rng_);
   walker.s = road_->Normalise(focusS + side * d);
@@ -463,15 +464,15 @@ void TrafficSystem::StepWalkers(float dt, const PlayerPose& player) {
     TrafficPedestrian* pedestrian = walker.pedestrian.Get();
     if (!object || !pedestrian) continue;
     if (!walker.placed) {
-      PlaceWalker(walker, 10.f, window);
+      PlaceWalker(walker, focusS, 10.f, window);
     } else if (pedestrian->downSeconds_ > 0.f) {
       pedestrian->downSeconds_ -= dt;
-      if (pedestrian->downSeconds_ <= 0.f) PlaceWalker(walker, window * 0.5f, window);
+      if (pedestrian->downSeconds_ <= 0.f) PlaceWalker(walker, focusS, window * 0.5f, window);
       continue;  // lying where it fell
     } else {
       walker.s = road_->Normalise(walker.s + walker.direction * walker.speed * dt);
       if (std::abs(road_->Delta(focusS, walker.s)) > window)
-        PlaceWalker(walker, window * 0.5f, window);
+        PlaceWalker(walker, focusS, window * 0.5f, window);
     }
     const float offset = settings_.pavements[static_cast<std::size_t>(walker.pavement)];
     const RoadFrame frame = road_->At(walker.s);

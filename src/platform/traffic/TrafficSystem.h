@@ -122,7 +122,8 @@ class TrafficSystem : public SceneSystem {
     std::uint32_t placedGeneration = 0;
     float lateral = 0.f;  // last lateral offset, for the heading during lane changes
     glm::vec3 velocity{0.f};
-    float armedSpeed = 0.f;  // m/s toward larger s while armed
+    float armedSpeed = 0.f;                           // m/s toward larger s while armed
+    std::size_t hint = static_cast<std::size_t>(-1);  // road point near it, for projections
   };
   struct Walker {
     Ref<Object> object;
@@ -151,7 +152,7 @@ class TrafficSystem : public SceneSystem {
   void Reset(std::size_t slot);
   void PlaceCars(float dt);
   void StepWalkers(float dt, const PlayerPose& player);
-  void PlaceWalker(Walker& walker, float nearDistance, float farDistance);
+  void PlaceWalker(Walker& walker, float focusS, float nearDistance, float farDistance);
   void ReportNearMisses(const PlayerPose& player);
   void Knocked(TrafficVehicle& vehicle, const Collision& collision);
   void Tripped(TrafficPedestrian& pedestrian, Collider& other);

@@ -1,0 +1,140 @@
+// A headless career run in each location: the selected car at full throttle through the
+// location's traffic (at least 40 cars), simulated seconds per wall second on one core;
+// the same run with the traffic removed, for the cost per traffic car; and the lane flow
+// of 64 cars on its own.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <memory>
+
+#include "content/Content.h"
+#include "content/scenes/drive/RoadDesign.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/traffic/TrafficFlow.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include "profile/PlayerWallet.h"
+#include "session/CareerPanel.h"
+#include "session/ScoreCounter.h"
+
+namespace {
+
+constexpr double kFrame = 1.0 / 60.0;
+
+const char* kLocations[] = {"Day_Classic", "Day_Greenlands", "night_moderncity"};
+
+// Full throttle, steering along the inner lane of its direction (a player who never lifts).
+gh::VehicleInputs Autopilot(gh::Engine& engine, const gh::RoadPath& road, std::size_t& hint) {
+  gh::VehicleInputs in{.throttle = 1.f};
+  const auto* car = engine.Get<gh::VehicleRegistry>().PlayerVehicle();
+  if (!car) return in;
+  const gh::Transform& t = car->GetTransform();
+  const gh::RoadProjection p = road.Project(t.Position(), hint);
+  const float ahead = std::max(15.f, car->SpeedKmh() / 3.6f * 0.9f);
+  const glm::vec3 target = road.PointAt(p.s + ahead, 1.75f);
+  glm::vec3 to = target - t.Position();
+  to.y = 0.f;
+  const glm::vec3 f = t.Forward();
+  const float angle = std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z);
+  in.steer = std::clamp(-angle / 0.35f, -1.f, 1.f);
+  return in;
+}
+
+gh::RoadDesign Design(std::string_view scene) {
+  if (scene == "Day_Greenlands") return gh::RoadDesign::Greenlands();
+  if (scene == "night_moderncity") return gh::RoadDesign::NightCity();
+  return gh::RoadDesign::Classic();
+}
+
+struct Run {
+  std::unique_ptr<gh::Engine> engine = std::make_unique<gh::Engine>();
+  std::shared_ptr<const gh::RoadPath> road;
+  std::size_t hint = static_cast<std::size_t>(-1);
+
+  void Frame() {
+    if (road) engine->Get<gh::VehicleRegistry>().SetScriptedInputs(Autopilot(*engine, *road, hint));
+    engine->Frame(kFrame);
+  }
+
+  explicit Run(const char* scene, bool traffic) {
+    gh::Log::SetEcho(false);
+    gh::CareerPanel::ResetToProcessStart();
+    gh::PlayerWallet::ResetToProcessStart();
+    if (!traffic) {
+      gh::CareerPanel::FreeDrive = 1;
+      gh::CareerPanel::NoTraffic = 0;
+    }
+    gh::RegisterContent(*engine);
+    engine->LoadScene(scene);
+    engine->Frame(kFrame);
+    road = Design(scene).path;              // the same loop the scene streams
+    for (int i = 0; i < 120; ++i) Frame();  // the car is picked up and rolling
+  }
+  int Cars() const {
+    const auto* traffic = engine->ActiveScene()->FindSystem<gh::TrafficSystem>();
+    return traffic ? traffic->CarsInPlay() : 0;
+  }
+};
+
+void CareerRun(benchmark::State& state, bool traffic) {
+  const char* location = kLocations[state.range(0)];
+  Run run(location, traffic);
+  state.SetLabel(location);
+  double simulated = 0.0;
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) {
+    for (int i = 0; i < 60; ++i) run.Frame();  // one simulated second
+    simulated += 1.0;
+  }
+  const double wall =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  state.counters["sim_per_wall"] = simulated / wall;
+  state.counters["traffic_cars"] = run.Cars();
+  if (auto* car = run.engine->Get<gh::VehicleRegistry>().PlayerVehicle())
+    state.counters["car_kmh"] = car->SpeedKmh();
+  gh::CareerPanel::ResetToProcessStart();
+}
+
+void BM_CareerRun(benchmark::State& state) {
+  CareerRun(state, true);
+}
+void BM_CareerRunWithoutTraffic(benchmark::State& state) {
+  CareerRun(state, false);
+}
+BENCHMARK(BM_CareerRun)->DenseRange(0, 2)->Unit(benchmark::kMillisecond)->Iterations(30);
+BENCHMARK(BM_CareerRunWithoutTraffic)
+    ->DenseRange(0, 2)
+    ->Unit(benchmark::kMillisecond)
+    ->Iterations(30);
+
+// The lane flow alone: 64 cars on four lanes, one 0.02 s step.
+void BM_TrafficFlowStep64(benchmark::State& state) {
+  std::vector<glm::vec3> points;
+  for (int i = 0; i < 2000; ++i) {
+    const float a = 6.2831853f * static_cast<float>(i) / 2000.f;
+    points.push_back({3000.f * std::sin(a), 0.f, 3000.f * std::cos(a)});
+  }
+  auto road = std::make_shared<gh::RoadPath>(points, true);
+  gh::TrafficFlowSettings settings;
+  settings.poolSize = 64;
+  gh::TrafficFlow flow(
+      road,
+      {{-5.25f, -1, 75, 100}, {-1.75f, -1, 90, 125}, {1.75f, 1, 90, 125}, {5.25f, 1, 75, 100}},
+      settings);
+  gh::TrafficFocus focus{0.f, 1.75f, 35.f};
+  flow.Populate(focus);
+  for (auto _ : state) {
+    focus.s = road->Normalise(focus.s + focus.velocityAlong * 0.02f);
+    flow.Step(0.02f, focus);
+  }
+  state.counters["cars"] = flow.CarsInPlay();
+}
+BENCHMARK(BM_TrafficFlowStep64)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,308 @@
+#include "content/scenes/drive/DrivingUi.h"
+
+#include <string>
+
+#include "content/scenes/drive/DriveUi.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/render/Camera.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/CanvasGroup.h"
+#include "platform/ui/RectTransform.h"
+#include "platform/ui/Slider.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/ui/UIImage.h"
+#include "platform/vehicle/VehicleMobileButtons.h"
+#include "session/DrivingHud.h"
+#include "session/GameCanvas.h"
+#include "session/GameFinish.h"
+#include "session/GameManager.h"
+#include "session/ScoreCounter.h"
+#include "session/SpeedUi.h"
+#include "session/TrafficAmount.h"
+#include "settings/Settings.h"
+
+namespace gh {
+
+namespace {
+using namespace ui;
+
+constexpr vec4 kFaded{1.f, 1.f, 1.f, 0.18f};
+constexpr vec4 kNitro{0.2f, 0.75f, 1.f, 1.f};
+
+Object& Group(Object& o, float alpha) {
+  o.AddComponent<CanvasGroup>().alpha = alpha;
+  return o;
+}
+
+struct Builder {
+  Scene& s;
+  DrivingUiLinks& links;
+  Sounds sounds;
+  GameCanvas* canvas = nullptr;
+  Object* root = nullptr;
+
+  void Hud() {
+    Object& hud = UIFactory::CreateElement(s, "Hud", root);
+    hud.GetComponent<RectTransform>()->Stretch();
+    canvas->Hud = &hud;
+    ScoreCounter& counter = *links.counter;
+
+    // Score, top left: a career run's own.
+    Object& score = Box(s, "ScorePanel", &hud, kTopLeft, {30.f, -30.f}, {420.f, 150.f}, kPanel);
+    Label(s, "ScoreLabel", &score, "SCORE", 30, kTopLeft, {24.f, -12.f}, {360.f, 44.f},
+          TextAnchor::MiddleLeft, kLabel);
+    counter.ScoreText = &TextOf(Label(s, "ScoreText", &score, "0", 64, kBottomLeft, {24.f, 14.f},
+                                      {372.f, 80.f}, TextAnchor::MiddleLeft, kAccent));
+    links.careerObjects.push_back(&score);
+    Object& free = Box(s, "FreeDrivePanel", &hud, kTopLeft, {30.f, -30.f}, {420.f, 90.f}, kPanel);
+    Label(s, "FreeDriveText", &free, "FREE DRIVE", 44, kCentre, {0.f, 0.f}, {400.f, 80.f},
+          TextAnchor::MiddleCenter, kAccent);
+    free.SetActive(false);
+    links.freeDriveObjects.push_back(&free);
+
+    // Near-miss pop-ups either side of the car.
+    for (const char* side : {"Left", "Right"}) {
+      const bool left = side[0] == 'L';
+      Object& popUp = Box(s, std::string(side) + "CounterGO", &hud, left ? kLeft : kRight,
+                          {left ? 160.f : -160.f, 120.f}, {300.f, 110.f}, {0.f, 0.f, 0.f, 0.35f});
+      Label(s, "NearMissLabel", &popUp, "NEAR MISS", 26, kTop, {0.f, -8.f}, {280.f, 36.f},
+            TextAnchor::MiddleCenter, kLabel);
+      Text& text = TextOf(Label(s, std::string(side) + "CounterText", &popUp, "+0", 56, kBottom,
+                                {0.f, 6.f}, {280.f, 66.f}, TextAnchor::MiddleCenter, kAccent));
+      popUp.SetActive(false);
+      (left ? counter.LeftCounterGO : counter.RightCounterGO) = &popUp;
+      (left ? counter.LeftCounterText : counter.RightCounterText) = &text;
+    }
+
+    Object& lives = Box(s, "UnlimitedLives", &hud, kTop, {0.f, -30.f}, {360.f, 64.f}, kPanel);
+    Label(s, "LivesText", &lives, "UNLIMITED LIVES", 30, kCentre, {0.f, 0.f}, {340.f, 56.f},
+          TextAnchor::MiddleCenter, kWhite);
+    lives.SetActive(false);
+    canvas->UnlimitedLives = &lives;
+
+    // Pause, respawn and horn, top right.
+    ButtonOf(MakeButton(s, sounds, "PauseButton", &hud, "II", 48, kTopRight, {-30.f, -30.f},
+                        {120.f, 120.f}))
+        .onClick.AddPersistent(canvas, "OnPause");
+    ButtonOf(MakeButton(s, sounds, "RespawnButton", &hud, "RESPAWN", 28, kTopRight, {-170.f, -30.f},
+                        {200.f, 80.f}))
+        .onClick.AddPersistent(links.manager, "OnRespawn");
+    ButtonOf(MakeButton(s, sounds, "HornButton", &hud, "HORN", 28, kTopRight, {-390.f, -30.f},
+                        {160.f, 80.f}))
+        .onClick.AddPersistent(links.manager, "OnHorn");
+
+    // Speedometer, bottom right above the pedals.
+    Object& meter =
+        Box(s, "Speedometer", &hud, kBottomRight, {-40.f, 300.f}, {420.f, 210.f}, kPanel);
+    Object& back = Label(s, "SpeedBack", &meter, "00", 110, kTopRight, {-150.f, -10.f},
+                         {250.f, 120.f}, TextAnchor::MiddleRight, kFaded);
+    Object& main = Label(s, "SpeedText", &meter, "0", 110, kTopRight, {-150.f, -10.f},
+                         {250.f, 120.f}, TextAnchor::MiddleRight, kWhite);
+    speedUi& pad = meter.AddComponent<speedUi>();
+    pad.Main = &TextOf(main);
+    pad.Back = &TextOf(back);
+    Label(s, "SpeedUnit", &meter, " KM/H", 32, kTopRight, {-20.f, -60.f}, {130.f, 50.f},
+          TextAnchor::MiddleLeft, kLabel);
+    Label(s, "GearLabel", &meter, "GEAR", 24, kBottomLeft, {20.f, 58.f}, {100.f, 30.f},
+          TextAnchor::MiddleLeft, kLabel);
+    Object& gear = Label(s, "GearText", &meter, "N", 48, kBottomLeft, {120.f, 44.f}, {80.f, 60.f},
+                         TextAnchor::MiddleLeft, kAccent);
+    Object& gauge = Box(s, "NitroGauge", &meter, kBottomLeft, {20.f, 16.f}, {380.f, 22.f},
+                        {0.f, 0.f, 0.f, 0.5f});
+    Object& bar = Box(s, "NitroBar", &gauge, kLeft, {0.f, 0.f}, {380.f, 22.f}, kNitro);
+    UIImage& fill = *bar.GetComponent<UIImage>();
+    fill.type = ImageType::Filled;
+    DrivingHud& readouts = meter.AddComponent<DrivingHud>();
+    readouts.SpeedText = &TextOf(main);
+    readouts.GearText = &TextOf(gear);
+    readouts.NitroBar = &fill;
+    readouts.NitroGauge = &gauge;
+
+    // Nitro effects: a blue glow at the screen's edge and on the boost control.
+    Object& glow = UIFactory::CreatePanel(s, "NosParticle", &hud, {0.2f, 0.6f, 1.f, 0.12f});
+    glow.GetComponent<UIImage>()->raycastTarget = false;
+    Object& spark1 = Box(s, "NosBtnParticle", &hud, kBottomRight, {-180.f, 520.f}, {120.f, 120.f},
+                         {0.3f, 0.8f, 1.f, 0.5f});
+    Object& spark2 = Box(s, "NosBtnParticle2", &hud, kBottomRight, {-160.f, 540.f}, {80.f, 80.f},
+                         {0.9f, 0.95f, 1.f, 0.7f});
+    for (Object* o : {&glow, &spark1, &spark2}) o->SetActive(false);
+    canvas->NosParticle = &glow;
+    canvas->NosBtnParticle = &spark1;
+    canvas->NosBtnParticle2 = &spark2;
+  }
+
+  void PauseMenu() {
+    Object& menu = UIFactory::CreatePanel(s, "PauseMenu", root, kDim);
+    canvas->PauseMenu = &menu;
+    Label(s, "PausedTitle", &menu, "PAUSED", 80, kTop, {0.f, -60.f}, {900.f, 110.f},
+          TextAnchor::MiddleCenter, kAccent);
+    ButtonOf(MakeButton(s, sounds, "ResumeButton", &menu, "RESUME", 40, kLeft, {120.f, 220.f},
+                        {420.f, 110.f}, kAccent))
+        .onClick.AddPersistent(canvas, "OnResume");
+    Object& restart = MakeButton(s, sounds, "RestartButton", &menu, "RESTART", 40, kLeft,
+                                 {120.f, 70.f}, {420.f, 110.f});
+    ButtonOf(restart).onClick.AddPersistent(canvas, "OnRestart");
+    canvas->RestartButton = &restart;
+    ButtonOf(MakeButton(s, sounds, "MenuButton", &menu, "GARAGE", 40, kLeft, {120.f, -80.f},
+                        {420.f, 110.f}))
+        .onClick.AddPersistent(canvas, "OnMenu");
+
+    Object& panel =
+        Box(s, "SettingsPanel", &menu, kRight, {-100.f, -20.f}, {1180.f, 760.f}, kPanel);
+    Settings& settings = panel.AddComponent<Settings>();
+    settings.DrivingCam = links.camera;
+    settings.FarnessCamera = static_cast<int>(links.farClip);
+    Row(panel, "CONTROLS", "ControllButton", {"WHEEL", "BUTTONS", "TILT", "JOYSTICK"}, -30.f,
+        "OnControlls", settings.ControllButtons, settings);
+    Row(panel, "GRAPHICS", "GraphicButton", {"LOW", "MEDIUM", "HIGH", "ULTRA"}, -230.f,
+        "OnGraphics", settings.GraphicButtons, settings);
+    Object& drift = MakeButton(s, sounds, "DriftButton", &panel, "DRIFT", 32, kTopLeft,
+                               {50.f, -450.f}, {320.f, 90.f});
+    drift.GetComponent<UIImage>()->color = Settings::kToggleOff;
+    ButtonOf(drift).onClick.AddPersistent(&settings, "OnDriftButton");
+    settings.DriftButton = &drift;
+    settings.DriftText = drift.GetTransform().Find("Text")->GetObject().GetComponent<Text>();
+
+    Label(s, "TrafficTitle", &panel, "TRAFFIC", 32, kTopLeft, {420.f, -430.f}, {300.f, 50.f},
+          TextAnchor::MiddleLeft, kAccent);
+    Object& slider =
+        Place(UIFactory::CreateSlider(s, "TrafficAmount_SLider", &panel, 0.f, 1.f, 0.5f), kTopLeft,
+              {420.f, -500.f}, {620.f, 50.f});
+    Object& info = Label(s, "InfoText", &panel, "LIGHTEST TRAFFIC (NONE IN FREE DRIVE)", 24,
+                         kTopLeft, {420.f, -560.f}, {700.f, 40.f}, TextAnchor::MiddleLeft, kLabel);
+    info.SetActive(false);
+    TrafficAmount& amount = panel.AddComponent<TrafficAmount>();
+    amount.TrafficAmount_SLider = slider.GetComponent<Slider>();
+    amount.InfoText = &info;
+    menu.SetActive(false);
+  }
+
+  void Row(Object& panel, const char* title, const char* name, std::array<const char*, 4> labels,
+           float y, const char* method, std::array<Ref<Button>, 4>& row, Settings& settings) {
+    Label(s, std::string(title) + "Title", &panel, title, 32, kTopLeft, {50.f, y}, {600.f, 50.f},
+          TextAnchor::MiddleLeft, kAccent);
+    for (int i = 0; i < 4; ++i) {
+      Object& b = MakeButton(s, sounds, name + std::to_string(i), &panel,
+                             labels[static_cast<std::size_t>(i)], 28, kTopLeft,
+                             {50.f + 275.f * static_cast<float>(i), y - 70.f}, {255.f, 90.f},
+                             Settings::kRowColour);
+      ButtonOf(b).onClick.AddPersistent(&settings, method, i);
+      row[static_cast<std::size_t>(i)] = &ButtonOf(b);
+    }
+  }
+
+  void Results() {
+    Object& panel = UIFactory::CreatePanel(s, "GameFinish", root, {0.02f, 0.02f, 0.03f, 0.92f});
+    GameFinish& finish = panel.AddComponent<GameFinish>();
+    finish.ScoreCounter_Script = links.counter;
+    canvas->GameFinish_Script = &finish;
+    Label(s, "ResultsTitle", &panel, "RUN COMPLETE", 72, kTop, {0.f, -50.f}, {1200.f, 100.f},
+          TextAnchor::MiddleCenter, kAccent);
+    const char* names[3] = {"CLASSIC HIGHWAY", "GREENLANDS", "NIGHT CITY"};
+    const vec4 pictures[3] = {
+        {0.35f, 0.55f, 0.85f, 1.f}, {0.25f, 0.6f, 0.25f, 1.f}, {0.25f, 0.15f, 0.45f, 1.f}};
+    for (int i = 0; i < 3; ++i) {
+      Object& plate = Label(s, std::string("LocationName") + std::to_string(i), &panel, names[i],
+                            40, kTopLeft, {140.f, -190.f}, {600.f, 60.f}, TextAnchor::MiddleLeft);
+      Object& picture = Box(s, std::string("LocationPicture") + std::to_string(i), &panel, kTopLeft,
+                            {140.f, -260.f}, {520.f, 300.f}, pictures[i]);
+      plate.SetActive(false);
+      picture.SetActive(false);
+      finish.NamesOfLocations.push_back(&plate);
+      finish.PicturesOfLocations.push_back(&picture);
+    }
+    struct Line {
+      const char* label;
+      const char* object;
+      Ref<Text>* field;
+    };
+    const Line lines[] = {{"SCORE", "ScoreText", &finish.ScoreText},
+                          {"BEST SCORE", "BestScoreText", &finish.BestScoreText},
+                          {"TOP SPEED", "MaxSpeedText", &finish.MaxSpeedText},
+                          {"BEST SPEED", "BestMaxSpeedText", &finish.BestMaxSpeedText},
+                          {"COINS EARNED", "TotalEarnedText", &finish.TotalEarnedText},
+                          {"WALLET", "NetWorthText", &finish.NetWorthText},
+                          {"TOTAL DISTANCE", "TotalDistanceText", &finish.TotalDistanceText},
+                          {"HERE", "CurrentDistanceText", &finish.CurrentDistanceText}};
+    float y = -190.f;
+    for (const Line& line : lines) {
+      Label(s, std::string(line.object) + "Label", &panel, line.label, 32, kTopRight, {-760.f, y},
+            {400.f, 56.f}, TextAnchor::MiddleLeft, kLabel);
+      *line.field = &TextOf(Label(s, line.object, &panel, "-", 40, kTopRight, {-140.f, y},
+                                  {600.f, 56.f}, TextAnchor::MiddleRight));
+      y -= 70.f;
+    }
+    Object& speedCup =
+        Box(s, "SpeedCup", &panel, kTopRight, {-60.f, -330.f}, {60.f, 60.f}, kAccent);
+    Object& scoreCup =
+        Box(s, "ScoreCup", &panel, kTopRight, {-60.f, -190.f}, {60.f, 60.f}, kAccent);
+    speedCup.SetActive(false);
+    scoreCup.SetActive(false);
+    finish.SpeedCup = &speedCup;
+    finish.ScoreCup = &scoreCup;
+    // The offer to double the coins; the rewarded advertisement shows and wires it.
+    Object& doubled =
+        Box(s, "DoublePanel", &panel, kBottomLeft, {140.f, 70.f}, {560.f, 120.f}, kPanel);
+    Label(s, "DoubleLabel", &doubled, "DOUBLE IT:", 32, kLeft, {20.f, 0.f}, {220.f, 60.f},
+          TextAnchor::MiddleLeft, kLabel);
+    finish.DoubleEarnedText =
+        &TextOf(Label(s, "DoubleEarnedText", &doubled, "0", 44, kRight, {-20.f, 0.f}, {300.f, 60.f},
+                      TextAnchor::MiddleRight, kAccent));
+    doubled.SetActive(false);
+    finish.DoublePanel = &doubled;
+    ButtonOf(MakeButton(s, sounds, "ContinueButton", &panel, "CONTINUE", 44, kBottomRight,
+                        {-140.f, 70.f}, {460.f, 120.f}, kAccent))
+        .onClick.AddPersistent(canvas, "OnContinue");
+    panel.SetActive(false);
+    canvas->ResultsPanel = &panel;
+  }
+
+  void NoCarNotice() {
+    Object& notice = UIFactory::CreatePanel(s, "NoCarNotice", root, kDim);
+    Label(s, "NoCarText", &notice, "THIS CAR COULD NOT BE LOADED", 52, kCentre, {0.f, 90.f},
+          {1400.f, 80.f}, TextAnchor::MiddleCenter);
+    ButtonOf(MakeButton(s, sounds, "BackToGarage", &notice, "BACK TO GARAGE", 40, kCentre,
+                        {0.f, -60.f}, {520.f, 120.f}, kAccent))
+        .onClick.AddPersistent(canvas, "OnMenu");
+    notice.SetActive(false);
+    links.noCarNotice = &notice;
+  }
+
+  void Loading() {
+    Object& loading = Group(UIFactory::CreatePanel(s, "Loading", root, {0.f, 0.f, 0.f, 1.f}), 0.f);
+    Label(s, "LoadingText", &loading, "LOADING", 60, kBottomRight, {-80.f, 60.f}, {500.f, 90.f},
+          TextAnchor::MiddleRight, kAccent);
+    Object& picture = Group(
+        Box(s, "car2", &loading, kCentre, {0.f, 40.f}, {900.f, 260.f}, {0.16f, 0.17f, 0.2f, 1.f}),
+        0.f);
+    Label(s, "car2Text", &picture, "GEARHOUSE", 90, kCentre, {0.f, 0.f}, {880.f, 200.f},
+          TextAnchor::MiddleCenter, kWhite);
+    loading.SetActive(false);
+    canvas->Loading = &loading;
+    canvas->car2 = &picture;
+  }
+};
+}  // namespace
+
+GameCanvas& BuildDrivingUi(Scene& scene, DrivingUiLinks& links) {
+  Object& root = UIFactory::CreateCanvas(scene, "GameCanvas");
+  GameCanvas& canvas = root.AddComponent<GameCanvas>();
+  // The on-screen pedals, wheel and boost of the vehicle controller (shown on phones).
+  canvas.MobileButtons = &root.AddComponent<VehicleMobileButtons>();
+  Builder b{scene, links, MakeSounds(scene, &root), &canvas, &root};
+  AudioSourceSettings coin;
+  coin.clip = scene.GetEngine().GetResources().Load<AudioClip>("Sounds/coin");
+  coin.volume = 0.6f;
+  links.counter->AddingScore =
+      &scene.CreateObject("AddingScore", &root).AddComponent<AudioSource>(coin);
+  b.Hud();
+  b.PauseMenu();
+  b.Results();
+  b.NoCarNotice();
+  b.Loading();
+  return canvas;
+}
+
+}  // namespace gh
