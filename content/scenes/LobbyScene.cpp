@@ -1,13 +1,641 @@
 #include "content/scenes/LobbyScene.h"
 
+#include <glm/gtc/quaternion.hpp>
+#include <string>
+#include <vector>
+
+#include "lobby/ButtonAnim_1.h"
+#include "lobby/CameraDragController.h"
+#include "lobby/CarManager.h"
+#include "lobby/CarsPropertiesUI.h"
+#include "lobby/GarageCamera.h"
+#include "lobby/LobbyManager.h"
+#include "lobby/SetFocusOnEnable.h"
+#include "lobby/UIManager.h"
+#include "lobby/UIScreen.h"
+#include "platform/audio/AudioClip.h"
+#include "platform/audio/AudioListener.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/ParticleSystem.h"
+#include "platform/render/ReflectionProbe.h"
+#include "platform/render/RenderSettings.h"
+#include "platform/ui/Button.h"
+#include "platform/ui/InputField.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/ui/UIImage.h"
+#include "profile/StarterSettings.h"
+#include "settings/Settings.h"
+#include "settings/click_sound.h"
 
 namespace gh {
 
-// A placeholder until the garage lands: a root for the screens and a stand for the car.
+namespace {
+
+using glm::vec2;
+using glm::vec3;
+using glm::vec4;
+
+// --- palette of the garage's user interface
+constexpr vec4 kPanel{0.05f, 0.06f, 0.08f, 0.78f};
+constexpr vec4 kButton{0.11f, 0.12f, 0.15f, 0.92f};
+constexpr vec4 kAccent{0.98f, 0.62f, 0.08f, 1.f};  // the studio's orange
+constexpr vec4 kDim{0.f, 0.f, 0.f, 0.7f};
+constexpr vec4 kLabel{0.72f, 0.75f, 0.8f, 1.f};
+constexpr vec4 kWhite{1.f};
+
+// Anchors of the parent rectangle (origin bottom-left).
+constexpr vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
+constexpr vec2 kLeft{0.f, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1.f, 0.5f};
+constexpr vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f};
+
+// Everything the wiring step needs from the builders.
+struct Lobby {
+  Scene* scene = nullptr;
+  LobbyManager* lobby = nullptr;
+  CarManager* garage = nullptr;
+  UIManager* screens = nullptr;
+  UIScreen* garageScreen = nullptr;
+  UIScreen* settingsScreen = nullptr;
+  UIScreen* careerScreen = nullptr;
+  UIScreen* studioScreen = nullptr;
+  UIScreen* upgradeScreen = nullptr;
+  AudioSource* clickSound = nullptr;
+  AudioSource* hoverSound = nullptr;
+};
+
+RectTransform& RectOf(Object& o) {
+  return *o.GetComponent<RectTransform>();
+}
+
+Object& Place(Object& o, vec2 anchor, vec2 position, vec2 size) {
+  RectOf(o).Place(anchor, position, size);
+  return o;
+}
+
+Text& TextOf(Object& o) {
+  return *o.GetComponent<Text>();
+}
+
+Object& Label(Scene& s, std::string name, Object* parent, std::string text, int size,
+              TextAnchor align = TextAnchor::MiddleLeft, vec4 colour = kWhite) {
+  Object& o = UIFactory::CreateText(s, std::move(name), parent, std::move(text), size);
+  Text& t = TextOf(o);
+  t.alignment = align;
+  t.color = colour;
+  t.wrap = false;
+  return o;
+}
+
+// A button with press feedback and the interface's click and hover sounds.
+Object& MakeButton(Lobby& l, std::string name, Object* parent, std::string label, int fontSize,
+                   vec4 colour = kButton) {
+  Scene& s = *l.scene;
+  Object& o = UIFactory::CreateButton(s, std::move(name), parent, std::move(label), fontSize);
+  o.GetComponent<UIImage>()->color = colour;
+  ButtonAnim_1& anim = o.AddComponent<ButtonAnim_1>();
+  anim.clickedScale = vec3(0.93f);
+  anim.animationDuration = 0.12f;
+  click_sound& sound = o.AddComponent<click_sound>();
+  sound.Click = l.clickSound;
+  sound.Hover = l.hoverSound;
+  return o;
+}
+
+Button& ButtonOf(Object& o) {
+  return *o.GetComponent<Button>();
+}
+
+// --- materials and meshes of the 3D set
+
+std::shared_ptr<Material> Surface(std::string name, vec4 colour, float metallic, float gloss,
+                                  ShaderKind kind = ShaderKind::Standard) {
+  auto m = std::make_shared<Material>(kind, std::move(name));
+  m->SetColor("_Color", colour);
+  m->SetFloat("_Metallic", metallic);
+  m->SetFloat("_Glossiness", gloss);
+  return m;
+}
+
+Object& Prop(Scene& s, std::string name, Object* parent, Mesh mesh,
+             std::shared_ptr<Material> material, vec3 position) {
+  Object& o = s.CreateObject(std::move(name), parent);
+  o.GetTransform().SetLocalPosition(position);
+  o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(material));
+  return o;
+}
+
+Object& Lamp(Scene& s, std::string name, Object* parent, LightType type, vec3 position, vec3 lookAt,
+             vec4 colour, float intensity, float range, float spot = 50.f) {
+  Object& o = s.CreateObject(std::move(name), parent);
+  o.GetTransform().SetLocalPosition(position);
+  o.GetTransform().LookAt(lookAt);
+  Light& light = o.AddComponent<Light>(type);
+  light.SetColor(colour);
+  light.SetIntensity(intensity);
+  light.SetRange(range);
+  if (type == LightType::Spot) light.SetSpotAngle(spot);
+  light.SetCastsShadows(type == LightType::Directional);
+  return o;
+}
+
+// --- the 3D sets
+
+constexpr float kStandHeight = 0.12f;
+
+void BuildGarageSet(Lobby& l, Object& root) {
+  Scene& s = *l.scene;
+  Object& set = s.CreateObject("GarageSet", &root);
+  auto concrete = Surface("Garage Floor", {0.16f, 0.165f, 0.17f, 1.f}, 0.1f, 0.55f);
+  auto wall = Surface("Garage Wall", {0.09f, 0.095f, 0.11f, 1.f}, 0.f, 0.3f);
+  auto panel = Surface("Wall Panel", {0.2f, 0.21f, 0.24f, 1.f}, 0.6f, 0.7f);
+  auto strip = Surface("Light Strip", {1.f, 0.96f, 0.9f, 1.f}, 0.f, 0.f, ShaderKind::Unlit);
+  auto accent = Surface("Accent Strip", kAccent, 0.f, 0.f, ShaderKind::Unlit);
+
+  Prop(s, "Floor", &set, MeshBuilder::Plane({40.f, 40.f}, {8, 8}, {8.f, 8.f}), concrete, vec3(0));
+  Prop(s, "BackWall", &set, MeshBuilder::Box({40.f, 8.f, 0.3f}), wall, {0.f, 4.f, -9.f});
+  Prop(s, "LeftWall", &set, MeshBuilder::Box({0.3f, 8.f, 30.f}), wall, {-11.f, 4.f, 3.f});
+  Prop(s, "RightWall", &set, MeshBuilder::Box({0.3f, 8.f, 30.f}), wall, {11.f, 4.f, 3.f});
+  for (int i = 0; i < 5; ++i) {  // ribbed panels behind the stand
+    const float x = -6.f + 3.f * static_cast<float>(i);
+    Prop(s, "WallPanel" + std::to_string(i), &set,
+         MeshBuilder::RoundedBox({2.6f, 4.f, 0.12f}, 0.05f), panel, {x, 2.6f, -8.8f});
+  }
+  for (int i = 0; i < 3; ++i) {  // ceiling light strips
+    const float z = -5.f + 4.f * static_cast<float>(i);
+    Prop(s, "CeilingStrip" + std::to_string(i), &set, MeshBuilder::Box({8.f, 0.06f, 0.25f}), strip,
+         {0.f, 6.f, z});
+  }
+  Prop(s, "FloorAccent", &set, MeshBuilder::Box({18.f, 0.01f, 0.08f}), accent, {0.f, 0.005f, -6.f});
+  l.lobby->GarageSpawn.push_back(&set);
+}
+
+void BuildStudioSet(Lobby& l, Object& root) {
+  Scene& s = *l.scene;
+  Object& set = s.CreateObject("StudioSet", &root);
+  auto cyclorama = Surface("Studio Floor", {0.86f, 0.87f, 0.89f, 1.f}, 0.f, 0.35f);
+  auto softbox = Surface("Softbox", {1.f, 1.f, 1.f, 1.f}, 0.f, 0.f, ShaderKind::Unlit);
+  auto rig = Surface("Light Rig", {0.12f, 0.12f, 0.13f, 1.f}, 0.7f, 0.6f);
+  Prop(s, "StudioFloor", &set, MeshBuilder::Cylinder(12.f, 0.02f, 64), cyclorama,
+       {0.f, 0.01f, 0.f});
+  Prop(s, "StudioBackdrop", &set, MeshBuilder::Cylinder(12.f, 9.f, 64, false), cyclorama,
+       {0.f, 4.5f, 0.f});
+  for (int i = 0; i < 3; ++i) {
+    const float x = -4.f + 4.f * static_cast<float>(i);
+    Prop(s, "Softbox" + std::to_string(i), &set, MeshBuilder::Box({2.4f, 0.05f, 1.2f}), softbox,
+         {x, 5.f, 0.f});
+    Prop(s, "Rig" + std::to_string(i), &set, MeshBuilder::Cylinder(0.03f, 1.5f, 8), rig,
+         {x, 5.8f, 0.f});
+  }
+  Lamp(s, "StudioKey", &set, LightType::Point, {0.f, 4.5f, 2.f}, vec3(0), {1.f, 1.f, 1.f, 1.f},
+       2.2f, 14.f);
+  set.SetActive(false);
+  l.lobby->StudioSpawn.push_back(&set);
+}
+
+// The stand the car on show sits on, its lights and the garage's dust.
+void BuildStand(Lobby& l, Object& root) {
+  Scene& s = *l.scene;
+  auto standTop = Surface("Stand Top", {0.08f, 0.08f, 0.09f, 1.f}, 0.3f, 0.55f);
+  auto ring = Surface("Stand Ring", kAccent, 0.f, 0.f, ShaderKind::Unlit);
+  Object& stand = Prop(s, "Stand", &root, MeshBuilder::Cylinder(3.4f, kStandHeight, 72), standTop,
+                       {0.f, kStandHeight * 0.5f, 0.f});
+  Prop(s, "StandRing", &stand, MeshBuilder::Torus(3.42f, 0.025f, 96, 6), ring,
+       {0.f, kStandHeight * 0.5f, 0.f});
+  // The ground the car rests on: the floor and the stand.
+  s.CreateObject("FloorCollider", &root)
+      .AddComponent<BoxCollider>(vec3(40.f, 0.2f, 40.f))
+      .GetTransform()
+      .SetPosition({0.f, -0.1f, 0.f});
+  Object& standCollider = s.CreateObject("StandCollider", &root);
+  standCollider.GetTransform().SetPosition({0.f, kStandHeight * 0.5f, 0.f});
+  standCollider.AddComponent<BoxCollider>(vec3(6.f, kStandHeight, 6.f));
+
+  Object& spot = s.CreateObject("CarsPosition", &root);
+  spot.GetTransform().SetPosition({0.f, kStandHeight + 0.02f, 0.f});
+  spot.GetTransform().SetEulerAngles({0.f, -12.f, 0.f});  // a front three-quarter view
+  l.garage->CarsPosition = &spot;
+
+  Object& lights = s.CreateObject("StandLights", &root);
+  Lamp(s, "KeyLight", &lights, LightType::Directional, {4.f, 8.f, 6.f}, vec3(0),
+       {1.f, 0.97f, 0.92f, 1.f}, 1.1f, 100.f);
+  Lamp(s, "SpotFront", &lights, LightType::Spot, {3.5f, 5.5f, 5.f}, vec3(0), kWhite, 3.f, 16.f,
+       55.f);
+  Lamp(s, "SpotBack", &lights, LightType::Spot, {-4.f, 5.5f, -4.f}, vec3(0),
+       {0.75f, 0.85f, 1.f, 1.f}, 2.4f, 16.f, 55.f);
+  Lamp(s, "RimLeft", &lights, LightType::Point, {-5.f, 2.5f, -2.f}, vec3(0), kAccent, 1.f, 9.f);
+  Lamp(s, "RimRight", &lights, LightType::Point, {5.f, 2.5f, -3.f}, vec3(0), {0.4f, 0.6f, 1.f, 1.f},
+       0.9f, 9.f);
+
+  Object& particles = s.CreateObject("GarageParticles", &root);
+  particles.GetTransform().SetPosition({0.f, 0.3f, 0.f});
+  particles.GetTransform().SetEulerAngles({-90.f, 0.f, 0.f});
+  ParticleSettings dust;
+  dust.startLifetime = 8.f;
+  dust.startSpeed = 0.12f;
+  dust.startSize = 0.035f;
+  dust.startColor = {1.f, 0.92f, 0.8f, 0.18f};
+  dust.emissionRate = 3.f;
+  dust.coneAngle = 60.f;
+  dust.shapeRadius = 4.f;
+  dust.endSize = 1.f;
+  dust.endAlpha = 0.f;
+  dust.maxParticles = 80;
+  dust.additive = true;
+  particles.AddComponent<ParticleSystem>(dust);
+  l.lobby->GarageParticles = &particles;
+
+  // Reflection set-ups: the high one switches between the garage and studio probes.
+  Object& high = s.CreateObject("HighReflection", &root);
+  Object& reflectGarage = s.CreateObject("ReflectionGarage", &high);
+  reflectGarage.AddComponent<ReflectionProbe>().SetIntensity(1.f);
+  Object& reflectStudio = s.CreateObject("ReflectionStudio", &high);
+  reflectStudio.AddComponent<ReflectionProbe>().SetIntensity(1.2f);
+  reflectStudio.SetActive(false);
+  Object& low = s.CreateObject("LowReflection", &root);
+  low.AddComponent<ReflectionProbe>().SetIntensity(0.4f);
+  low.SetActive(false);
+  l.lobby->ReflectionGarage = &reflectGarage;
+  l.lobby->ReflectionStudio = &reflectStudio;
+  s.CreateObject("CameraTarget", &root).GetTransform().SetPosition({0.f, 0.65f, 0.f});
+}
+
+void BuildCamera(Lobby& l) {
+  Scene& s = *l.scene;
+  Object& cam = s.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.GetTransform().SetPosition({-5.4f, 2.f, 6.2f});
+  cam.GetTransform().LookAt({0.f, 0.65f, 0.f});
+  Camera& camera = cam.AddComponent<Camera>();
+  camera.SetFieldOfView(45.f);
+  camera.SetFarClip(200.f);
+  cam.AddComponent<AudioListener>();
+  GarageCamera& orbit = cam.AddComponent<GarageCamera>();
+  orbit.target = s.Find("CameraTarget");
+  orbit.minDistance = 4.f;
+  orbit.maxDistance = 11.f;
+  orbit.yMinLimit = 3;
+  orbit.yMaxLimit = 40;
+}
+
+// --- the user interface
+
+void BuildSounds(Lobby& l) {
+  Scene& s = *l.scene;
+  Engine& engine = s.GetEngine();
+  Object& sounds = s.CreateObject("UISounds");
+  AudioSourceSettings click;
+  click.clip = engine.GetResources().Load<AudioClip>("Sounds/click");
+  click.volume = 0.8f;
+  l.clickSound = &s.CreateObject("Click", &sounds).AddComponent<AudioSource>(click);
+  AudioSourceSettings hover;
+  hover.clip = engine.GetResources().Load<AudioClip>("Sounds/slider_tick");
+  hover.volume = 0.35f;
+  l.hoverSound = &s.CreateObject("Hover", &sounds).AddComponent<AudioSource>(hover);
+}
+
+UIScreen& MakeScreen(Lobby& l, std::string name, Object& parent) {
+  Object& o = UIFactory::CreateLayer(*l.scene, std::move(name), &parent);
+  return o.AddComponent<UIScreen>();
+}
+
+// The title bar shown over every screen: title, coins and the settings and back keys.
+void BuildHud(Lobby& l, Object& canvas) {
+  Scene& s = *l.scene;
+  Object& bar = UIFactory::CreateImage(s, "TopBar", &canvas, kPanel);
+  RectOf(bar).anchorMin = {0.f, 1.f};
+  RectOf(bar).anchorMax = {1.f, 1.f};
+  RectOf(bar).pivot = {0.5f, 1.f};
+  RectOf(bar).sizeDelta = {0.f, 110.f};
+  Object& garageText =
+      Place(Label(s, "GarageText", &bar, "GARAGE", 54), kLeft, {160.f, 0.f}, {600.f, 90.f});
+  Object& backText =
+      Place(Label(s, "BackText", &bar, "BACK", 54), kLeft, {160.f, 0.f}, {600.f, 90.f});
+  backText.SetActive(false);
+  l.lobby->GarageText = &garageText;
+  l.lobby->BackText = &backText;
+
+  Object& back =
+      Place(MakeButton(l, "BackButton", &bar, "<", 60), kLeft, {20.f, 0.f}, {110.f, 90.f});
+  ButtonOf(back).onClick.AddPersistent(l.screens, "OnBackButtonPressed");
+
+  Object& coins = Place(UIFactory::CreateImage(s, "Coins", &bar, {0.f, 0.f, 0.f, 0.45f}), kRight,
+                        {-200.f, 0.f}, {420.f, 80.f});
+  Place(UIFactory::CreateImage(s, "CoinIcon", &coins, kAccent), kLeft, {16.f, 0.f}, {52.f, 52.f});
+  Object& money = Place(Label(s, "MainMoneyText", &coins, "0", 46, TextAnchor::MiddleRight), kRight,
+                        {-24.f, 0.f}, {320.f, 70.f});
+  l.lobby->MainMoneyText = &TextOf(money);
+
+  Object& gear = Place(MakeButton(l, "SettingsButton", &bar, "SETTINGS", 34), kRight, {-440.f, 0.f},
+                       {260.f, 80.f});
+  ButtonOf(gear).onClick.AddPersistent(l.settingsScreen, "Open");
+  ButtonOf(gear).onClick.AddPersistent(l.lobby, "OnSettingsScreen");
+}
+
+Object& StatLine(Lobby& l, Object& panel, const char* line, const char* label, const char* value,
+                 float y, Ref<Text>& target) {
+  Scene& s = *l.scene;
+  Object& row =
+      Place(UIFactory::CreateElement(s, line, &panel), kTopLeft, {30.f, y}, {460.f, 60.f});
+  Place(Label(s, "Label", &row, label, 30, TextAnchor::MiddleLeft, kLabel), kLeft, {0.f, 0.f},
+        {220.f, 60.f});
+  Object& v = Place(Label(s, value, &row, "-", 38, TextAnchor::MiddleRight), kRight, {0.f, 0.f},
+                    {240.f, 60.f});
+  target = &TextOf(v);
+  return row;
+}
+
+void BuildGarageScreen(Lobby& l, UIScreen& screen) {
+  Scene& s = *l.scene;
+  Object& root = screen.GetObject();
+  LobbyManager& lobby = *l.lobby;
+  CarManager& garage = *l.garage;
+
+  // Statistics of the car on show, left.
+  Object& stats = Place(UIFactory::CreateImage(s, "CarsProperties", &root, kPanel), kTopLeft,
+                        {40.f, -140.f}, {500.f, 350.f});
+  CarsPropertiesUI& ui = stats.AddComponent<CarsPropertiesUI>();
+  Place(Label(s, "Title", &stats, "PERFORMANCE", 30, TextAnchor::MiddleLeft, kAccent), kTopLeft,
+        {30.f, -20.f}, {460.f, 50.f});
+  ui.Obj_Engine = &StatLine(l, stats, "Obj_Engine", "ENGINE", "Engine", -85.f, ui.Engine);
+  ui.Obj_Speed = &StatLine(l, stats, "Obj_Speed", "TOP SPEED", "Speed", -155.f, ui.Speed);
+  ui.Obj_Steering =
+      &StatLine(l, stats, "Obj_Steering", "STEERING", "Steering", -225.f, ui.Steering);
+  ui.Obj_Brake = &StatLine(l, stats, "Obj_Brake", "BRAKES", "Brake", -295.f, ui.Brake);
+  ui.AllTexts = {ui.Obj_Engine, ui.Obj_Speed, ui.Obj_Steering, ui.Obj_Brake};
+  lobby.CarsProperties = &stats;
+  garage.CarsPropertiesUI_Script = &ui;
+
+  // Distance records, right.
+  Object& records = Place(UIFactory::CreateImage(s, "DistanceRecords", &root, kPanel), kTopRight,
+                          {-40.f, -140.f}, {460.f, 350.f});
+  Place(Label(s, "Title", &records, "DISTANCE", 30, TextAnchor::MiddleLeft, kAccent), kTopLeft,
+        {30.f, -20.f}, {400.f, 50.f});
+  struct Record {
+    const char* line;
+    const char* label;
+    const char* text;
+    Ref<Text>* target;
+  };
+  const Record rows[] = {
+      {"Total", "TOTAL", "TotalDistanceText", &lobby.TotalDistanceText},
+      {"Classic", "CLASSIC", "ClassicDistanceText", &lobby.ClassicDistanceText},
+      {"Mountain", "MOUNTAIN", "MountaindistanceText", &lobby.MountaindistanceText},
+      {"NightCity", "NIGHT CITY", "NYnightDistanceText", &lobby.NYnightDistanceText},
+  };
+  for (int i = 0; i < 4; ++i)
+    StatLine(l, records, rows[i].line, rows[i].label, rows[i].text, -85.f - 70.f * i,
+             *rows[i].target);
+
+  // The car's name and the paging keys.
+  Object& name = Place(Label(s, "CarNameText", &root, "", 64, TextAnchor::MiddleCenter), kBottom,
+                       {0.f, 190.f}, {1000.f, 90.f});
+  garage.CarNameText = &TextOf(name);
+  Object& prev = Place(MakeButton(l, "PreviousCarButton", &root, "<", 80), kCentre, {-790.f, -80.f},
+                       {130.f, 150.f});
+  ButtonOf(prev).onClick.AddPersistent(&garage, "OnPrev");
+  Object& next = Place(MakeButton(l, "NextCarButton", &root, ">", 80), kCentre, {790.f, -80.f},
+                       {130.f, 150.f});
+  ButtonOf(next).onClick.AddPersistent(&garage, "OnNext");
+
+  // Studio, upgrades and on to the career panel, along the bottom.
+  Object& studio = Place(MakeButton(l, "StudioButton", &root, "PAINT STUDIO", 36), kBottomLeft,
+                         {40.f, 40.f}, {360.f, 100.f});
+  ButtonOf(studio).onClick.AddPersistent(l.studioScreen, "Open");
+  ButtonOf(studio).onClick.AddPersistent(&lobby, "OnStudio");
+  Object& upgrade = Place(MakeButton(l, "UpgradeButton", &root, "UPGRADES", 36), kBottomLeft,
+                          {420.f, 40.f}, {320.f, 100.f});
+  ButtonOf(upgrade).onClick.AddPersistent(l.upgradeScreen, "Open");
+  ButtonOf(upgrade).onClick.AddPersistent(&lobby, "OnUpgrade");
+  Object& drive = Place(MakeButton(l, "NextButton", &root, "DRIVE", 48, kAccent), kBottomRight,
+                        {-40.f, 40.f}, {380.f, 110.f});
+  TextOf(drive.GetTransform().Find("Text")->GetObject()).color = {0.05f, 0.05f, 0.05f, 1.f};
+  Object& icon = Place(UIFactory::CreateImage(s, "NextIcon", &drive, {0.05f, 0.05f, 0.05f, 1.f}),
+                       kRight, {-30.f, 0.f}, {36.f, 36.f});
+  ButtonOf(drive).onClick.AddPersistent(l.careerScreen, "Open");
+  ButtonOf(drive).onClick.AddPersistent(&lobby, "OnCareer");
+  garage.StudioButton = &studio;
+  garage.UpgradeButton = &upgrade;
+  garage.NextIcon = &icon;
+  garage.NextButton = &ButtonOf(drive);
+}
+
+// A row of four choices of the settings screen.
+void ChoiceRow(Lobby& l, Object& panel, const char* title, const char* buttonName,
+               const char* const (&labels)[4], float y, const char* method,
+               std::array<Ref<Button>, 4>& row, Settings& settings) {
+  Scene& s = *l.scene;
+  Place(Label(s, std::string(title) + "Title", &panel, title, 34, TextAnchor::MiddleLeft, kAccent),
+        kTopLeft, {60.f, y}, {800.f, 60.f});
+  for (int i = 0; i < 4; ++i) {
+    Object& b = Place(MakeButton(l, buttonName + std::to_string(i), &panel, labels[i], 30),
+                      kTopLeft, {60.f + 300.f * static_cast<float>(i), y - 80.f}, {280.f, 90.f});
+    b.GetComponent<UIImage>()->color = Settings::kRowColour;
+    ButtonOf(b).onClick.AddPersistent(&settings, method, i);
+    row[static_cast<std::size_t>(i)] = &ButtonOf(b);
+  }
+}
+
+void BuildSettingsScreen(Lobby& l, UIScreen& screen) {
+  Scene& s = *l.scene;
+  Object& panel = Place(UIFactory::CreateImage(s, "SettingsPanel", &screen.GetObject(), kPanel),
+                        kCentre, {0.f, -40.f}, {1320.f, 760.f});
+  Settings& settings = panel.AddComponent<Settings>();
+  static const char* const kControls[4] = {"WHEEL", "BUTTONS", "TILT", "JOYSTICK"};
+  static const char* const kGraphics[4] = {"LOW", "MEDIUM", "HIGH", "ULTRA"};
+  ChoiceRow(l, panel, "CONTROLS", "ControllButton", kControls, -40.f, "OnControlls",
+            settings.ControllButtons, settings);
+  ChoiceRow(l, panel, "GRAPHICS", "GraphicButton", kGraphics, -250.f, "OnGraphics",
+            settings.GraphicButtons, settings);
+  Place(Label(s, "DrivingTitle", &panel, "DRIVING", 34, TextAnchor::MiddleLeft, kAccent), kTopLeft,
+        {60.f, -460.f}, {800.f, 60.f});
+  Object& drift = Place(MakeButton(l, "DriftButton", &panel, "DRIFT", 34), kTopLeft, {60.f, -540.f},
+                        {400.f, 90.f});
+  drift.GetComponent<UIImage>()->color = Settings::kToggleOff;
+  ButtonOf(drift).onClick.AddPersistent(&settings, "OnDriftButton");
+  settings.DriftButton = &drift;
+  settings.DriftText = &TextOf(*s.Find("DriftButton/Text"));
+  Object& privacy = Place(MakeButton(l, "PrivacyButton", &panel, "PRIVACY POLICY", 28),
+                          kBottomRight, {-380.f, 40.f}, {320.f, 80.f});
+  ButtonOf(privacy).onClick.AddPersistent(&settings, "OpenPrivacyURL");
+  Object& terms = Place(MakeButton(l, "TermsButton", &panel, "TERMS OF USE", 28), kBottomRight,
+                        {-40.f, 40.f}, {320.f, 80.f});
+  ButtonOf(terms).onClick.AddPersistent(&settings, "OpenTermsURL");
+  settings.HighReflection = s.Find("HighReflection");
+  settings.LowReflection = s.Find("LowReflection");
+  l.lobby->Settings_Script = &settings;
+}
+
+// Screens whose panels come with their own features; the lobby already switches the set.
+void BuildScreenShell(Lobby& l, UIScreen& screen, const char* title) {
+  Place(Label(*l.scene, "Title", &screen.GetObject(), title, 60, TextAnchor::MiddleCenter), kTop,
+        {0.f, -190.f}, {1200.f, 90.f});
+}
+
+Object& Page(Scene& s, const char* name, Object& panel) {
+  Object& page = UIFactory::CreateElement(s, name, &panel);
+  RectOf(page).Stretch();
+  return page;
+}
+
+// The first-start panel: age, then name.
+void BuildStarterPanel(Lobby& l, Object& canvas) {
+  Scene& s = *l.scene;
+  Object& overlay = UIFactory::CreateLayer(s, "StarterSettingPanel", &canvas);
+  overlay.GetComponent<Canvas>()->overrideSorting = true;
+  overlay.GetComponent<Canvas>()->sortingOrder = 20;
+  UIFactory::CreatePanel(s, "Dim", &overlay, kDim);
+  Object& card = Place(UIFactory::CreateImage(s, "Card", &overlay, {0.07f, 0.08f, 0.1f, 0.97f}),
+                       kCentre, {0.f, 0.f}, {1000.f, 620.f});
+  Place(Label(s, "Welcome", &card, "WELCOME TO THE GARAGE", 56, TextAnchor::MiddleCenter, kAccent),
+        kTop, {0.f, -80.f}, {900.f, 90.f});
+  StarterSettings& starter = overlay.AddComponent<StarterSettings>();
+
+  Object& agePage = Page(s, "AgePage", card);
+  Place(Label(s, "AgeLabel", &agePage, "How old are you?", 40, TextAnchor::MiddleCenter), kCentre,
+        {0.f, 90.f}, {900.f, 70.f});
+  Object& age = Place(UIFactory::CreateInputField(s, "AgeField", &agePage, "Age", 44), kCentre,
+                      {0.f, -10.f}, {300.f, 96.f});
+  InputField& ageField = *age.GetComponent<InputField>();
+  ageField.contentType = ContentType::IntegerNumber;
+  ageField.characterLimit = 3;
+  age.AddComponent<SetFocusOnEnable>().inputField = &ageField;
+  Object& next = Place(MakeButton(l, "NextBtn", &agePage, "NEXT", 44, kAccent), kBottom,
+                       {0.f, 60.f}, {340.f, 100.f});
+  ButtonOf(next).onClick.AddPersistent(&starter, "OnAgeNext");
+  next.SetActive(false);
+
+  Object& namePage = Page(s, "NamePage", card);
+  Place(Label(s, "NameLabel", &namePage, "Pick your driver name", 40, TextAnchor::MiddleCenter),
+        kCentre, {0.f, 90.f}, {900.f, 70.f});
+  Object& name =
+      Place(UIFactory::CreateInputField(s, "NameField", &namePage, "3 to 15 letters", 44), kCentre,
+            {0.f, -10.f}, {600.f, 96.f});
+  InputField& nameField = *name.GetComponent<InputField>();
+  nameField.characterLimit = 15;
+  name.AddComponent<SetFocusOnEnable>().inputField = &nameField;
+  Object& start = Place(MakeButton(l, "NextBtn2", &namePage, "START", 44, kAccent), kBottom,
+                        {0.f, 60.f}, {340.f, 100.f});
+  ButtonOf(start).onClick.AddPersistent(&starter, "StartFn");
+  start.SetActive(false);
+  namePage.SetActive(false);
+
+  Object& hint =
+      Place(Label(s, "HintText", &card, "", 30, TextAnchor::MiddleCenter, {1.f, 0.45f, 0.35f, 1.f}),
+            kBottom, {0.f, 175.f}, {900.f, 50.f});
+  hint.SetActive(false);
+
+  starter.AgeField = &ageField;
+  starter.NameField = &nameField;
+  starter.AgePage = &agePage;
+  starter.NamePage = &namePage;
+  starter.NextBtn = &next;
+  starter.NextBtn2 = &start;
+  starter.HintText = &TextOf(hint);
+  overlay.SetActive(false);  // the lobby shows it while the profile is missing
+  l.lobby->StarterSettingPanel = &overlay;
+}
+
+void BuildRatePanel(Lobby& l, Object& canvas) {
+  Scene& s = *l.scene;
+  Object& overlay = UIFactory::CreateLayer(s, "RateGamePanel", &canvas);
+  overlay.GetComponent<Canvas>()->overrideSorting = true;
+  overlay.GetComponent<Canvas>()->sortingOrder = 10;
+  UIFactory::CreatePanel(s, "Dim", &overlay, kDim);
+  Object& card = Place(UIFactory::CreateImage(s, "Card", &overlay, {0.07f, 0.08f, 0.1f, 0.97f}),
+                       kCentre, {0.f, 0.f}, {900.f, 460.f});
+  Place(Label(s, "Question", &card, "Enjoying the garage?", 52, TextAnchor::MiddleCenter), kTop,
+        {0.f, -90.f}, {800.f, 80.f});
+  Place(Label(s, "Ask", &card, "A rating helps us build more cars.", 32, TextAnchor::MiddleCenter,
+              kLabel),
+        kTop, {0.f, -180.f}, {800.f, 60.f});
+  Ref<Object> panel = &overlay;
+  Object& rate = Place(MakeButton(l, "RateButton", &card, "RATE", 40, kAccent), kBottom,
+                       {-190.f, 50.f}, {320.f, 100.f});
+  ButtonOf(rate).onClick.AddPersistent(l.lobby, "OnRate");
+  Object& later = Place(MakeButton(l, "LaterButton", &card, "LATER", 40), kBottom, {190.f, 50.f},
+                        {320.f, 100.f});
+  for (Object* b : {&rate, &later})
+    ButtonOf(*b).onClick.AddListener([panel] {
+      if (Object* p = panel.Get()) p->SetActive(false);
+    });
+  overlay.SetActive(false);
+  l.lobby->RateGamePanel = &overlay;
+}
+
+void BuildInterface(Lobby& l) {
+  Scene& s = *l.scene;
+  Object& canvas = UIFactory::CreateCanvas(s, "Canvas");
+  // Behind every screen: the invisible area the player drags to turn the camera.
+  Object& drag = UIFactory::CreatePanel(s, "CameraDragArea", &canvas, vec4(0.f));
+  CameraDragController& dragArea = drag.AddComponent<CameraDragController>();
+  if (auto* ps = s.Find("GarageParticles"))
+    dragArea.GaragePS.push_back(ps->GetComponent<ParticleSystem>());
+
+  Object& screensRoot = UIFactory::CreateElement(s, "Screens", &canvas);
+  RectOf(screensRoot).Stretch();
+  l.screens = &screensRoot.AddComponent<UIManager>();
+  l.garageScreen = &MakeScreen(l, "garageScreen", screensRoot);
+  l.settingsScreen = &MakeScreen(l, "SettingsScreen", screensRoot);
+  l.careerScreen = &MakeScreen(l, "CareerScreen", screensRoot);
+  l.studioScreen = &MakeScreen(l, "StudioScreen", screensRoot);
+  l.upgradeScreen = &MakeScreen(l, "UpgradeScreen", screensRoot);
+  l.screens->mainScreen = l.garageScreen;
+  l.lobby->garageScreen = l.garageScreen;
+
+  BuildGarageScreen(l, *l.garageScreen);
+  BuildSettingsScreen(l, *l.settingsScreen);
+  BuildScreenShell(l, *l.careerScreen, "CHOOSE A LOCATION");
+  BuildScreenShell(l, *l.studioScreen, "PAINT STUDIO");
+  BuildScreenShell(l, *l.upgradeScreen, "UPGRADES");
+  BuildHud(l, canvas);
+  BuildRatePanel(l, canvas);
+  BuildStarterPanel(l, canvas);
+}
+
+}  // namespace
+
+void RegisterLobbyResources(Resources& resources) {
+  resources.Register("Skies/Sky1", [](std::string_view) -> std::shared_ptr<Asset> {
+    return Material::GradientSky({0.05f, 0.06f, 0.09f, 1.f}, {0.16f, 0.17f, 0.2f, 1.f},
+                                 {0.08f, 0.08f, 0.09f, 1.f}, "Garage Sky");
+  });
+  resources.Register("Skies/Sky2", [](std::string_view) -> std::shared_ptr<Asset> {
+    return Material::GradientSky({0.82f, 0.84f, 0.88f, 1.f}, {0.93f, 0.94f, 0.95f, 1.f},
+                                 {0.7f, 0.71f, 0.73f, 1.f}, "Studio Sky");
+  });
+}
+
 void BuildLobbyScene(Scene& scene) {
-  scene.CreateObject("Canvas");
-  scene.CreateObject("CarsPosition");
+  Lobby l;
+  l.scene = &scene;
+  Object& controllers = scene.CreateObject("LobbyManager");
+  l.lobby = &controllers.AddComponent<LobbyManager>();
+  l.garage = &scene.CreateObject("CarManager").AddComponent<CarManager>();
+  l.lobby->CarManager_Script = l.garage;
+
+  RenderSettings& look = scene.System<RenderSettings>();
+  look.SetSkybox(scene.GetEngine().GetResources().Load<Material>("Skies/Sky1"));
+  look.SetAmbientMode(AmbientMode::Flat);
+  look.SetAmbientLight({0.3f, 0.31f, 0.34f, 1.f});
+  look.SetFogColor({0.8f, 0.81f, 0.84f, 1.f});
+  look.SetFogMode(FogMode::Linear);
+
+  Object& world = scene.CreateObject("Set");
+  BuildSounds(l);
+  BuildGarageSet(l, world);
+  BuildStudioSet(l, world);
+  BuildStand(l, world);
+  BuildCamera(l);
+  BuildInterface(l);
 }
 
 }  // namespace gh

@@ -3,8 +3,11 @@
 
 namespace gh {
 
+class Resources;
 class Scene;
 
 void BuildLobbyScene(Scene& scene);
+// The lobby's own resources: the garage and studio skies ("Skies/Sky1", "Skies/Sky2").
+void RegisterLobbyResources(Resources& resources);
 
 }  // namespace gh

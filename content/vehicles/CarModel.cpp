@@ -1,0 +1,252 @@
+#include "content/vehicles/CarModel.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+
+#include "content/vehicles/CarTemplateParts.h"
+#include "platform/audio/AudioSource.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
+#include "platform/render/AnimationClip.h"
+#include "platform/render/Animator.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
+#include "platform/vehicle/EngineSoundComponent.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleControllerSettings.h"
+#include "session/DriverManager.h"
+#include "session/ShadowPositioner.h"
+
+namespace gh {
+
+namespace {
+
+using glm::vec3;
+
+constexpr const char* kHelmetNames[3] = {"StreetDriverSDHelmet_LOD0", "StreetDriverSDHelmet_LOD1",
+                                         "StreetDriverSDHelmet_LOD2"};
+constexpr const char* kSpoilerAnimation = "Deploy";
+
+Object& Child(Object& parent, std::string name, vec3 position = vec3(0.f)) {
+  Object& o = parent.GetScene().CreateObject(std::move(name), &parent);
+  o.GetTransform().SetLocalPosition(position);
+  return o;
+}
+
+MeshRenderer& Draw(Object& o, const std::shared_ptr<Mesh>& mesh,
+                   std::vector<std::shared_ptr<Material>> materials) {
+  MeshRenderer& r = o.AddComponent<MeshRenderer>(mesh);
+  r.SetSharedMaterials(std::move(materials));
+  return r;
+}
+
+std::shared_ptr<AnimationClip> DeployClip(vec3 rest) {
+  auto clip = std::make_shared<AnimationClip>(kSpoilerAnimation);
+  AnimationTrack& track = clip->Track("OwnSpoiler");
+  track.position = {{0.f, rest}, {0.25f, rest}, {0.9f, rest + vec3(0.f, 0.14f, -0.04f)}};
+  track.rotation = {{0.f, glm::quat(1, 0, 0, 0)},
+                    {0.9f, glm::angleAxis(glm::radians(-8.f), vec3(1, 0, 0))}};
+  return clip;
+}
+
+}  // namespace
+
+std::shared_ptr<const CarModel> CarModel::Make(std::string name, CarSpec spec,
+                                               std::shared_ptr<AudioClip> horn,
+                                               std::shared_ptr<AudioClip> engineLoop) {
+  auto model = std::make_shared<CarModel>();
+  model->name = std::move(name);
+  model->meshes = CarMeshes::For(spec.category, spec.body, spec.features);
+  model->materials = CarMaterials::For(model->name, spec.paint);
+  model->spec = std::move(spec);
+  model->horn = std::move(horn);
+  model->engineLoop = std::move(engineLoop);
+  return model;
+}
+
+void CarModel::Build(Object& root) const {
+  const CarMeshes& m = meshes;
+  const CarMaterials& mat = materials;
+  const CarBodyShape& s = m.shape;
+  const CarBodySpec& body = spec.body;
+  const CarHandlingSpec& handling = spec.handling;
+  Scene& scene = root.GetScene();
+  CarTemplateParts& parts = root.AddComponent<CarTemplateParts>();
+  root.SetTag("Player");
+  parts.category = spec.category;
+  parts.handling = handling;
+  parts.carBody1Color = spec.paint.body;
+  parts.carBody2Color = spec.paint.roof;
+  parts.MainTexture_Name = spec.paint.texture1;
+  parts.MainTexture_Name2 = spec.paint.texture2;
+  parts.Steering_Helper = handling.steeringHelper;
+
+  // --- the body: the rigid body, its box and the horn on the root
+  RigidbodySettings rb;
+  rb.mass = handling.mass;
+  rb.centerOfMass = vec3(0.f, body.clearance + 0.25f, (s.frontAxleZ + s.rearAxleZ) * 0.5f);
+  root.AddComponent<Rigidbody>(rb);
+  AudioSourceSettings horn;
+  horn.clip = this->horn;
+  horn.spatialBlend = 1.f;
+  horn.minDistance = 3.f;
+  root.AddComponent<AudioSource>(horn);
+  const float boxHeight = s.beltY - body.clearance;
+  Child(root, "Body Collider", {0.f, body.clearance + boxHeight * 0.5f, 0.f})
+      .AddComponent<BoxCollider>(vec3(body.width, boxHeight, body.length));
+  Child(root, "Cabin Collider",
+        {0.f, (s.beltY + s.roofY) * 0.5f, (s.roofFrontZ + s.roofRearZ) * 0.5f})
+      .AddComponent<BoxCollider>(
+          vec3(s.glassWidth, s.roofY - s.beltY, s.roofFrontZ - s.roofRearZ + 0.4f));
+
+  Object& bodyObject = Child(root, "Body");
+  parts.CarColor1 = &Draw(bodyObject, m.body, {mat.paint1, mat.trim, mat.chrome});
+  parts.CarColor1_Index = CarMeshes::kBodyPaint;
+  Object& cabin = Child(root, "Cabin");
+  MeshRenderer& cabinRenderer = Draw(cabin, m.cabin, {mat.paint2, mat.windowGlass});
+  parts.CarColor2 = &cabinRenderer;
+  parts.CarColor2_Index = CarMeshes::kCabinPaint;
+  parts.WindowGlass = &cabinRenderer;
+  parts.Windows_Index = CarMeshes::kCabinGlass;
+  Object& lamps = Child(root, "Lamps");
+  parts.LightGlass = &Draw(lamps, m.lampGlass, {mat.lightHousing, mat.lightGlass});
+  parts.Light_Index = CarMeshes::kLampGlass;
+  Draw(Child(lamps, "Headlights"), m.headLamps, {mat.headLamp});
+  Draw(Child(lamps, "Taillights"), m.tailLamps, {mat.tailLamp});
+
+  // --- the cabin inside, the gear label and the driver
+  Object& interior = Child(root, "Interior");
+  Draw(interior, m.interior, {mat.interior});
+  const vec3 wheelAt = m.driverSeat + vec3(0.f, 0.42f, 0.52f);
+  Object& steering = Child(interior, "SteeringWheel", wheelAt);
+  steering.GetTransform().SetLocalEulerAngles({-20.f, 0.f, 0.f});
+  Draw(steering, m.steeringWheel, {mat.trim});
+  Object& display = UIFactory::CreateWorldCanvas(scene, "GearDisplay", {60.f, 40.f}, &interior);
+  display.GetTransform().SetLocalPosition(m.gearDisplayAt);
+  display.GetTransform().SetLocalScale(vec3(0.0025f));
+  display.GetTransform().SetLocalEulerAngles({-30.f, 180.f, 0.f});  // faces the driver
+  Object& gearText = UIFactory::CreateText(scene, "GearText", &display, "N", 30);
+  parts.GearText = gearText.GetComponent<Text>();
+
+  Object& driver = Child(root, "Driver", m.driverSeat);
+  driver.AddComponent<DriverManager>();
+  parts.Driver = &driver;
+  Draw(Child(driver, "DriverBody"), m.driverBody, {mat.suit});  // the first child
+  const vec3 headAt{0.f, 0.76f, 0.f};
+  for (int lod = 0; lod < 3; ++lod) {
+    Object& head = Child(driver, kHelmetNames[lod], headAt);
+    MeshRenderer& r = Draw(head, m.helmets[static_cast<std::size_t>(lod)], {mat.helmet});
+    // One level of detail draws at a time; the coarser ones stand by for distance.
+    if (lod > 0) r.SetEnabled(false);
+    if (lod == 0) Draw(Child(head, "Visor"), m.visor, {mat.visor});
+    parts.Helmets[static_cast<std::size_t>(lod)] = &head;
+  }
+
+  // --- spoilers and scoops
+  Object* spoilerParent = &root;
+  if (spec.features.activeSpoiler) {
+    Object& animated = Child(root, "SpoilerAnimator");
+    Animator& animator = animated.AddComponent<Animator>();
+    animator.AddClip(DeployClip(vec3(0.f)));
+    AudioSourceSettings whirr;
+    whirr.spatialBlend = 1.f;
+    animated.AddComponent<AudioSource>(whirr);
+    parts.SpoilerAnimator = &animated;
+    parts.Spoiler_AnimationName = kSpoilerAnimation;
+    spoilerParent = &animated;
+  }
+  Object& own = Child(*spoilerParent, "OwnSpoiler");
+  Draw(own, m.ownSpoiler, {mat.paint1});
+  parts.OwnSpoiler = &own;
+
+  Object& spoilers = Child(root, "Spoilers", m.spoilerAt);
+  const std::vector<std::shared_ptr<Material>> spoilerMaterials[3] = {
+      {mat.trim, mat.carbon, mat.spoilerPaint},
+      {mat.trim, mat.spoilerPaint},
+      {mat.spoilerPaint, mat.trim}};
+  for (int i = 0; i < 3; ++i) {
+    Object& addOn = Child(spoilers, "Spoiler_" + std::to_string(i));
+    Draw(Child(addOn, "Model"), m.spoilers[static_cast<std::size_t>(i)], spoilerMaterials[i]);
+    addOn.SetActive(false);
+    parts.Spoilers.push_back(&addOn);
+  }
+  Object& scoops = Child(root, "Scoops");
+  Object& twin = Child(scoops, "Scoop_0", m.bonnetScoopAt);
+  Draw(Child(Child(twin, "Left"), "Model"), m.scoopLeft, {mat.scoopPaint});
+  Draw(Child(Child(twin, "Right"), "Model"), m.scoopRight, {mat.scoopPaint});
+  Object& bonnet = Child(scoops, "Scoop_1", m.bonnetScoopAt);
+  Draw(Child(bonnet, "Model"), m.scoopBonnet, {mat.scoopPaint, mat.trim});
+  Object& roof = Child(scoops, "Scoop_2", m.roofScoopAt);
+  Draw(Child(roof, "Model"), m.scoopRoof, {mat.scoopPaint, mat.trim});
+  for (Object* scoop : {&twin, &bonnet, &roof}) {
+    scoop->SetActive(false);
+    parts.Scoops.push_back(scoop);
+  }
+
+  // --- wheels: colliders at +/- the half tracks, models the controller moves
+  Object& colliders = Child(root, "Wheel Colliders");
+  Object& models = Child(root, "Wheel Models");
+  WheelColliderSettings wheel;
+  wheel.radius = body.wheelRadius;
+  wheel.suspensionDistance = spec.category == VehicleCategory::Suv ? 0.28f : 0.2f;
+  wheel.spring = handling.mass * 9.81f * 0.25f / (wheel.suspensionDistance * 0.5f);
+  wheel.damper = wheel.spring * 0.13f;
+  wheel.forwardStiffness = handling.grip;
+  wheel.sidewaysStiffness = handling.grip;
+  const float hubY = body.wheelRadius + wheel.suspensionDistance * 0.5f;
+  struct Corner {
+    const char* name;
+    float x, z;
+    bool front;
+  };
+  const Corner corners[] = {
+      {"FrontLeft", -handling.frontTrack, s.frontAxleZ, true},
+      {"FrontRight", handling.frontTrack, s.frontAxleZ, true},
+      {"RearLeft", -handling.rearTrack, s.rearAxleZ, false},
+      {"RearRight", handling.rearTrack, s.rearAxleZ, false},
+  };
+  for (const Corner& c : corners) {
+    Object& model = Child(models, c.name, {c.x, body.wheelRadius, c.z});
+    Object& tyre = Child(model, "Wheel");
+    Draw(tyre, m.tyre, {mat.tyre});
+    Draw(Child(tyre, "Rim"), m.rim, {mat.rim});
+    Object& collider = Child(colliders, c.name, {c.x, hubY, c.z});
+    WheelCollider& wc = collider.AddComponent<WheelCollider>(wheel);
+    wc.wheelModel = &model;
+    (c.front ? parts.FrontWheelColliders : parts.RearWheelColliders).push_back(&collider);
+    parts.WheelModels.push_back(&model);
+  }
+  VehicleController& controller = root.AddComponent<VehicleController>(spec.ToVehicleSpec());
+  const auto wheelOf = [](const Ref<Object>& o) { return o->GetComponent<WheelCollider>(); };
+  controller.SetWheelColliders(
+      wheelOf(parts.FrontWheelColliders[0]), wheelOf(parts.FrontWheelColliders[1]),
+      wheelOf(parts.RearWheelColliders[0]), wheelOf(parts.RearWheelColliders[1]));
+  parts.Default_Front_Offset = handling.frontTrack;
+  parts.Default_Rear_Offset = handling.rearTrack;
+
+  // --- engine sound holder and the blob shadow
+  Object& engineSounds = Child(root, "EngineSounds");
+  engineSounds.SetTag("EngineSounds");
+  AudioSourceSettings loop;
+  loop.clip = engineLoop;
+  loop.volume = 0.f;
+  loop.loop = true;
+  loop.spatialBlend = 1.f;
+  loop.minDistance = 4.f;
+  loop.maxDistance = 250.f;
+  loop.output = scene.GetEngine().Get<VehicleControllerSettings>().MixerGroup();
+  engineSounds.AddComponent<AudioSource>(loop);
+  engineSounds.AddComponent<EngineSoundComponent>();
+  parts.EngineSounds = &engineSounds;
+  Object& shadow = Child(root, "BlobShadow", {0.f, 0.02f, 0.f});
+  MeshRenderer& shadowRenderer = Draw(shadow, m.shadow, {mat.shadow});
+  shadowRenderer.SetShadowCasting(ShadowCasting::Off);
+  shadowRenderer.SetReceiveShadows(false);
+  shadow.AddComponent<ShadowPositioner>();
+  parts.BlobShadow = &shadow;
+}
+
+}  // namespace gh
