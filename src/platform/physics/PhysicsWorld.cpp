@@ -958,6 +958,9 @@ void PhysicsWorld::SyncColliderTransform(Collider& collider) {
     return;
   }
   if (!collider.object_) return;
+  const int layer = collider.GetObject().Layer();
+  if (layer != collider.handle_.layer)
+    impl_->UpdateFilter(*collider.object_, collider.handle_, layer);
   const Pose pose = ColliderPose(collider);
   collider.object_->setWorldTransform(ToBt(pose.position, pose.rotation));
   collider.syncedPosition_ = pose.position;

@@ -4,10 +4,11 @@
 // bodies back to their objects, reports collisions and trigger overlaps to the components
 // of both objects (CollisionListener) and to `contacts`, and answers ray and shape queries.
 //
-// Layers are the objects' layers (0..31); IgnoreLayerCollision keeps two layers apart.
-// Colliders without a body are static: they are placed when built; one that moves later
-// must call Collider::SyncTransform (or carry a kinematic Rigidbody). Triggers follow
-// their object every step.
+// Layers are the objects' layers (0..31); IgnoreLayerCollision keeps two layers apart. A
+// body collides by its own object's layer; ray casts test each collider's own layer.
+// Colliders without a body are static: they are placed when built; one that moves (or
+// changes layer) later must call Collider::SyncTransform, or carry a kinematic Rigidbody.
+// Bodies and triggers follow their objects every step.
 #pragma once
 
 #include <cstdint>
