@@ -72,9 +72,16 @@ bool App::OpenWindow(bool hidden) {
   return true;
 }
 
+bool App::LoadFirstScene() {
+  if (options_.scene.empty()) return engine_->LoadScene(0);
+  if (engine_->LoadScene(options_.scene)) return true;
+  std::cerr << "gearhouse: there is no scene '" << options_.scene << "'\n";
+  return false;
+}
+
 int App::RunDriven() {
   if (options_.render && !OpenWindow(/*hidden=*/true)) return 1;
-  engine_->LoadScene(0);
+  if (!LoadFirstScene()) return 2;
   engine_->Frame(options_.frameDt);  // the first scene runs one frame before any command
   AutomationDriver driver(*engine_, options_);
   RegisterUiCommands(driver);
@@ -95,7 +102,7 @@ int App::RunWindowed() {
   window.onQuit = [&engine] { engine.Quit(); };
   engine.Get<UISystem>().textInputChanged.AddListener(
       [&window](bool on) { window.SetTextInputActive(on); });
-  engine.LoadScene(0);
+  if (!LoadFirstScene()) return 2;
 
   Input& input = engine.Get<Input>();
   auto last = std::chrono::steady_clock::now();

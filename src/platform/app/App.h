@@ -26,6 +26,7 @@ class App {
   int RunDriven();
   int RunWindowed();
   bool OpenWindow(bool hidden);
+  bool LoadFirstScene();
 
   AppOptions options_;
   std::unique_ptr<Window> window_;  // outlives the engine: its GL backend draws into it

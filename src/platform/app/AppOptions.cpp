@@ -57,6 +57,9 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
     } else if (arg == "--secure-key") {
       if (!value(v) || v.empty()) return "--secure-key needs a key";
       out.secureKey = std::string(v);
+    } else if (arg == "--scene") {
+      if (!value(v) || v.empty()) return "--scene needs a scene name";
+      out.scene = std::string(v);
     } else if (arg == "--platform") {
       if (!value(v) || !(out.platform = ParsePlatform(v)))
         return "--platform takes desktop, phone or tablet";
@@ -85,6 +88,7 @@ std::string AppOptions::Usage() {
          "  --ads scripted|house advertising provider (scripted when driven)\n"
          "  --secure-key KEY     key of the secure store instead of the per-install key\n"
          "  --platform desktop|phone|tablet   the device kind (touch controls on phones)\n"
+         "  --scene NAME         start in this scene instead of the lobby (e.g. TestTrack)\n"
          "  --size WxH           window size (default 1280x720)\n"
          "  --fullscreen         start in full screen (F11 toggles)\n"
          "  --help               this text\n";

@@ -24,6 +24,7 @@ struct AppOptions {
   std::string ads;        // "scripted" (default when driven) or "house"
   std::string secureKey;  // replaces the per-install key of the secure store
   std::optional<RuntimePlatform> platform;
+  std::string scene;  // first scene instead of the lobby (testing, QA)
   int width = 1280;
   int height = 720;
 

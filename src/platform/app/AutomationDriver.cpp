@@ -178,8 +178,9 @@ void AutomationDriver::RegisterCoreCommands() {
   // Not in the game's own flows: lets QA scripts jump to a scene (replaced next frame).
   Register("load", [this](const json& c) {
     const auto it = c.find("scene");
-    const bool ok = it != c.end() && it->is_number_integer() ? engine_.LoadScene(it->get<int>())
-                                                              : engine_.LoadScene(String(c, "scene"));
+    const bool ok = it != c.end() && it->is_number_integer()
+                        ? engine_.LoadScene(it->get<int>())
+                        : engine_.LoadScene(String(c, "scene"));
     if (!ok) throw DriverError("no such scene in the build list");
     return json::object();
   });
