@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "content/vehicles/PaintPalette.h"
+#include "customisation/PaintPalette.h"
 #include "platform/render/Image.h"
 #include "platform/render/Texture.h"
 
@@ -35,15 +35,21 @@ std::shared_ptr<Texture> BlobTexture() {
   return std::make_shared<Texture>(std::move(image), "BlobShadow");
 }
 
+// A palette colour as materials take it; black for an index the palette does not have.
+glm::vec4 Paint(int index) {
+  const auto colour = PaintPalette::At(index);
+  return colour ? PaintPalette::ToFloat(*colour) : glm::vec4(0.f, 0.f, 0.f, 1.f);
+}
+
 }  // namespace
 
 CarMaterials CarMaterials::For(const std::string& car, const CarPaintSpec& paint) {
   CarMaterials m;
   // The solid finish: metallic 0.3, gloss 1.
-  m.paint1 = Lit(car + " Paint 1", PaintPalette::Colour(paint.body).value(), 0.3f, 1.f);
-  m.paint2 = Lit(car + " Paint 2", PaintPalette::Colour(paint.roof).value(), 0.3f, 1.f);
-  m.spoilerPaint = Lit(car + " Spoiler Paint", PaintPalette::Colour(0).value(), 0.3f, 1.f);
-  m.scoopPaint = Lit(car + " Scoop Paint", PaintPalette::Colour(0).value(), 0.3f, 1.f);
+  m.paint1 = Lit(car + " Paint 1", Paint(paint.body), 0.3f, 1.f);
+  m.paint2 = Lit(car + " Paint 2", Paint(paint.roof), 0.3f, 1.f);
+  m.spoilerPaint = Lit(car + " Spoiler Paint", Paint(0), 0.3f, 1.f);
+  m.scoopPaint = Lit(car + " Scoop Paint", Paint(0), 0.3f, 1.f);
   m.trim = Lit("Trim", {0.05f, 0.05f, 0.055f, 1.f}, 0.f, 0.35f);
   m.carbon = Lit("Carbon", {0.09f, 0.09f, 0.1f, 1.f}, 0.4f, 0.8f);
   m.chrome = Lit("Chrome", {0.9f, 0.9f, 0.92f, 1.f}, 1.f, 0.95f);

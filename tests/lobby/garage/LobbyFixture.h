@@ -56,6 +56,7 @@ class LobbyFixture : public ::testing::Test {
   }
 
   Engine& GetEngine() { return *engine_; }
+  const TempDir& Dir() const { return dir_; }
   Scene& GetScene() { return *engine_->ActiveScene(); }
   PlainPrefs& Plain() { return *engine_->Find<PlainPrefs>(); }
   SecureFilePrefs& Secure() { return *engine_->Find<SecureFilePrefs>(); }

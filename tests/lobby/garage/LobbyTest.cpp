@@ -194,6 +194,26 @@ TEST_F(LobbyTest, PausingOrResumingTheAppFlushesTheSecureStore) {
   EXPECT_EQ(CarOnShow(), "Pico_GT");
 }
 
+TEST_F(LobbyTest, ADamagedSecureStoreStillGivesAWorkingLobby) {
+  Boot();
+  PlayerWallet::MainMoney = 4800;
+  PlayerWallet::SaveMoeny(GetEngine());
+  Garage().OnNext();
+  PlayerWallet::MainMoney = 4900;
+  PlayerWallet::SaveMoeny(GetEngine());  // the 4800 store is now the last good copy
+  LogWatch log;
+  Bytes bytes = ReadBytes(Dir() / "secure.dat");
+  ASSERT_GT(bytes.size(), 16u);
+  for (std::size_t i = 8; i < bytes.size(); i += 7) bytes[i] ^= 0xa5;
+  WriteBytes(Dir() / "secure.dat", bytes);
+  Restart();
+  EXPECT_EQ(TextAt("MainMoneyText"), "4800");
+  EXPECT_EQ(CarOnShow(), "Civetta");  // the selection of the last good copy
+  EXPECT_GE(log.Count(LogLevel::Error), 1u);
+  Garage().OnNext();  // and the garage goes on
+  EXPECT_EQ(CarOnShow(), "Pico_GT");
+}
+
 // The daily gifts panel as the lobby sees it.
 class FakeGifts : public Component, public IDailyGifts {
   GH_COMPONENT(FakeGifts)
