@@ -4,6 +4,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/net/Codec.h"
+#include "platform/net/NetworkObjects.h"
 #include "platform/net/Utf8.h"
 
 namespace gh {
@@ -49,6 +50,13 @@ NetworkObjectRecord FromWire(const net::ObjectRecord& o, std::int32_t localActor
 
 NetworkService::NetworkService(NetworkSettings settings) : settings_(std::move(settings)) {
   localPlayer_.isLocal = true;
+}
+
+NetworkService::NetworkService(Engine& engine, NetworkSettings settings)
+    : NetworkService(std::move(settings)) {
+  engine_ = &engine;
+  spawner_ = std::make_unique<NetworkObjects>(engine);
+  AddCallbackTarget(spawner_.get());
 }
 
 NetworkService::~NetworkService() {
@@ -334,6 +342,30 @@ bool NetworkService::Destroy(std::int32_t viewId) {
   return SendReliable(net::Destroy{viewId});
 }
 
+Object* NetworkService::InstantiateObject(const InstantiateRequest& request) {
+  if (!spawner_) {
+    Log::Warning("net: InstantiateObject of ", request.templateName, " needs the engine's service");
+    return nullptr;
+  }
+  if (!spawner_->CanSpawn(request.templateName)) return nullptr;
+  const std::optional<NetworkObjectRecord> record = Instantiate(request);
+  if (!record) return nullptr;
+  Object* spawned = spawner_->Spawn(*record);
+  if (spawned == nullptr) Destroy(record->viewId);  // take it back from the others
+  return spawned;
+}
+
+Object* NetworkService::InstantiateObject(std::string templatePath, glm::vec3 position,
+                                          glm::quat rotation, std::uint8_t group,
+                                          std::vector<net::Value> data) {
+  return InstantiateObject(
+      InstantiateRequest{std::move(templatePath), position, rotation, group, std::move(data)});
+}
+
+NetworkView* NetworkService::FindView(std::int32_t viewId) const {
+  return spawner_ ? spawner_->Find(viewId) : nullptr;
+}
+
 const NetworkObjectRecord* NetworkService::FindObject(std::int32_t viewId) const {
   const auto it = objects_.find(viewId);
   return it == objects_.end() ? nullptr : &it->second;
@@ -413,12 +445,24 @@ void NetworkService::Notify(F&& call) {
 }
 
 void NetworkService::Service() {
+  BeginFrame();
+  EndFrame();
+}
+
+void NetworkService::BeginFrame() {
+  Receive();
+  DispatchQueue();
+}
+
+void NetworkService::EndFrame() {
+  FlushStates();
+  client_.Flush();
+}
+
+void NetworkService::Receive() {
   if (client_.IsActive()) {
     client_.Service([this](const net::NetClientEvent& e) { OnTransportEvent(e); });
   }
-  DispatchQueue();
-  FlushStates();
-  client_.Flush();
 }
 
 bool NetworkService::HeldWhilePaused(const Inbound& item) const {

@@ -1,18 +1,22 @@
 // The game's networking service: connect to a region's server with a game version, browse
 // the lobby, create and join rooms, share nickname and player properties, create networked
 // objects, raise events and send states. Calls return at once; results arrive as callbacks
-// during Service(), which the game calls once per frame on its main thread.
+// during Service(), on the main thread. As an engine service (engine.Get<NetworkService>())
+// it is pumped at the start of every frame, sends at its end, and spawns networked objects
+// into the active scene with a NetworkView each.
 #pragma once
 
 #include <cstdint>
 #include <deque>
 #include <map>
+#include <memory>
 #include <optional>
 #include <span>
 #include <string>
 #include <variant>
 #include <vector>
 
+#include "platform/core/EngineService.h"
 #include "platform/net/Messages.h"
 #include "platform/net/NetClient.h"
 #include "platform/net/NetworkCallbacks.h"
@@ -21,9 +25,17 @@
 
 namespace gh {
 
-class NetworkService {
+class Engine;
+class NetworkObjects;
+class NetworkView;
+class Object;
+
+class NetworkService : public EngineService {
  public:
+  // A bare client (no scene objects): the caller pumps Service().
   explicit NetworkService(NetworkSettings settings = {});
+  // The engine's client: pumped by the frame, networked objects spawn in the active scene.
+  explicit NetworkService(Engine& engine, NetworkSettings settings = {});
   ~NetworkService();
   NetworkService(const NetworkService&) = delete;
   NetworkService& operator=(const NetworkService&) = delete;
@@ -94,6 +106,15 @@ class NetworkService {
   // Destroys one of this client's objects everywhere (no callback here).
   bool Destroy(std::int32_t viewId);
   const NetworkObjectRecord* FindObject(std::int32_t viewId) const;
+  // Creates an own object everywhere and spawns the local copy in the active scene at once
+  // (from the resource `templatePath`, bearing the template's name, with a NetworkView that
+  // is mine). Null, with nothing sent, when not in a room, without an engine or a scene,
+  // or when the template does not load.
+  Object* InstantiateObject(const InstantiateRequest& request);
+  Object* InstantiateObject(std::string templatePath, glm::vec3 position, glm::quat rotation,
+                            std::uint8_t group = 0, std::vector<net::Value> data = {});
+  // The spawned copy of a networked object (null when none is alive).
+  NetworkView* FindView(std::int32_t viewId) const;
   std::vector<const NetworkObjectRecord*> Objects() const;
   bool RaiseEvent(std::uint8_t code, std::vector<net::Value> data,
                   net::ReceiverGroup receivers = net::ReceiverGroup::Others,
@@ -109,6 +130,9 @@ class NetworkService {
   // --- per frame ---
   // Receives, delivers callbacks, sends queued states.
   void Service();
+  // Engine hooks: receive and deliver before any component runs; send after the frame.
+  void BeginFrame() override;
+  void EndFrame() override;
   // Drops the connection without telling the server, as a client that vanished would.
   void SimulateConnectionLoss();
 
@@ -132,6 +156,7 @@ class NetworkService {
   void OnTransportEvent(const net::NetClientEvent& event);
   void EndConnection(net::DisconnectCause cause);
   bool SendReliable(const net::Message& message);
+  void Receive();
   void FlushStates();
   void DispatchQueue();
   bool HeldWhilePaused(const Inbound& item) const;
@@ -164,6 +189,8 @@ class NetworkService {
   void OnStateBatch(const net::StateBatch& m);
 
   NetworkSettings settings_;
+  Engine* engine_ = nullptr;
+  std::unique_ptr<NetworkObjects> spawner_;  // listens first; null without an engine
   std::string gameVersion_ = "1";
   std::string fixedRegion_;
   std::string currentRegion_;
