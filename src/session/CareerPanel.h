@@ -5,6 +5,7 @@
 
 #include <string>
 
+#include "lobby/LobbyPanels.h"
 #include "platform/core/Component.h"
 
 namespace gh {
@@ -14,7 +15,7 @@ class Button;
 class Text;
 class Toggle;
 
-class CareerPanel : public Component {
+class CareerPanel : public Component, public ICareerPanel {
   GH_COMPONENT(CareerPanel)
  public:
   // --- process-wide run switches, never stored. NoTraffic = 1 means traffic is present;
@@ -58,7 +59,8 @@ class CareerPanel : public Component {
   void NoTrafficToggleValueChanged();
   void OnLoad();
   void LoadScene(std::string str);
-  void StartSounds();
+  void StartSounds() override;
+  Text* CarNameText() override { return CarName.Get(); }
 
   // The scene a LoadScene routine is heading for (empty when none runs).
   const std::string& PendingScene() const { return pendingScene_; }
