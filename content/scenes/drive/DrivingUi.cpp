@@ -151,7 +151,9 @@ struct Builder {
 
     Object& panel =
         Box(s, "SettingsPanel", &menu, kRight, {-100.f, -20.f}, {1180.f, 760.f}, kPanel);
-    Settings& settings = panel.AddComponent<Settings>();
+    // On the always-active root: the stored drift behaviour and graphics level apply as the
+    // scene starts, not only once the menu has been opened.
+    Settings& settings = root->AddComponent<Settings>();
     settings.DrivingCam = links.camera;
     settings.FarnessCamera = static_cast<int>(links.farClip);
     Row(panel, "CONTROLS", "ControllButton", {"WHEEL", "BUTTONS", "TILT", "JOYSTICK"}, -30.f,
@@ -173,7 +175,7 @@ struct Builder {
     Object& info = Label(s, "InfoText", &panel, "LIGHTEST TRAFFIC (NONE IN FREE DRIVE)", 24,
                          kTopLeft, {420.f, -560.f}, {700.f, 40.f}, TextAnchor::MiddleLeft, kLabel);
     info.SetActive(false);
-    TrafficAmount& amount = panel.AddComponent<TrafficAmount>();
+    TrafficAmount& amount = root->AddComponent<TrafficAmount>();
     amount.TrafficAmount_SLider = slider.GetComponent<Slider>();
     amount.InfoText = &info;
     menu.SetActive(false);

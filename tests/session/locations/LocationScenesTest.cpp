@@ -7,10 +7,12 @@
 #include "content/scenes/drive/RoadStreamer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/prefs/PlainPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleControllerSettings.h"
 #include "platform/vehicle/VehicleRegistry.h"
 #include "profile/PlayerWallet.h"
 #include "session/CareerPanel.h"
@@ -132,6 +134,19 @@ TEST_F(LocationTest, FreeDriveWithoutTrafficRemovesTheTrafficAndScoresNothing) {
   EXPECT_EQ(scene.Find("ScorePanel"), nullptr);
   EXPECT_TRUE(scene.Find("FreeDrivePanel")->ActiveSelf());
   EXPECT_FALSE(scene.FindObjectOfType<ScoreCounter>(true)->Enabled());
+}
+
+TEST_F(LocationTest, StoredSettingsApplyAsTheRunStartsWithTheMenuClosed) {
+  Scene& lobby = Load("Lobby");
+  (void)lobby;
+  engine_.Find<PlainPrefs>()->SetInt("Drift", 1);
+  engine_.Find<PlainPrefs>()->SetInt("Graphic", 0);
+  Scene& scene = Load("Day_Classic");
+  Run(1.0);
+  EXPECT_FALSE(scene.Find("PauseMenu")->ActiveSelf());
+  EXPECT_EQ(engine_.Get<VehicleControllerSettings>().BehaviourIndex(), 2);  // drift
+  EXPECT_EQ(scene.Find("MainCamera")->GetComponent<Camera>()->FarClip(),
+            RoadDesign::Classic().look.farClip - 100.f);
 }
 
 }  // namespace
