@@ -96,10 +96,11 @@ struct Builder {
     // Speedometer, bottom right above the pedals.
     Object& meter =
         Box(s, "Speedometer", &hud, kBottomRight, {-40.f, 300.f}, {420.f, 210.f}, kPanel);
+    // Three digit places: the faded zeros fill the left ones, the speed the right ones.
     Object& back = Label(s, "SpeedBack", &meter, "00", 110, kTopRight, {-150.f, -10.f},
-                         {250.f, 120.f}, TextAnchor::MiddleRight, kFaded);
+                         {212.f, 120.f}, TextAnchor::MiddleLeft, kFaded);
     Object& main = Label(s, "SpeedText", &meter, "0", 110, kTopRight, {-150.f, -10.f},
-                         {250.f, 120.f}, TextAnchor::MiddleRight, kWhite);
+                         {212.f, 120.f}, TextAnchor::MiddleRight, kWhite);
     speedUi& pad = meter.AddComponent<speedUi>();
     pad.Main = &TextOf(main);
     pad.Back = &TextOf(back);
