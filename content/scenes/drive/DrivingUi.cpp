@@ -237,12 +237,16 @@ struct Builder {
                                   {600.f, 56.f}, TextAnchor::MiddleRight));
       y -= 70.f;
     }
+    // Trophies for new bests, beside their rows.
     Object& speedCup =
-        Box(s, "SpeedCup", &panel, kTopRight, {-60.f, -330.f}, {60.f, 60.f}, kAccent);
+        Box(s, "SpeedCup", &panel, kTopRight, {-20.f, -330.f}, {110.f, 48.f}, kAccent);
     Object& scoreCup =
-        Box(s, "ScoreCup", &panel, kTopRight, {-60.f, -190.f}, {60.f, 60.f}, kAccent);
-    speedCup.SetActive(false);
-    scoreCup.SetActive(false);
+        Box(s, "ScoreCup", &panel, kTopRight, {-20.f, -190.f}, {110.f, 48.f}, kAccent);
+    for (Object* cup : {&speedCup, &scoreCup}) {
+      Label(s, "CupText", cup, "BEST!", 26, kCentre, {0.f, 0.f}, {100.f, 44.f},
+            TextAnchor::MiddleCenter, {0.f, 0.f, 0.f, 1.f});
+      cup->SetActive(false);
+    }
     finish.SpeedCup = &speedCup;
     finish.ScoreCup = &scoreCup;
     // The offer to double the coins; the rewarded advertisement shows and wires it.
