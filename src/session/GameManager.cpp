@@ -6,9 +6,11 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/prefs/SecureFilePrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleController.h"
+#include "profile/ProfileContext.h"
 #include "session/CareerPanel.h"
 #include "session/Lods_DriftZone.h"
 #include "session/PlayerCar.h"
@@ -76,6 +78,11 @@ void GameManager::LateUpdate() {
   const bool firstPerson = PlayerCar::CameraIsFirstPerson(GetEngine());
   for (const Ref<Object>* head : {&Head0, &Head1, &Head2})
     if (Object* o = head->Get(); o && o->ActiveSelf() == firstPerson) o->SetActive(!firstPerson);
+}
+
+void GameManager::OnApplicationPause(bool paused) {
+  if (GetComponent<ScoreCounter>() && GetComponent<ScoreCounter>()->IsActiveAndEnabled()) return;
+  ProfileContext::Of(GetEngine()).Secure().Flush();
 }
 
 void GameManager::OnRespawn() {

@@ -31,6 +31,9 @@ class GameManager : public Component {
 
   void Start() override;
   void LateUpdate() override;
+  // The store is flushed when the app goes away or comes back, in every kind of run (the
+  // run counter does it too, but it is switched off in free drive and online).
+  void OnApplicationPause(bool paused) override;
 
   static void Reflect(TypeBuilder<GameManager>& t);
 

@@ -201,5 +201,26 @@ TEST_F(TrafficFlowTest, LoweringTheDensityRetiresCarsOnlyWhenTheyAreRecycled) {
   EXPECT_GT(flow.CarsInPlay(), 40);
 }
 
+TEST_F(TrafficFlowTest, TheSameSeedGivesTheSameTraffic) {
+  auto run = [](std::uint64_t seed) {
+    TrafficFlowSettings settings;
+    settings.seed = seed;
+    TrafficFlow flow(RingRoad(3000.f), TwoEachWay(), settings);
+    flow.SetBodies({{4.5f, 0.9f, 3.f}, {11.f, 1.25f, 1.f}});
+    TrafficFocus focus{0.f, 1.75f, 40.f};
+    flow.Populate(focus);
+    for (int i = 0; i < 50 * 60; ++i) {
+      focus.s = flow.Road().Normalise(focus.s + focus.velocityAlong * 0.02f);
+      flow.Step(0.02f, focus);
+    }
+    double hash = 0.0;
+    for (const TrafficCar& car : flow.Cars())
+      hash = hash * 1.000001 + car.s * 3.0 + car.lateral + car.speed + car.generation;
+    return hash;
+  };
+  EXPECT_EQ(run(11), run(11));
+  EXPECT_NE(run(11), run(12));
+}
+
 }  // namespace
 }  // namespace gh

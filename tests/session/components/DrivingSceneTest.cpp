@@ -166,6 +166,18 @@ TEST_F(DrivingSceneTest, PauseStopsTheRunAndSurvivesTheAppGoingAway) {
   EXPECT_GT(counter.ResultDistance, before);
 }
 
+TEST_F(DrivingSceneTest, TheAppGoingAwayFlushesTheStoreInEveryKindOfRun) {
+  for (int freeDrive : {0, 1}) {
+    Restart();
+    CareerPanel::FreeDrive = freeDrive;
+    Load("Day_Classic");
+    Secure().SetInt("Selected_Car", 3);  // written, not yet flushed
+    GetEngine().SetApplicationPaused(true);
+    Restart();  // killed in the background
+    EXPECT_EQ(Secure().GetInt("Selected_Car"), 3) << "free drive " << freeDrive;
+  }
+}
+
 TEST_F(DrivingSceneTest, LeavingACareerRunSettlesOnceShowsTheResultsThenGoes) {
   Load("Day_Classic");
   Run(1.0);
