@@ -1,5 +1,8 @@
 #include "content/scenes/LobbyScene.h"
 
+#include "content/scenes/drive/CareerPanelBuilder.h"
+#include "session/CareerPanel.h"
+
 #include <glm/gtc/quaternion.hpp>
 #include <string>
 #include <vector>
@@ -597,6 +600,11 @@ void BuildInterface(Lobby& l) {
   BuildScreenShell(l, *l.studioScreen, "PAINT STUDIO");
   BuildScreenShell(l, *l.upgradeScreen, "UPGRADES");
   BuildHud(l, canvas);
+  // The career panel needs the coin display, which the HUD has just made.
+  CareerPanel& career = BuildCareerPanel(
+      s, {&l.careerScreen->GetObject(), l.lobby->MainMoneyText.Get(), l.clickSound, l.hoverSound});
+  l.lobby->CareerPanel_Script = &career;
+  l.garage->CareerPanel_Script = &career;
   BuildRatePanel(l, canvas);
   BuildStarterPanel(l, canvas);
 }
