@@ -5,6 +5,7 @@
 #include <iostream>
 
 #include "content/Content.h"
+#include "multiplayer/OnlineSetup.h"
 #include "platform/app/AutomationDriver.h"
 #include "platform/app/DriverCommands.h"
 #include "platform/audio/AudioSystem.h"
@@ -46,6 +47,7 @@ void App::SetUpStores() {
 
 int App::Run() {
   SetUpStores();
+  SetUpOnline(*engine_, options_.server);
   engine_->Get<Input>();
   RegisterContent(*engine_);
   return options_.drive ? RunDriven() : RunWindowed();
@@ -86,6 +88,7 @@ int App::RunDriven() {
   AutomationDriver driver(*engine_, options_);
   RegisterUiCommands(driver);
   RegisterVehicleCommands(driver);
+  RegisterNetCommands(driver);
   RegisterRenderCommands(driver, {options_.width, options_.height});
   return driver.Run(std::cin, std::cout);
 }

@@ -14,6 +14,9 @@ void RegisterUiCommands(AutomationDriver& driver);
 // drive, car: the player's vehicle.
 void RegisterVehicleCommands(AutomationDriver& driver);
 
+// net: the online connection's state, connect, lobby, create, join, leave, wait.
+void RegisterNetCommands(AutomationDriver& driver);
+
 // screenshot (needs --render: a GL context).
 void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize);
 

@@ -1,0 +1,40 @@
+#include "multiplayer/OnlineSetup.h"
+
+#include <memory>
+
+#include "multiplayer/EmbeddedServer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/net/NetworkService.h"
+#include "platform/net/WireFormat.h"
+
+namespace gh {
+
+bool SetUpOnline(Engine& engine, std::string_view serverAddress) {
+  NetworkSettings settings;
+  bool ok = true;
+  if (!serverAddress.empty()) {
+    if (const auto parsed = NetworkSettings::FromAddress(serverAddress)) {
+      settings = *parsed;
+      Log::Info("net: using the server at ", settings.serverHost, ":", settings.serverPort);
+    } else {
+      Log::Error("net: '", serverAddress, "' is not HOST:PORT; online play is off");
+      settings.serverPort = 0;
+      ok = false;
+    }
+  } else {
+    EmbeddedServer& embedded = engine.Set(std::make_unique<EmbeddedServer>());
+    if (embedded.Start(net::kDefaultPort)) {
+      settings.serverHost = "127.0.0.1";
+      settings.serverPort = embedded.Port();
+    } else {
+      Log::Error("net: the embedded server could not start; online play is off");
+      settings.serverPort = 0;
+      ok = false;
+    }
+  }
+  engine.Set(std::make_unique<NetworkService>(engine, settings));
+  return ok;
+}
+
+}  // namespace gh
