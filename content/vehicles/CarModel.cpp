@@ -1,7 +1,9 @@
 #include "content/vehicles/CarModel.h"
 
+#include <algorithm>
 #include <glm/gtc/matrix_transform.hpp>
 
+#include "content/interiors/AttachAppearance.h"
 #include "content/vehicles/CarTemplateParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -50,6 +52,78 @@ std::shared_ptr<AnimationClip> DeployClip(vec3 rest) {
   track.rotation = {{0.f, glm::quat(1, 0, 0, 0)},
                     {0.9f, glm::angleAxis(glm::radians(-8.f), vec3(1, 0, 0))}};
   return clip;
+}
+
+// The paint the car leaves the factory with: the template's colours and glass tints, its
+// own spoiler and own vinyls; a stored key of the car overrides any of them.
+CarEdits::Properties StartRecord(const CarPaintSpec& paint) {
+  CarEdits::Properties r;
+  r.windowsColor = 1;           // dark grey
+  r.windowsTransparency = 200;  // mostly opaque, the cabin still shows
+  r.glassColor = 2;             // white
+  r.glassTransparency = 77;
+  r.spoiler = 1;
+  r.carTexture1 = paint.texture1.empty() ? -1 : CarEdits::kOwnVinyl;
+  r.carTexture2 = paint.texture2.empty() ? -1 : CarEdits::kOwnVinyl;
+  r.carBody1Color = paint.body;
+  r.carBody2Color = paint.roof;
+  return r;
+}
+
+// The cabin's inside from the body's side view: floor over the sill, the window line,
+// the windscreen foot and the back of the glasshouse.
+InteriorFit CabinFit(const CarBodyShape& s, const CarBodySpec& body) {
+  InteriorFit f;
+  f.floorY = body.clearance + 0.12f;
+  f.beltY = s.beltY;
+  f.roofY = s.roofY - 0.07f;
+  f.dashZ = s.cowlZ;
+  f.rearZ = std::max(s.rearGlassZ, s.roofRearZ - 0.35f);
+  f.halfWidth = std::min(body.width * 0.5f - 0.09f, s.glassWidth * 0.5f);
+  f.driverSide = -1.f;
+  return f;
+}
+
+// What the exterior view hides in first person, besides the body itself.
+struct ExteriorParts {
+  Ref<Object> body;
+  std::vector<Ref<Object>> items;
+};
+
+AppearanceParts ToAppearance(const CarTemplateParts& p, const CarSpec& spec,
+                             const CarBodyShape& shape, const ExteriorParts& exterior) {
+  AppearanceParts a;
+  a.startRecord = StartRecord(spec.paint);
+  a.Steering_Helper = p.Steering_Helper;
+  a.GearText = p.GearText;
+  a.CarColor1 = p.CarColor1;
+  a.CarColor1_Index = p.CarColor1_Index;
+  a.CarColor2 = p.CarColor2;
+  a.CarColor2_Index = p.CarColor2_Index;
+  a.WindowGlass = p.WindowGlass;
+  a.Windows_Index = p.Windows_Index;
+  a.LightGlass = p.LightGlass;
+  a.Light_Index = p.Light_Index;
+  a.OwnSpoiler = p.OwnSpoiler;
+  a.Spoilers = p.Spoilers;
+  a.Scoops = p.Scoops;
+  a.FrontWheelColliders = p.FrontWheelColliders;
+  a.RearWheelColliders = p.RearWheelColliders;
+  a.Default_Front_Offset = p.Default_Front_Offset;
+  a.Default_Rear_Offset = p.Default_Rear_Offset;
+  a.MainTexture_Name = p.MainTexture_Name;
+  a.MainTexture_Name2 = p.MainTexture_Name2;
+  a.SpoilerAnimator = p.SpoilerAnimator;
+  a.Spoiler_AnimationName = p.Spoiler_AnimationName;
+  // The catalogue's tyres replace the template's own: outer radius 0.5, axle along X.
+  a.wheelsScale = glm::vec3(2.f * spec.body.wheelRadius);
+  a.wheelRotationsLeft = {0.f, 180.f, 0.f};
+  a.wheelRotationsRight = glm::vec3(0.f);
+  a.exterior = exterior.body;
+  a.items = exterior.items;
+  a.interiorCategory = spec.category;
+  a.interiorFit = CabinFit(shape, spec.body);
+  return a;
 }
 
 }  // namespace
@@ -117,14 +191,8 @@ void CarModel::Build(Object& root) const {
   Draw(Child(lamps, "Headlights"), m.headLamps, {mat.headLamp});
   Draw(Child(lamps, "Taillights"), m.tailLamps, {mat.tailLamp});
 
-  // --- the cabin inside, the gear label and the driver
-  Object& interior = Child(root, "Interior");
-  Draw(interior, m.interior, {mat.interior});
-  const vec3 wheelAt = m.driverSeat + vec3(0.f, 0.42f, 0.52f);
-  Object& steering = Child(interior, "SteeringWheel", wheelAt);
-  steering.GetTransform().SetLocalEulerAngles({-20.f, 0.f, 0.f});
-  Draw(steering, m.steeringWheel, {mat.trim});
-  Object& display = UIFactory::CreateWorldCanvas(scene, "GearDisplay", {60.f, 40.f}, &interior);
+  // --- the gear label and the driver (the cabin's inside comes with the appearance)
+  Object& display = UIFactory::CreateWorldCanvas(scene, "GearDisplay", {60.f, 40.f}, &root);
   display.GetTransform().SetLocalPosition(m.gearDisplayAt);
   display.GetTransform().SetLocalScale(vec3(0.0025f));
   display.GetTransform().SetLocalEulerAngles({-30.f, 180.f, 0.f});  // faces the driver
@@ -134,7 +202,9 @@ void CarModel::Build(Object& root) const {
   Object& driver = Child(root, "Driver", m.driverSeat);
   driver.AddComponent<DriverManager>();
   parts.Driver = &driver;
-  Draw(Child(driver, "DriverBody"), m.driverBody, {mat.suit});  // the first child
+  Object& driverBody = Child(driver, "DriverBody");  // the first child
+  Draw(driverBody, m.driverBody, {mat.suit});
+  ExteriorParts exterior{&bodyObject, {&cabin, &lamps, &driverBody}};
   const vec3 headAt{0.f, 0.76f, 0.f};
   for (int lod = 0; lod < 3; ++lod) {
     Object& head = Child(driver, kHelmetNames[lod], headAt);
@@ -142,6 +212,8 @@ void CarModel::Build(Object& root) const {
     // One level of detail draws at a time; the coarser ones stand by for distance.
     if (lod > 0) r.SetEnabled(false);
     if (lod == 0) Draw(Child(head, "Visor"), m.visor, {mat.visor});
+    // Only the drawn level is switched with the exterior, so the others stay off.
+    if (lod == 0) exterior.items.emplace_back(&head);
     parts.Helmets[static_cast<std::size_t>(lod)] = &head;
   }
 
@@ -163,6 +235,8 @@ void CarModel::Build(Object& root) const {
   parts.OwnSpoiler = &own;
 
   Object& spoilers = Child(root, "Spoilers", m.spoilerAt);
+  exterior.items.emplace_back(&own);
+  exterior.items.emplace_back(&spoilers);
   const std::vector<std::shared_ptr<Material>> spoilerMaterials[3] = {
       {mat.trim, mat.carbon, mat.spoilerPaint},
       {mat.trim, mat.spoilerPaint},
@@ -174,6 +248,7 @@ void CarModel::Build(Object& root) const {
     parts.Spoilers.push_back(&addOn);
   }
   Object& scoops = Child(root, "Scoops");
+  exterior.items.emplace_back(&scoops);
   Object& twin = Child(scoops, "Scoop_0", m.bonnetScoopAt);
   Draw(Child(Child(twin, "Left"), "Model"), m.scoopLeft, {mat.scoopPaint});
   Draw(Child(Child(twin, "Right"), "Model"), m.scoopRight, {mat.scoopPaint});
@@ -247,6 +322,9 @@ void CarModel::Build(Object& root) const {
   shadowRenderer.SetReceiveShadows(false);
   shadow.AddComponent<ShadowPositioner>();
   parts.BlobShadow = &shadow;
+
+  // --- looks: the stored paint and wheels, and the interior of the first-person view
+  AttachAppearance(root, ToAppearance(parts, spec, s, exterior));
 }
 
 }  // namespace gh

@@ -124,7 +124,10 @@ TEST_F(CarCatalogueTest, PagingThroughTheCatalogueKeepsOnlyTheCarOnShowLoaded) {
   for (int i = 1; i < c.Count(); ++i) {
     Garage().OnNext();
     Frame();
-    EXPECT_EQ(res.LoadedCount(), base) << i;
+    // The previous car goes at the end of the frame; its vinyl with the next release.
+    res.ReleaseUnusedAssets();
+    const auto& parts = *Garage().THECAR->GetComponent<CarTemplateParts>();
+    EXPECT_EQ(res.LoadedCount(), base + (parts.MainTexture_Name.empty() ? 0 : 1)) << i;
     EXPECT_TRUE(res.IsLoaded(c.Data[static_cast<std::size_t>(i)].vehicleDirName));
     EXPECT_FALSE(res.IsLoaded(c.Data[static_cast<std::size_t>(i - 1)].vehicleDirName));
   }
