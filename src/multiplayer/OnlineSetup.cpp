@@ -3,6 +3,7 @@
 #include <memory>
 
 #include "multiplayer/EmbeddedServer.h"
+#include "multiplayer/NetworkSessionManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/net/NetworkService.h"
@@ -34,6 +35,8 @@ bool SetUpOnline(Engine& engine, std::string_view serverAddress) {
     }
   }
   engine.Set(std::make_unique<NetworkService>(engine, settings));
+  // The driver's `get NetworkSessionManager ...` answers even before a scene holds one.
+  TypeRegistry::Global().Ensure<NetworkSessionManager>();
   return ok;
 }
 

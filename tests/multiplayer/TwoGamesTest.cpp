@@ -33,6 +33,9 @@ TEST(TwoGames, MeetInARoomThroughTheFirstGamesEmbeddedServer) {
   const int port = first["embeddedServerPort"].get<int>();
   EXPECT_EQ(first["state"], "Disconnected");
   EXPECT_EQ(first["storedRegion"], "eu");
+  EXPECT_TRUE(
+      host.Send({{"cmd", "get"}, {"component", "NetworkSessionManager"}, {"field", "State"}})
+          .value("ok", false));
 
   ASSERT_TRUE(Net(host, {{"action", "connect"}, {"nickname", "Alice"}})["started"].get<bool>());
   const json connected = Net(host, {{"action", "wait"}, {"until", "connected"}, {"timeout", 10}});
