@@ -62,7 +62,6 @@ CarMaterials CarMaterials::For(const std::string& car, const CarPaintSpec& paint
   m.tailLamp = Lit("Tail Lamp", {0.85f, 0.04f, 0.03f, 1.f}, 0.f, 0.f, ShaderKind::Unlit);
   m.tyre = Lit("Tyre", {0.04f, 0.04f, 0.045f, 1.f}, 0.f, 0.25f);
   m.rim = Lit("Rim", {0.75f, 0.76f, 0.78f, 1.f}, 0.9f, 0.85f);
-  m.interior = Lit("Interior", {0.1f, 0.1f, 0.11f, 1.f}, 0.f, 0.3f);
   m.suit = Lit("Race Suit", {0.1f, 0.2f, 0.55f, 1.f}, 0.f, 0.4f);
   m.helmet = Lit("Helmet", {0.95f, 0.95f, 0.95f, 1.f}, 0.2f, 0.95f);
   m.visor = Lit("Visor", {0.02f, 0.02f, 0.03f, 1.f}, 0.6f, 1.f);

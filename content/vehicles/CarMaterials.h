@@ -14,7 +14,7 @@ struct CarMaterials {
   std::shared_ptr<Material> paint1, paint2, spoilerPaint, scoopPaint;
   std::shared_ptr<Material> trim, carbon, chrome;
   std::shared_ptr<Material> windowGlass, lightHousing, lightGlass, headLamp, tailLamp;
-  std::shared_ptr<Material> tyre, rim, interior;
+  std::shared_ptr<Material> tyre, rim;
   std::shared_ptr<Material> suit, helmet, visor;
   std::shared_ptr<Material> shadow;
 

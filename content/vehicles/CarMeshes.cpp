@@ -149,16 +149,6 @@ void AddLamps(MeshBuilder& glass, MeshBuilder& heads, MeshBuilder& tails, const 
   }
 }
 
-void AddInterior(MeshBuilder& b, const CarBodyShape& s, vec3 seat) {
-  const float dashZ = s.cowlZ - 0.25f;
-  b.Add(MeshBuilder::Box({s.glassWidth * 0.92f, 0.16f, 0.3f}), At({0, s.beltY - 0.08f, dashZ}));
-  for (float side : {-1.f, 1.f}) {
-    const vec3 hip{side * std::abs(seat.x), seat.y, seat.z};
-    b.Add(MeshBuilder::Box({0.45f, 0.12f, 0.48f}), At(hip + vec3(0, -0.06f, 0.05f)));
-    b.Add(MeshBuilder::Box({0.45f, 0.6f, 0.1f}), At(hip + vec3(0, 0.25f, -0.22f), -0.2f));
-  }
-}
-
 std::shared_ptr<Mesh> OwnSpoilerMesh(const CarBodyShape& s, const CarBodySpec& spec,
                                      OwnSpoilerStyle style) {
   MeshBuilder b;
@@ -271,10 +261,6 @@ void AddDriver(CarMeshes& m) {
   MeshBuilder visor;
   visor.Add(MeshBuilder::RoundedBox({0.2f, 0.08f, 0.06f}, 0.025f), At({0, 0.01f, 0.115f}));
   m.visor = Share(visor, "Visor");
-  MeshBuilder wheel;
-  wheel.Add(MeshBuilder::Torus(0.17f, 0.02f, 24, 8),
-            glm::rotate(mat4(1.f), glm::half_pi<float>(), vec3(1, 0, 0)));
-  m.steeringWheel = Share(wheel, "Steering Wheel");
 }
 
 }  // namespace
@@ -293,19 +279,18 @@ CarMeshes CarMeshes::For(VehicleCategory category, const CarBodySpec& spec, cons
   m.roofScoopAt = {0, s.roofY + 0.01f, s.roofFrontZ - 0.35f};
   const float spoilerZ = s.rearZ + 0.3f;
   m.spoilerAt = {0, TopAt(s, spoilerZ), spoilerZ};
-  m.gearDisplayAt = {m.driverSeat.x, s.beltY + 0.02f, s.cowlZ - 0.36f};
+  // In the middle of the dashboard's face, towards the driver.
+  m.gearDisplayAt = {0.f, s.beltY - 0.04f, s.cowlZ - 0.37f};
 
-  MeshBuilder body, cabin, glass, heads, tails, interior;
+  MeshBuilder body, cabin, glass, heads, tails;
   AddBody(body, s, spec, f);
   AddCabin(cabin, s);
   AddLamps(glass, heads, tails, s, spec, f);
-  AddInterior(interior, s, m.driverSeat);
   m.body = Share(body, "Body");
   m.cabin = Share(cabin, "Cabin");
   m.lampGlass = Share(glass, "Lamp Glass");
   m.headLamps = Share(heads, "Head Lamps");
   m.tailLamps = Share(tails, "Tail Lamps");
-  m.interior = Share(interior, "Interior");
   m.ownSpoiler = OwnSpoilerMesh(s, spec, f.ownSpoiler);
   AddOnSpoilers(m, spec);
   AddOnScoops(m, spec);

@@ -23,7 +23,6 @@ struct CarMeshes {
   std::shared_ptr<Mesh> cabin;      // paint zone 2 (roof and pillars), window glass
   std::shared_ptr<Mesh> lampGlass;  // housings, glass
   std::shared_ptr<Mesh> headLamps, tailLamps;
-  std::shared_ptr<Mesh> interior;
   std::shared_ptr<Mesh> tyre, rim;
   std::shared_ptr<Mesh> ownSpoiler;
   // Add-on spoilers: 0 has three materials (trim, carbon, paint), 1 two (trim, paint),
@@ -31,7 +30,7 @@ struct CarMeshes {
   // with (paint, trim).
   std::array<std::shared_ptr<Mesh>, 3> spoilers;
   std::shared_ptr<Mesh> scoopLeft, scoopRight, scoopBonnet, scoopRoof;
-  std::shared_ptr<Mesh> driverBody, steeringWheel;
+  std::shared_ptr<Mesh> driverBody;
   std::array<std::shared_ptr<Mesh>, 3> helmets;  // levels of detail 0..2
   std::shared_ptr<Mesh> visor;
   std::shared_ptr<Mesh> shadow;
@@ -41,7 +40,7 @@ struct CarMeshes {
   glm::vec3 bonnetScoopAt{0.f};  // centre of the bonnet
   glm::vec3 roofScoopAt{0.f};
   glm::vec3 spoilerAt{0.f};      // the add-on spoilers' mounting point
-  glm::vec3 gearDisplayAt{0.f};  // the gear label on the dashboard
+  glm::vec3 gearDisplayAt{0.f};  // the gear label, on the interior's dashboard
 
   static CarMeshes For(VehicleCategory category, const CarBodySpec& body,
                        const CarFeatures& features);
