@@ -117,8 +117,9 @@ TEST_F(NetworkObjectsTest, StatesReachTheViewOfTheirObjectOnly) {
 
   const std::vector<std::uint8_t> payload{1, 2, 3, 4};
   EXPECT_FALSE(copy->SendState(payload));  // not ours to send
+  int pumps = 0;  // one state per ten pumps: the server drops a client that floods
   ASSERT_TRUE(PumpUntil([&] {
-    mine->SendState(payload);
+    if (pumps++ % 10 == 0) EXPECT_TRUE(mine->SendState(payload));
     return !received.empty();
   }));
   EXPECT_EQ(received.front(), payload);
@@ -126,11 +127,12 @@ TEST_F(NetworkObjectsTest, StatesReachTheViewOfTheirObjectOnly) {
   // A switched-off view neither sends nor hears.
   copy->SetEnabled(false);
   const std::size_t heard = received.size();
-  for (int i = 0; i < 20; ++i) {
-    mine->SendState(payload);
+  for (int i = 0; i < 50; ++i) {
+    if (i % 10 == 0) EXPECT_TRUE(mine->SendState(payload));
     PumpOnce();
   }
   EXPECT_EQ(received.size(), heard);
+  EXPECT_TRUE(a.net->InRoom());
   mine->SetEnabled(false);
   EXPECT_FALSE(mine->SendState(payload));
 }
