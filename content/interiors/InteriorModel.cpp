@@ -152,9 +152,6 @@ glm::mat4 At(glm::vec3 p) {
 glm::mat4 RotX(float degrees) {
   return glm::rotate(glm::mat4(1.f), glm::radians(degrees), glm::vec3(1, 0, 0));
 }
-glm::mat4 RotZ(float degrees) {
-  return glm::rotate(glm::mat4(1.f), glm::radians(degrees), glm::vec3(0, 0, 1));
-}
 
 // A bar of square section `thickness` from `a` to `b`.
 Mesh Bar(glm::vec3 a, glm::vec3 b, float thickness) {

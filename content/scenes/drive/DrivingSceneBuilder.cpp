@@ -133,7 +133,11 @@ void BuildDrivingScene(Scene& scene, std::shared_ptr<const RoadDesign> design,
   scene.CreateObject("GameHandler").AddComponent<GameHandler>();
   BuildPassSound(scene);
 
-  DrivingUiLinks links{&manager, &counter, &camera, design->look.farClip};
+  DrivingUiLinks links;
+  links.manager = &manager;
+  links.counter = &counter;
+  links.camera = &camera;
+  links.farClip = design->look.farClip;
   BuildDrivingUi(scene, links);
   manager.MainGame_Objects = links.careerObjects;
   manager.FreeDrive_Objects = links.freeDriveObjects;

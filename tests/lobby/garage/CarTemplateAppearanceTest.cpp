@@ -98,8 +98,11 @@ TEST_F(CarTemplateAppearanceTest, ACatalogueCarWearsItsStoredPaintSpoilerAndRim)
     for (const Ref<Object>& collider : side) {
       EXPECT_EQ(DrawnWheelMeshes(collider), perWheel);
       for (MeshRenderer* r : collider->GetComponent<WheelCollider>()
-                                 ->wheelModel->GetComponentsInChildren<MeshRenderer>(true))
-        if (r->GetObject().Name() == "Wheel") EXPECT_FALSE(r->Enabled());
+                                 ->wheelModel->GetComponentsInChildren<MeshRenderer>(true)) {
+        if (r->GetObject().Name() == "Wheel") {
+          EXPECT_FALSE(r->Enabled());
+        }
+      }
     }
 }
 
