@@ -51,7 +51,10 @@ struct Game {
 TEST(NetworkCar, TheCopyFollowsTheOwnersCarThroughTheServer) {
   Log::SetEcho(std::getenv("GH_NET_LOG") != nullptr);
   server::Server server;
-  ASSERT_TRUE(server.Start({.bind = "127.0.0.1", .port = 0}));
+  server::ServerOptions options;
+  options.bind = "127.0.0.1";
+  options.port = 0;
+  ASSERT_TRUE(server.Start(options));
   Game owner(server.Port()), watcher(server.Port());
   // Real time passes between frames: the server's tick and the link run on the wall clock.
   const auto frame = [&] {

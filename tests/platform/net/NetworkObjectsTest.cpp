@@ -119,7 +119,9 @@ TEST_F(NetworkObjectsTest, StatesReachTheViewOfTheirObjectOnly) {
   EXPECT_FALSE(copy->SendState(payload));  // not ours to send
   int pumps = 0;  // one state per ten pumps: the server drops a client that floods
   ASSERT_TRUE(PumpUntil([&] {
-    if (pumps++ % 10 == 0) EXPECT_TRUE(mine->SendState(payload));
+    if (pumps++ % 10 == 0) {
+      EXPECT_TRUE(mine->SendState(payload));
+    }
     return !received.empty();
   }));
   EXPECT_EQ(received.front(), payload);
@@ -128,7 +130,9 @@ TEST_F(NetworkObjectsTest, StatesReachTheViewOfTheirObjectOnly) {
   copy->SetEnabled(false);
   const std::size_t heard = received.size();
   for (int i = 0; i < 50; ++i) {
-    if (i % 10 == 0) EXPECT_TRUE(mine->SendState(payload));
+    if (i % 10 == 0) {
+      EXPECT_TRUE(mine->SendState(payload));
+    }
     PumpOnce();
   }
   EXPECT_EQ(received.size(), heard);

@@ -75,8 +75,9 @@ TEST_F(TrafficFlowTest, CarsStayOnTheirLanesAndDriveTheirDirection) {
       if (car.mode != TrafficCarMode::Lane) continue;
       ASSERT_EQ(car.lateral, Offset(flow, car));
       const float moved = flow.Road().Delta(lastS[i], car.s);
-      if (car.generation == generation[i])  // not a respawn
+      if (car.generation == generation[i]) {  // not a respawn
         ASSERT_GE(moved * static_cast<float>(flow.Lane(car.lane).direction), 0.f);
+      }
       lastS[i] = car.s;
       generation[i] = car.generation;
     }

@@ -103,10 +103,14 @@ TEST_F(CareerPanelTest, UnlocksNeedTheWholePriceAndLastAcrossRestarts) {
     const char* key = c.which == 1 ? "Mountain" : "NightNY";
     EXPECT_EQ(Secure().GetInt(key), c.unlocked ? 1 : 0) << c.what;
     EXPECT_EQ(Shown(c.which == 1 ? "OpenedMountain" : "OpenedNightNY"), c.unlocked) << c.what;
-    if (c.unlocked) EXPECT_EQ(TextOf("MainMoneyText"), std::to_string(c.balanceAfter)) << c.what;
+    if (c.unlocked) {
+      EXPECT_EQ(TextOf("MainMoneyText"), std::to_string(c.balanceAfter)) << c.what;
+    }
     Restart();  // killed after the unlock: the balance's flush carried it
     EXPECT_EQ(Secure().GetInt(key), c.unlocked ? 1 : 0) << c.what;
-    if (c.unlocked) EXPECT_EQ(Secure().GetInt("MainMoney"), c.balanceAfter) << c.what;
+    if (c.unlocked) {
+      EXPECT_EQ(Secure().GetInt("MainMoney"), c.balanceAfter) << c.what;
+    }
   }
 }
 
