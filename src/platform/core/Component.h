@@ -84,7 +84,6 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
-  std::uint64_t order_ = 0;  // creation order: the order of every per-frame call
 };
 
 }  // namespace gh

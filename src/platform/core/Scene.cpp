@@ -71,9 +71,7 @@ Object* Scene::Instantiate(std::string_view resourcePath, const glm::vec3& posit
 }
 
 void Scene::Register(Component& component) {
-  static std::uint64_t order = 0;
-  component.order_ = ++order;
-  behaviours_.push_back(&component);
+  behaviours_.push_back(&component);  // creation order is the order of every per-frame call
 }
 
 void Scene::Activate(Component& c) {
