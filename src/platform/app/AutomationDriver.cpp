@@ -95,18 +95,6 @@ Scene& ActiveScene(Engine& engine) {
   return *engine.ActiveScene();
 }
 
-[[maybe_unused]] Object& FindPath(Engine& engine, const std::string& path) {
-  Object* o = ActiveScene(engine).Find(path);
-  if (!o) o = engine.PersistentScene().Find(path);
-  if (!o) throw DriverError("no object at path '" + path + "'");
-  return *o;
-}
-
-Component* FindComponentOfClass(Engine& engine, const std::string& type) {
-  if (Component* c = ActiveScene(engine).FindComponent(type)) return c;
-  return engine.PersistentScene().FindComponent(type);
-}
-
 template <typename Store>
 Store& Prefs(Engine& engine, const char* what) {
   Store* store = engine.Find<Store>();
@@ -186,8 +174,8 @@ void AutomationDriver::RegisterCoreCommands() {
   });
   Register("exists", [this](const json& c) {
     const std::string path = String(c, "path");
-    Object* o = ActiveScene(engine_).Find(path);
-    if (!o) o = engine_.PersistentScene().Find(path);
+    ActiveScene(engine_);  // a clear error before any scene is loaded
+    const Object* o = engine_.FindObject(path);
     return json{{"exists", o != nullptr}, {"active", o && o->ActiveInHierarchy()}};
   });
   Register("call", [this](const json& c) {
@@ -198,7 +186,7 @@ void AutomationDriver::RegisterCoreCommands() {
       if (!c["arg"].is_number_integer()) throw DriverError("arg must be a whole number");
       arg = c["arg"].get<int>();
     }
-    Component* target = FindComponentOfClass(engine_, type);
+    Component* target = engine_.FindComponent(type);
     if (!target) throw DriverError("no component " + type + " in the active scene");
     const TypeInfo* info = TypeRegistry::Global().Find(type);
     if (!info || !info->methods.contains(method))
@@ -220,7 +208,7 @@ void AutomationDriver::RegisterCoreCommands() {
     if (!info) throw DriverError("unknown component class " + type);
     const auto it = info->fields.find(field);
     if (it == info->fields.end()) throw DriverError(type + " exposes no field " + field);
-    return json{{"value", it->second(FindComponentOfClass(engine_, type))}};
+    return json{{"value", it->second(engine_.FindComponent(type))}};
   });
   Register("key", [this](const json& c) {
     const std::string name = String(c, "key");
@@ -286,14 +274,10 @@ void AutomationDriver::RegisterCoreCommands() {
     RequestQuit();
     return json::object();
   });
-  // Commands of subsystems that register their own handlers when they are present.
-  for (const char* name : {"click", "toggle", "slider", "type", "dropdown", "text", "drive", "car",
-                           "ads", "screenshot", "pointer", "touch", "net"}) {
-    const std::string n = name;
-    Register(n, [n](const json&) -> json {
-      throw DriverError("'" + n + "' is not available in this build yet");
-    });
-  }
+  // The advertising service has not landed; the other subsystems register their own.
+  Register("ads", [](const json&) -> json {
+    throw DriverError("'ads' is not available in this build yet");
+  });
 }
 
 }  // namespace gh

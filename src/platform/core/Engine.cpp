@@ -92,6 +92,16 @@ void Engine::PerformSceneLoad(int index) {
   sceneLoaded.Raise(*active_);
 }
 
+Object* Engine::FindObject(std::string_view path) const {
+  Object* o = active_ ? active_->Find(path) : nullptr;
+  return o ? o : persistent_->Find(path);
+}
+
+Component* Engine::FindComponent(std::string_view typeName) const {
+  Component* c = active_ ? active_->FindComponent(typeName) : nullptr;
+  return c ? c : persistent_->FindComponent(typeName);
+}
+
 template <typename Fn>
 void Engine::ForEachService(Fn fn) {
   // By index: a hook may create another service, which grows the list.

@@ -60,6 +60,9 @@ class Engine {
   bool SceneLoadPending() const { return pendingLoad_.has_value(); }
   Scene* ActiveScene() const { return active_.get(); }
   Scene& PersistentScene() { return *persistent_; }
+  // Lookups over every loaded scene: the active one first, then the persistent one.
+  Object* FindObject(std::string_view path) const;
+  Component* FindComponent(std::string_view typeName) const;
   Event<Scene&> sceneLoaded;
 
   // --- the frame loop

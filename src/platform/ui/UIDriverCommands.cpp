@@ -45,8 +45,7 @@ glm::vec2 Point(const json& c) {
 
 Object& Path(Engine& engine, const json& c) {
   const std::string path = String(c, "path");
-  Object* o = engine.ActiveScene() ? engine.ActiveScene()->Find(path) : nullptr;
-  if (!o) o = engine.PersistentScene().Find(path);
+  Object* o = engine.FindObject(path);
   if (!o) throw std::runtime_error("no object at path '" + path + "'");
   return *o;
 }
