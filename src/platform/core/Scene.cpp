@@ -9,6 +9,24 @@
 #include "platform/core/Resources.h"
 
 namespace gh {
+namespace {
+
+// The objects from `starts` down, depth first in hierarchy order (parents before children).
+std::vector<Object*> DepthFirst(std::vector<Object*> starts) {
+  std::vector<Object*> out;
+  std::vector<Object*> stack(starts.rbegin(), starts.rend());
+  while (!stack.empty()) {
+    Object* o = stack.back();
+    stack.pop_back();
+    out.push_back(o);
+    const auto& children = o->GetTransform().Children();
+    for (auto it = children.rbegin(); it != children.rend(); ++it)
+      stack.push_back(&(*it)->GetObject());
+  }
+  return out;
+}
+
+}  // namespace
 
 Scene::Scene(Engine& engine, std::string name, int buildIndex)
     : engine_(engine), name_(std::move(name)), buildIndex_(buildIndex), routines_(engine) {}
@@ -165,14 +183,7 @@ void Scene::FlushDestroyed() {
     for (Object* root : objs) {
       if (deadObjects.count(root)) continue;
       // The whole subtree goes: disable everything, then OnDestroy, children first.
-      std::vector<Object*> subtree;
-      std::vector<Object*> stack{root};
-      while (!stack.empty()) {
-        Object* o = stack.back();
-        stack.pop_back();
-        subtree.push_back(o);
-        for (Transform* t : o->transform_.Children()) stack.push_back(&t->GetObject());
-      }
+      const std::vector<Object*> subtree = DepthFirst({root});
       for (Object* o : subtree)
         for (auto& c : o->components_) {
           routines_.StopAll(*c);
@@ -221,14 +232,7 @@ void Scene::AdoptRoot(std::unique_ptr<Object> root) {
   if (!root) return;
   Scene& from = *root->scene_;
   // Every object of the subtree moves; children are owned by the scene list as well.
-  std::vector<Object*> subtree;
-  std::vector<Object*> stack{root.get()};
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    subtree.push_back(o);
-    for (Transform* t : o->transform_.Children()) stack.push_back(&t->GetObject());
-  }
+  const std::vector<Object*> subtree = DepthFirst({root.get()});
   roots_.push_back(root.get());
   objects_.push_back(std::move(root));
   for (std::size_t i = 1; i < subtree.size(); ++i) {
@@ -247,18 +251,7 @@ void Scene::AdoptRoot(std::unique_ptr<Object> root) {
 // --- lookups
 
 std::vector<Object*> Scene::AllObjects() const {
-  std::vector<Object*> out;
-  out.reserve(objects_.size());
-  std::vector<Object*> stack(roots_.rbegin(), roots_.rend());
-  while (!stack.empty()) {
-    Object* o = stack.back();
-    stack.pop_back();
-    out.push_back(o);
-    const auto& children = o->transform_.Children();
-    for (auto it = children.rbegin(); it != children.rend(); ++it)
-      stack.push_back(&(*it)->GetObject());
-  }
-  return out;
+  return DepthFirst(roots_);
 }
 
 Object* Scene::Find(std::string_view path) const {
