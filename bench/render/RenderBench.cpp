@@ -20,13 +20,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/GlRenderBackend.h"
-#if defined(GH_RENDER_WITH_UI)
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UISystem.h"
-#endif
 
 namespace gh {
 namespace {
@@ -173,7 +171,6 @@ void Road(Scene& s) {
   }
 }
 
-#if defined(GH_RENDER_WITH_UI)
 // A driving screen's UI over the whole window: top bar, speed and score texts, a minimap
 // panel and a row of control buttons.
 void FullScreenUi(Scene& s) {
@@ -196,7 +193,6 @@ void FullScreenUi(Scene& s) {
   banner.GetComponent<RectTransform>()->Place({0.5f, 0.5f}, {0, 200}, {1400, 120});
   banner.GetComponent<Text>()->alignment = TextAnchor::MiddleCenter;
 }
-#endif
 
 class DrivingScene {
  public:
@@ -244,9 +240,7 @@ class DrivingScene {
         TrafficCar(s, parts, {lane, 0, 10.f + static_cast<float>(i / 3) * 14.f + (i % 3) * 4.f},
                    colours[i % 5]);
       }
-#if defined(GH_RENDER_WITH_UI)
       if (withUi) FullScreenUi(s);
-#endif
       auto& settings = s.System<RenderSettings>();
       settings.SetFog(true);
       settings.SetFogMode(FogMode::Linear);
@@ -255,9 +249,7 @@ class DrivingScene {
       settings.SetFogColor({0.75f, 0.84f, 0.92f, 1});
     });
     engine_.LoadScene(0);
-#if defined(GH_RENDER_WITH_UI)
     engine_.Get<UISystem>().SetScreenSize({1280, 720});
-#endif
     engine_.Get<QualitySettings>().SetLevel(quality);
     if (headless) {
       device_ = "null backend";

@@ -15,16 +15,12 @@
 #include "platform/vehicle/VehicleMobileButtons.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
-#if GH_VEHICLE_WITH_RENDER
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#endif
-#if GH_VEHICLE_WITH_AUDIO
 #include "platform/audio/AudioListener.h"
-#endif
 
 namespace gh {
 
@@ -45,14 +41,10 @@ Object& Slab(Scene& s, Object& parent, std::string name, glm::vec3 centre, glm::
   o.GetTransform().SetPosition(centre);
   o.GetTransform().SetRotation(rotation);
   o.AddComponent<BoxCollider>(size).SetMaterial({.friction = 0.8f, .surface = surface});
-#if GH_VEHICLE_WITH_RENDER
   auto material = std::make_shared<Material>(ShaderKind::Standard, name);
   material->SetColor("_Color", colour);
   material->SetFloat("_Glossiness", surface == kAsphalt ? 0.3f : 0.05f);
   o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box(size)), material);
-#else
-  (void)colour;
-#endif
   return o;
 }
 
@@ -111,18 +103,12 @@ void BuildCamera(Scene& s) {
   Object& camera = s.CreateObject("Main Camera");
   camera.SetTag("MainCamera");
   camera.GetTransform().SetPosition({0.f, 3.f, -8.f});
-#if GH_VEHICLE_WITH_RENDER
   camera.AddComponent<Camera>().SetFarClip(1500.f);
-#endif
-#if GH_VEHICLE_WITH_AUDIO
   camera.AddComponent<AudioListener>();
-#endif
   camera.AddComponent<VehicleCamera>();
-#if GH_VEHICLE_WITH_RENDER
   Object& sun = s.CreateObject("Sun");
   sun.GetTransform().SetEulerAngles({50.f, -30.f, 0.f});
   sun.AddComponent<Light>(LightType::Directional);
-#endif
 }
 
 }  // namespace

@@ -13,16 +13,12 @@
 #include "platform/vehicle/EngineSoundComponent.h"
 #include "platform/vehicle/VehicleController.h"
 
-#if GH_VEHICLE_WITH_RENDER
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#endif
-#if GH_VEHICLE_WITH_AUDIO
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
-#endif
 
 namespace gh {
 
@@ -41,7 +37,6 @@ Object& Child(Object& parent, std::string name, glm::vec3 at = glm::vec3(0.f)) {
   return o;
 }
 
-#if GH_VEHICLE_WITH_RENDER
 std::shared_ptr<Material> Paint(glm::vec4 colour, float metallic, float gloss) {
   auto m = std::make_shared<Material>(ShaderKind::Standard, "TestCar Paint");
   m->SetColor("_Color", colour);
@@ -53,7 +48,6 @@ std::shared_ptr<Material> Paint(glm::vec4 colour, float metallic, float gloss) {
 void Draw(Object& o, Mesh mesh, std::shared_ptr<Material> material) {
   o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(material));
 }
-#endif
 
 VehicleSpec Spec() {
   VehicleSpec spec;
@@ -84,14 +78,12 @@ void BuildWheels(Object& root) {
                             {"RearRight", kHalfTrack, kRearAxle}};
   for (const Corner& c : corners) {
     Object& model = Child(models, c.name, {c.x, kWheelRadius, c.z});
-#if GH_VEHICLE_WITH_RENDER
     Mesh tyre = MeshBuilder::Cylinder(kWheelRadius, 0.24f, 20);
     MeshBuilder::Transform(tyre, glm::rotate(glm::mat4(1.f), glm::radians(90.f), {0.f, 0.f, 1.f}));
     Draw(Child(model, "Wheel"), std::move(tyre), Paint({0.06f, 0.06f, 0.06f, 1.f}, 0.f, 0.2f));
     Mesh rim = MeshBuilder::Cylinder(kWheelRadius * 0.62f, 0.25f, 12);
     MeshBuilder::Transform(rim, glm::rotate(glm::mat4(1.f), glm::radians(90.f), {0.f, 0.f, 1.f}));
     Draw(Child(model, "Rim"), std::move(rim), Paint({0.75f, 0.75f, 0.78f, 1.f}, 0.9f, 0.8f));
-#endif
     Object& collider = Child(colliders, c.name, {c.x, kHubHeight, c.z});
     collider.AddComponent<WheelCollider>(wheel).wheelModel.Reset(&model);
   }
@@ -110,7 +102,6 @@ void BuildTestCar(Object& root) {
       .AddComponent<BoxCollider>(glm::vec3(1.76f, 0.55f, 4.1f));
   Child(root, "Cabin Collider", {0.f, 1.12f, -0.25f})
       .AddComponent<BoxCollider>(glm::vec3(1.4f, 0.45f, 1.9f));
-#if GH_VEHICLE_WITH_RENDER
   Draw(Child(root, "Body", {0.f, 0.62f, 0.f}), MeshBuilder::RoundedBox({1.76f, 0.55f, 4.1f}, 0.12f),
        Paint({0.8f, 0.1f, 0.08f, 1.f}, 0.4f, 0.8f));
   Draw(Child(root, "Cabin", {0.f, 1.12f, -0.25f}),
@@ -125,14 +116,11 @@ void BuildTestCar(Object& root) {
     light.SetIntensity(2.f);
     light.SetCastsShadows(false);
   }
-#endif
-#if GH_VEHICLE_WITH_AUDIO
   AudioSourceSettings horn;
   horn.clip = AudioSynth::Horn();
   horn.spatialBlend = 1.f;
   horn.minDistance = 3.f;
   root.AddComponent<AudioSource>(horn);
-#endif
   Child(root, "DriverCamera", {-0.35f, 1.18f, 0.05f});
   BuildWheels(root);
   root.AddComponent<VehicleController>(Spec());

@@ -8,9 +8,7 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
 
-#if GH_SESSION_LINKED
 #include "session/CareerPanel.h"
-#endif
 
 namespace gh {
 
@@ -31,11 +29,7 @@ SecureFilePrefs& AppearanceStores::Secure(Engine& engine) {
 }
 
 bool AppearanceStores::IsOnlineGame() {
-#if GH_SESSION_LINKED
   return CareerPanel::isOnlineGame;
-#else
-  return false;
-#endif
 }
 
 }  // namespace gh

@@ -1,4 +1,3 @@
-#if GH_VEHICLE_LINKED
 #include "customisation/ControllerVehicleLink.h"
 
 #include "platform/core/Engine.h"
@@ -69,4 +68,3 @@ std::shared_ptr<AudioMixerGroup> ControllerVehicleLink::VehicleMixerGroup(Engine
 }
 
 }  // namespace gh
-#endif

@@ -3,9 +3,7 @@
 #include "customisation/PhysicsVehicleLink.h"
 #include "platform/core/Engine.h"
 
-#if GH_VEHICLE_LINKED
 #include "customisation/ControllerVehicleLink.h"
-#endif
 
 namespace gh {
 
@@ -15,11 +13,7 @@ VehicleLink& VehicleLink::Of(Engine& engine) {
 }
 
 std::unique_ptr<VehicleLink> VehicleLink::MakeDefault(Engine& engine) {
-#if GH_VEHICLE_LINKED
   return std::make_unique<ControllerVehicleLink>();
-#else
-  return std::make_unique<PhysicsVehicleLink>();
-#endif
 }
 
 }  // namespace gh

@@ -13,9 +13,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
 
-#if GH_SESSION_LINKED
 #include "session/CareerPanel.h"
-#endif
 
 namespace gh::testing {
 namespace {
@@ -172,7 +170,6 @@ TEST_F(CarEditsLoad, DamageableKeyOfAnyValueSwitchesDamageOff) {
   EXPECT_EQ(link->damageOffCalls, 1);
 }
 
-#if GH_SESSION_LINKED
 TEST_F(CarEditsLoad, OnlineGamesIgnoreStoredSteeringAndDamage) {
   Secure().SetFloat("SteeringOnline", 0.9f);
   Secure().SetInt("Damageable", 1);
@@ -185,7 +182,6 @@ TEST_F(CarEditsLoad, OnlineGamesIgnoreStoredSteeringAndDamage) {
   EXPECT_EQ(link->damageOffCalls, 0);
   EXPECT_EQ(car.GetComponent<CarEdits>()->properties.carBody1Color, 6);  // looks still load
 }
-#endif
 
 TEST_F(CarEditsLoad, GearLabelShowsTheControllersGear) {
   Object& car = SpawnAndStart("Geared");

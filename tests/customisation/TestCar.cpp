@@ -20,9 +20,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
 
-#if GH_VEHICLE_LINKED
 #include "platform/vehicle/VehicleController.h"
-#endif
 
 namespace gh::testing {
 
@@ -73,12 +71,10 @@ Object& Wheel(Object& car, Object& models, const std::string& name, glm::vec3 at
 }
 
 void Build(Object& root, const TestCarOptions& o) {
-#if GH_VEHICLE_LINKED
   if (o.controller) {
     root.AddComponent<Rigidbody>();
     root.AddComponent<VehicleController>();
   }
-#endif
   AppearanceParts parts;
   parts.startRecord = o.startRecord;
   parts.Steering_Helper = 0.65f;

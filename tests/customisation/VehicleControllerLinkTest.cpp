@@ -2,7 +2,6 @@
 // chase camera (built only with the vehicle package).
 #include <gtest/gtest.h>
 
-#if GH_VEHICLE_LINKED
 #include "TestCar.h"
 #include "customisation/CarLookController.h"
 #include "platform/audio/AudioMixer.h"
@@ -92,4 +91,3 @@ TEST_F(OnTheController, WheelsGoOnTheControllersColliders) {
 
 }  // namespace
 }  // namespace gh::testing
-#endif

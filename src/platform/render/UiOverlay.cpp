@@ -1,6 +1,5 @@
 #include "platform/render/UiOverlay.h"
 
-#if defined(GH_RENDER_WITH_UI)
 
 #include <algorithm>
 #include <cmath>
@@ -233,12 +232,3 @@ OverlaySource DefaultOverlaySource(Engine& engine) {
 
 }  // namespace gh
 
-#else
-
-namespace gh {
-OverlaySource DefaultOverlaySource(Engine&) {
-  return {};
-}
-}  // namespace gh
-
-#endif

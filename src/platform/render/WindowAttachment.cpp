@@ -4,9 +4,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/GlRenderBackend.h"
-#if defined(GH_RENDER_WITH_UI)
 #include "platform/ui/UISystem.h"
-#endif
 
 namespace gh {
 
@@ -16,7 +14,6 @@ WindowAttachment::WindowAttachment(Engine& engine, Window& window)
   engine.SetURLOpener(Window::UrlOpener());
   window.onPauseChanged = [&engine](bool paused) { engine.SetApplicationPaused(paused); };
   window.onQuit = [&engine] { engine.Quit(); };
-#if defined(GH_RENDER_WITH_UI)
   UISystem& ui = engine.Get<UISystem>();
   const glm::ivec2 size = window.DrawableSize();
   if (size.x > 0 && size.y > 0) ui.SetScreenSize(glm::vec2(size));
@@ -26,14 +23,11 @@ WindowAttachment::WindowAttachment(Engine& engine, Window& window)
   textInputListener_ =
       ui.textInputChanged.AddListener([&window](bool on) { window.SetTextInputActive(on); });
   window.SetTextInputActive(ui.WantsTextInput());
-#endif
 }
 
 WindowAttachment::~WindowAttachment() {
-#if defined(GH_RENDER_WITH_UI)
   if (UISystem* ui = engine_.Find<UISystem>())
     ui->textInputChanged.RemoveListener(textInputListener_);
-#endif
   window_.onPauseChanged = nullptr;
   window_.onQuit = nullptr;
   window_.onResized = nullptr;

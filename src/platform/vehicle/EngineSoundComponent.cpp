@@ -7,11 +7,9 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
 
-#if GH_VEHICLE_WITH_AUDIO
 #include "platform/audio/AudioSource.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/audio/EngineSoundCurve.h"
-#endif
 
 namespace gh {
 
@@ -28,7 +26,6 @@ bool EngineSoundComponent::GasPedalPressed() const {
 
 void EngineSoundComponent::Start() {
   vehicle_.Reset(GetComponentInParent<VehicleController>());
-#if GH_VEHICLE_WITH_AUDIO
   AudioSource* source = GetComponent<AudioSource>();
   if (!source) {
     source = &GetObject().AddComponent<AudioSource>(
@@ -41,7 +38,6 @@ void EngineSoundComponent::Start() {
                             .output = GetEngine().Get<VehicleControllerSettings>().MixerGroup()});
   }
   source_.Reset(source);
-#endif
 }
 
 void EngineSoundComponent::Update() {
@@ -49,7 +45,6 @@ void EngineSoundComponent::Update() {
   const bool running = car && (car->EngineRunning() || car->EngineStarting());
   const float rpm = car ? car->EngineRpm() : 0.f;
   const float load = car ? car->EngineThrottle() : 0.f;
-#if GH_VEHICLE_WITH_AUDIO
   EngineSoundCurve curve;
   if (car) {
     curve.idleRpm = car->Spec().minEngineRpm;
@@ -64,14 +59,6 @@ void EngineSoundComponent::Update() {
     if (!running && source->IsPlaying()) source->Stop();
     playing_ = source->IsPlaying();
   }
-#else
-  const float share = car ? rpm / std::max(car->Spec().maxEngineRpm, 1.f) : 0.f;
-  pitch_ = 0.5f + 1.5f * share;
-  volume_ = running ? settings_.volume *
-                          (0.35f + 0.65f * std::clamp(0.5f * share + 0.5f * load, 0.f, 1.f))
-                    : 0.f;
-  playing_ = running;
-#endif
 }
 
 }  // namespace gh

@@ -1,6 +1,5 @@
 #include "platform/vehicle/MobileHoldButton.h"
 
-#if GH_VEHICLE_WITH_UI
 
 #include "platform/vehicle/VehicleMobileButtons.h"
 
@@ -29,4 +28,3 @@ void MobileHoldButton::OnDisable() {
 
 }  // namespace gh
 
-#endif

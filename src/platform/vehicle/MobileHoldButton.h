@@ -2,7 +2,6 @@
 // gas, brake, left, right, handbrake and boost buttons of VehicleMobileButtons.
 #pragma once
 
-#if GH_VEHICLE_WITH_UI
 
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
@@ -34,4 +33,3 @@ class MobileHoldButton : public Component, public IPointerDownHandler, public IP
 
 }  // namespace gh
 
-#endif

@@ -1,6 +1,5 @@
 #include "platform/vehicle/MobileJoystick.h"
 
-#if GH_VEHICLE_WITH_UI
 
 #include <algorithm>
 
@@ -43,4 +42,3 @@ void MobileJoystick::OnPointerUp(PointerEventData& data) {
 
 }  // namespace gh
 
-#endif

@@ -2,7 +2,6 @@
 // y for gas (up) and brake (down); it recentres when let go.
 #pragma once
 
-#if GH_VEHICLE_WITH_UI
 
 #include <glm/glm.hpp>
 
@@ -40,4 +39,3 @@ class MobileJoystick : public Component,
 
 }  // namespace gh
 
-#endif

@@ -1,6 +1,5 @@
 #include "platform/vehicle/MobileSteeringWheel.h"
 
-#if GH_VEHICLE_WITH_UI
 
 #include <algorithm>
 #include <cmath>
@@ -48,4 +47,3 @@ void MobileSteeringWheel::Update() {
 
 }  // namespace gh
 
-#endif

@@ -2,7 +2,6 @@
 // full-lock angle either way; it springs back to the centre when let go.
 #pragma once
 
-#if GH_VEHICLE_WITH_UI
 
 #include <glm/glm.hpp>
 
@@ -43,4 +42,3 @@ class MobileSteeringWheel : public Component,
 
 }  // namespace gh
 
-#endif

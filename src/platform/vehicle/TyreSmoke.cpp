@@ -7,9 +7,7 @@
 #include "platform/physics/Collider.h"
 #include "platform/physics/WheelCollider.h"
 
-#if GH_VEHICLE_WITH_RENDER
 #include "platform/render/ParticleSystem.h"
-#endif
 
 namespace gh {
 
@@ -22,7 +20,6 @@ TyreSmoke::~TyreSmoke() = default;
 
 void TyreSmoke::Build(Scene& scene, std::span<WheelCollider* const> wheels) {
   rates_.assign(wheels.size(), 0.f);
-#if GH_VEHICLE_WITH_RENDER
   for (auto& e : emitters_)
     if (e) scene.Destroy(e->GetObject());
   emitters_.clear();
@@ -42,9 +39,6 @@ void TyreSmoke::Build(Scene& scene, std::span<WheelCollider* const> wheels) {
                                                                   .endAlpha = 0.f});
     emitters_.emplace_back(&smoke);
   }
-#else
-  (void)scene;
-#endif
 }
 
 void TyreSmoke::Update(const VehicleSpec& spec, std::span<WheelCollider* const> wheels) {
@@ -62,13 +56,11 @@ void TyreSmoke::Update(const VehicleSpec& spec, std::span<WheelCollider* const> 
       if (share > 0.f) rate = std::min(share, 1.f) * kMaxRate * groundRate;
     }
     rates_[i] = rate;
-#if GH_VEHICLE_WITH_RENDER
     if (i >= emitters_.size() || !emitters_[i]) continue;
     ParticleSystem& smoke = *emitters_[i];
     smoke.SetEmissionRate(rate);
     if (!spec.groundTypes.empty()) smoke.SetStartColor(spec.groundTypes[ground].smokeColor);
     if (rate > 0.f) smoke.GetTransform().SetPosition(hit.point + hit.normal * 0.05f);
-#endif
   }
 }
 

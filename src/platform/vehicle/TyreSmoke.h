@@ -28,9 +28,7 @@ class TyreSmoke {
 
  private:
   std::vector<float> rates_;
-#if GH_VEHICLE_WITH_RENDER
   std::vector<Ref<ParticleSystem>> emitters_;
-#endif
 };
 
 }  // namespace gh

@@ -8,9 +8,7 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
-#if GH_VEHICLE_WITH_RENDER
 #include "platform/render/Camera.h"
-#endif
 
 namespace gh {
 
@@ -88,11 +86,7 @@ void VehicleCamera::SetTarget(VehicleController* target) {
 }
 
 Camera* VehicleCamera::GetCamera() const {
-#if GH_VEHICLE_WITH_RENDER
   return GetComponent<Camera>();
-#else
-  return nullptr;
-#endif
 }
 
 void VehicleCamera::OnEnable() {

@@ -18,12 +18,8 @@
 #include "platform/vehicle/VehicleMobileButtons.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
-#if GH_VEHICLE_WITH_RENDER
 #include "platform/render/Light.h"
-#endif
-#if GH_VEHICLE_WITH_AUDIO
 #include "platform/audio/AudioSource.h"
-#endif
 
 namespace gh {
 
@@ -228,14 +224,12 @@ void VehicleController::SetHeadlightsOn(bool on) {
 }
 
 void VehicleController::ApplyLights() {
-#if GH_VEHICLE_WITH_RENDER
   // Headlights are the spot lights of the car.
   for (Light* light : GetComponentsInChildren<Light>(true)) {
     if (light->Type() != LightType::Spot) continue;
     light->SetColor(spec_.headlightColor);
     light->SetEnabled(headlightsOn_);
   }
-#endif
 }
 
 glm::vec4 VehicleController::SmokeColor(int ground) const {
@@ -261,9 +255,7 @@ float VehicleController::SmokeRate(int index) const {
 
 void VehicleController::Horn() {
   ++hornCount_;
-#if GH_VEHICLE_WITH_AUDIO
   if (AudioSource* horn = GetComponent<AudioSource>()) horn->Play();
-#endif
 }
 
 // --- lifecycle

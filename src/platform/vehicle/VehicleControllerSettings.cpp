@@ -3,9 +3,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
-#if GH_VEHICLE_WITH_AUDIO
 #include "platform/audio/AudioSystem.h"
-#endif
 
 namespace gh {
 
@@ -39,9 +37,7 @@ const BehaviourPreset& VehicleControllerSettings::Behaviour() const {
 
 std::shared_ptr<AudioMixerGroup> VehicleControllerSettings::MixerGroup() const {
   if (mixerGroup_) return mixerGroup_;
-#if GH_VEHICLE_WITH_AUDIO
   if (AudioSystem* audio = engine_.Find<AudioSystem>()) return audio->Group("Vehicle");
-#endif
   return nullptr;
 }
 

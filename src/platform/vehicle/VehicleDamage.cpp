@@ -5,19 +5,15 @@
 
 #include "platform/core/Object.h"
 
-#if GH_VEHICLE_WITH_RENDER
 #include "platform/render/Mesh.h"
 #include "platform/render/MeshRenderer.h"
-#endif
 
 namespace gh {
 
 struct VehicleDamage::Deformed {
-#if GH_VEHICLE_WITH_RENDER
   Ref<MeshRenderer> renderer;
   std::shared_ptr<Mesh> mesh;  // this car's own copy
   std::vector<glm::vec3> original;
-#endif
 };
 
 VehicleDamage::VehicleDamage() = default;
@@ -39,7 +35,6 @@ float VehicleDamage::Hit(const VehicleSpec& spec, Object& car, float mass, const
 
 void VehicleDamage::Dent(const VehicleSpec& spec, Object& car, const glm::vec3& point,
                          const glm::vec3& push, float depth, const std::vector<Object*>& keep) {
-#if GH_VEHICLE_WITH_RENDER
   if (!collected_) {
     collected_ = true;
     for (MeshRenderer* r : car.GetComponentsInChildren<MeshRenderer>(true)) {
@@ -77,29 +72,22 @@ void VehicleDamage::Dent(const VehicleSpec& spec, Object& car, const glm::vec3& 
     }
     if (changed) d->mesh->RecalculateNormals();
   }
-#else
-  (void)spec, (void)car, (void)point, (void)push, (void)depth, (void)keep;
-#endif
 }
 
 void VehicleDamage::Repair() {
   condition_ = 1.f;
   dents_ = 0;
-#if GH_VEHICLE_WITH_RENDER
   for (auto& d : meshes_) {
     d->mesh->positions = d->original;
     d->mesh->RecalculateNormals();
   }
-#endif
 }
 
 float VehicleDamage::DeepestDent() const {
   float deepest = 0.f;
-#if GH_VEHICLE_WITH_RENDER
   for (const auto& d : meshes_)
     for (std::size_t i = 0; i < d->original.size(); ++i)
       deepest = std::max(deepest, glm::length(d->mesh->positions[i] - d->original[i]));
-#endif
   return deepest;
 }
 

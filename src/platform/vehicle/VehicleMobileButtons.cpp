@@ -9,7 +9,6 @@
 #include "platform/vehicle/VehicleControllerSettings.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
-#if GH_VEHICLE_WITH_UI
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Graphic.h"
@@ -18,7 +17,6 @@
 #include "platform/vehicle/MobileHoldButton.h"
 #include "platform/vehicle/MobileJoystick.h"
 #include "platform/vehicle/MobileSteeringWheel.h"
-#endif
 
 namespace gh {
 
@@ -141,7 +139,6 @@ void VehicleMobileButtons::Update() {
 namespace gh {
 
 // --- the on-screen widgets --------------------------------------------------------------------
-#if GH_VEHICLE_WITH_UI
 
 struct VehicleMobileButtons::Widgets {
   Ref<Object> canvas, arrows, wheel, stick;
@@ -246,21 +243,5 @@ glm::vec2 VehicleMobileButtons::WidgetJoystick() const {
   return widgets_->stickControl->Value();
 }
 
-#else
-
-struct VehicleMobileButtons::Widgets {};
-void VehicleMobileButtons::BuildWidgets() {}
-void VehicleMobileButtons::UpdateWidgets() {}
-void VehicleMobileButtons::DestroyWidgets() {
-  widgets_.reset();
-}
-float VehicleMobileButtons::WidgetWheel() const {
-  return 0.f;
-}
-glm::vec2 VehicleMobileButtons::WidgetJoystick() const {
-  return glm::vec2(0.f);
-}
-
-#endif
 
 }  // namespace gh

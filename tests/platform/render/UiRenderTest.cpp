@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#if defined(GH_RENDER_WITH_UI)
 
 #include "GlTestWindow.h"
 #include "platform/core/Engine.h"
@@ -129,4 +128,3 @@ TEST_F(UiRender, WorldCanvasDrawsInTheScene) {
 }  // namespace
 }  // namespace gh
 
-#endif

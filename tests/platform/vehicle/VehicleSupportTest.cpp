@@ -10,14 +10,10 @@
 #include "platform/vehicle/VehicleMobileButtons.h"
 #include "platform/vehicle/VehicleTestRig.h"
 
-#if GH_VEHICLE_WITH_RENDER
 #include "platform/render/Light.h"
 #include "platform/render/ParticleSystem.h"
-#endif
-#if GH_VEHICLE_WITH_UI
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
-#endif
 
 namespace gh::test {
 namespace {
@@ -277,7 +273,6 @@ TEST_F(MobileScene, BoostInputAndCameraButton) {
   EXPECT_EQ(pressed, 1);
 }
 
-#if GH_VEHICLE_WITH_UI
 TEST_F(MobileScene, FingersOnTheOnScreenControlsDriveTheCar) {
   Input& input = rig.scene.engine.Get<Input>();
   rig.scene.engine.Get<UISystem>();
@@ -329,7 +324,6 @@ TEST_F(MobileScene, FingersOnTheOnScreenControlsDriveTheCar) {
   rig.scene.Run(0.05);
   EXPECT_FALSE(rig.scene.GetScene().Find("MobileControls")->ActiveSelf());
 }
-#endif
 
 // --- damage, smoke, lights
 // ------------------------------------------------------------------------------
@@ -360,10 +354,8 @@ TEST(VehicleDamage, HardHitsCostConditionAndDentTheBody) {
   const auto [condition, lost, dent] = crash(true);
   EXPECT_LT(condition, 0.9f);
   EXPECT_NEAR(1.f - condition, lost, 1e-4f);
-#if GH_VEHICLE_WITH_RENDER
   EXPECT_GT(dent, 0.01f);
   EXPECT_LE(dent, VehicleSpec{}.maxDent + 1e-4f);
-#endif
   const auto [untouched, none, flat] = crash(false);
   EXPECT_EQ(untouched, 1.f);
   EXPECT_EQ(none, 0.f);
@@ -389,19 +381,16 @@ TEST(VehicleEffects, SmokeFollowsSlipAndGroundType) {
   EXPECT_GT(car->SmokeRate(2), 10.f);
   EXPECT_GT(car->SmokeRate(3), 10.f);
   EXPECT_EQ(car->SmokeRate(0), 0.f);  // the front wheels roll
-#if GH_VEHICLE_WITH_RENDER
   const auto* smoke = car->RearLeftWheelCollider()->GetComponentInChildren<ParticleSystem>();
   ASSERT_NE(smoke, nullptr);
   EXPECT_EQ(smoke->Settings().startColor, glm::vec4(0.9f, 0.5f, 0.1f, 1.f));
   scene.Run(0.3);
   EXPECT_GT(smoke->ParticleCount(), 0u);
-#endif
   car->SetSmokeEnabled(false);
   scene.Run(0.1);
   EXPECT_EQ(car->SmokeRate(2), 0.f);
 }
 
-#if GH_VEHICLE_WITH_RENDER
 TEST(VehicleEffects, HeadlightsTakeTheColourAndSwitch) {
   VehicleController* car = nullptr;
   Light* lamp = nullptr;
@@ -417,7 +406,6 @@ TEST(VehicleEffects, HeadlightsTakeTheColourAndSwitch) {
   car->SetHeadlightsColor({2.f, std::nanf(""), 0.f, 1.f});  // not a colour: ignored
   EXPECT_EQ(lamp->Color(), glm::vec4(1.f, 0.2f, 0.2f, 1.f));
 }
-#endif
 
 }  // namespace
 }  // namespace gh::test

@@ -18,11 +18,9 @@
 #include "platform/vehicle/VehicleControllerSettings.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
-#if GH_VEHICLE_WITH_RENDER
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
-#endif
 
 namespace gh::test {
 
@@ -42,11 +40,9 @@ inline VehicleController& BuildCar(Scene& s, const CarOptions& o = {}) {
   Object& body = s.CreateObject("Body", &root);
   body.GetTransform().SetLocalPosition({0.f, 0.7f, 0.f});
   body.AddComponent<BoxCollider>(glm::vec3(1.8f, 0.6f, 4.2f));
-#if GH_VEHICLE_WITH_RENDER
   body.AddComponent<MeshRenderer>(
       std::make_shared<Mesh>(MeshBuilder::RoundedBox({1.8f, 0.6f, 4.2f}, 0.1f)),
       std::make_shared<Material>());
-#endif
   if (o.wheels) {
     const char* names[4] = {"FrontLeft", "FrontRight", "RearLeft", "RearRight"};
     const glm::vec3 places[4] = {{-0.78f, 0.45f, 1.35f},
@@ -60,11 +56,9 @@ inline VehicleController& BuildCar(Scene& s, const CarOptions& o = {}) {
       if (o.wheelModels) {
         Object& model = s.CreateObject(std::string(names[i]) + "Model", &root);
         model.GetTransform().SetLocalPosition(places[i] - glm::vec3(0.f, 0.2f, 0.f));
-#if GH_VEHICLE_WITH_RENDER
         model.AddComponent<MeshRenderer>(
             std::make_shared<Mesh>(MeshBuilder::Cylinder(0.34f, 0.25f)),
             std::make_shared<Material>());
-#endif
         wheel.wheelModel.Reset(&model);
       }
     }

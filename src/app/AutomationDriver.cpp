@@ -1,9 +1,9 @@
-#include "platform/app/AutomationDriver.h"
+#include "app/AutomationDriver.h"
 
 #include <cmath>
 #include <iostream>
 
-#include "platform/app/AppOptions.h"
+#include "app/AppOptions.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"

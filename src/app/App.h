@@ -4,7 +4,7 @@
 
 #include <memory>
 
-#include "platform/app/AppOptions.h"
+#include "app/AppOptions.h"
 
 namespace gh {
 

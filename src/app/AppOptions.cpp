@@ -1,4 +1,4 @@
-#include "platform/app/AppOptions.h"
+#include "app/AppOptions.h"
 
 #include <charconv>
 #include <cstdlib>

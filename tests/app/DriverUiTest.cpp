@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "platform/app/AppOptions.h"
-#include "platform/app/AutomationDriver.h"
-#include "platform/app/DriverCommands.h"
+#include "app/AppOptions.h"
+#include "app/AutomationDriver.h"
+#include "app/DriverCommands.h"
 #include "platform/core/Engine.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"

@@ -1,5 +1,5 @@
-#include "platform/app/AutomationDriver.h"
-#include "platform/app/DriverCommands.h"
+#include "app/AutomationDriver.h"
+#include "app/DriverCommands.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Image.h"
 #include "platform/render/Renderer.h"

@@ -1,4 +1,4 @@
-#include "platform/app/App.h"
+#include "app/App.h"
 
 #include <chrono>
 #include <filesystem>
@@ -6,8 +6,8 @@
 
 #include "content/Content.h"
 #include "multiplayer/OnlineSetup.h"
-#include "platform/app/AutomationDriver.h"
-#include "platform/app/DriverCommands.h"
+#include "app/AutomationDriver.h"
+#include "app/DriverCommands.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"

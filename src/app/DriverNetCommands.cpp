@@ -7,9 +7,9 @@
 
 #include "multiplayer/EmbeddedServer.h"
 #include "multiplayer/StoredRegion.h"
-#include "platform/app/AppOptions.h"
-#include "platform/app/AutomationDriver.h"
-#include "platform/app/DriverCommands.h"
+#include "app/AppOptions.h"
+#include "app/AutomationDriver.h"
+#include "app/DriverCommands.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkService.h"
 

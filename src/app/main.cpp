@@ -1,7 +1,7 @@
 // Entry point of the game executable.
 #include <iostream>
 
-#include "platform/app/App.h"
+#include "app/App.h"
 
 int main(int argc, char** argv) {
   gh::AppOptions options;
