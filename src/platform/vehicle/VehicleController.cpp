@@ -18,8 +18,8 @@
 #include "platform/vehicle/VehicleMobileButtons.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
-#include "platform/render/Light.h"
 #include "platform/audio/AudioSource.h"
+#include "platform/render/Light.h"
 
 namespace gh {
 
@@ -70,51 +70,20 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
       .Method("ShiftUp", &VehicleController::ShiftUp)
       .Method("ShiftDown", &VehicleController::ShiftDown)
       .Method("Repair", &VehicleController::Repair)
-      .Getter(
-          "SpeedKmh",
-          [](const VehicleController* c) { return c ? nlohmann::json(c->SpeedKmh()) : nullptr; })
-      .Getter(
-          "CurrentGear",
-          [](const VehicleController* c) { return c ? nlohmann::json(c->CurrentGear()) : nullptr; })
-      .Getter(
-          "GearLabel",
-          [](const VehicleController* c) { return c ? nlohmann::json(c->GearLabel()) : nullptr; })
-      .Getter("EngineRunning",
-              [](const VehicleController* c) {
-                return c ? nlohmann::json(c->EngineRunning()) : nullptr;
-              })
-      .Getter(
-          "EngineRpm",
-          [](const VehicleController* c) { return c ? nlohmann::json(c->EngineRpm()) : nullptr; })
-      .Getter("MaxEngineTorque",
-              [](const VehicleController* c) {
-                return c ? nlohmann::json(c->MaxEngineTorque()) : nullptr;
-              })
-      .Getter(
-          "MaxSpeed",
-          [](const VehicleController* c) { return c ? nlohmann::json(c->MaxSpeed()) : nullptr; })
-      .Getter(
-          "BrakeTorque",
-          [](const VehicleController* c) { return c ? nlohmann::json(c->BrakeTorque()) : nullptr; })
-      .Getter("SteerHelperLinearStrength",
-              [](const VehicleController* c) {
-                return c ? nlohmann::json(c->SteerHelperLinearStrength()) : nullptr;
-              })
-      .Getter("SteerHelperAngularStrength",
-              [](const VehicleController* c) {
-                return c ? nlohmann::json(c->SteerHelperAngularStrength()) : nullptr;
-              })
-      .Getter(
-          "Condition",
-          [](const VehicleController* c) { return c ? nlohmann::json(c->Condition()) : nullptr; })
-      .Getter("NosTank",
-              [](const VehicleController* c) { return c ? nlohmann::json(c->NosTank()) : nullptr; })
-      .Getter(
-          "CanControl",
-          [](const VehicleController* c) { return c ? nlohmann::json(c->CanControl()) : nullptr; })
-      .Getter("ExternallyControlled", [](const VehicleController* c) {
-        return c ? nlohmann::json(c->ExternallyControlled()) : nullptr;
-      });
+      .Field("SpeedKmh", &VehicleController::SpeedKmh)
+      .Field("CurrentGear", &VehicleController::CurrentGear)
+      .Field("GearLabel", &VehicleController::GearLabel)
+      .Field("EngineRunning", &VehicleController::EngineRunning)
+      .Field("EngineRpm", &VehicleController::EngineRpm)
+      .Field("MaxEngineTorque", &VehicleController::MaxEngineTorque)
+      .Field("MaxSpeed", &VehicleController::MaxSpeed)
+      .Field("BrakeTorque", &VehicleController::BrakeTorque)
+      .Field("SteerHelperLinearStrength", &VehicleController::SteerHelperLinearStrength)
+      .Field("SteerHelperAngularStrength", &VehicleController::SteerHelperAngularStrength)
+      .Field("Condition", &VehicleController::Condition)
+      .Field("NosTank", &VehicleController::NosTank)
+      .Field("CanControl", &VehicleController::CanControl)
+      .Field("ExternallyControlled", &VehicleController::ExternallyControlled);
 }
 
 // --- engine -------------------------------------------------------------------------------------
