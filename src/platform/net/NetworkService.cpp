@@ -176,7 +176,7 @@ void NetworkService::OnTransportEvent(const net::NetClientEvent& event) {
         ++malformed_;
         break;
       }
-      if (!queueRunning_ && net::TypeOf(*decoded.message) == net::MessageType::StateBatch &&
+      if (!queueRunning_ && std::holds_alternative<net::StateBatch>(*decoded.message) &&
           inbound_.size() >= kMaxHeldStateBatches) {
         break;
       }
@@ -467,8 +467,9 @@ void NetworkService::Receive() {
 
 bool NetworkService::HeldWhilePaused(const Inbound& item) const {
   if (queueRunning_ || std::holds_alternative<LocalDisconnect>(item)) return false;
-  const net::MessageType type = net::TypeOf(std::get<net::Message>(item));
-  return type != net::MessageType::Welcome && type != net::MessageType::ConnectRefused;
+  const net::Message& m = std::get<net::Message>(item);
+  return !std::holds_alternative<net::Welcome>(m) &&
+         !std::holds_alternative<net::ConnectRefused>(m);
 }
 
 void NetworkService::DispatchQueue() {
@@ -494,75 +495,22 @@ void NetworkService::Deliver(const LocalDisconnect& item) {
 }
 
 void NetworkService::Dispatch(net::Message& message) {
-  switch (net::TypeOf(message)) {
-    case net::MessageType::Welcome:
-      OnWelcome(std::get<net::Welcome>(message));
-      break;
-    case net::MessageType::ConnectRefused:
-      OnConnectRefused(std::get<net::ConnectRefused>(message));
-      break;
-    case net::MessageType::JoinedLobby:
-      OnJoinedLobby();
-      break;
-    case net::MessageType::LeftLobby:
-      OnLeftLobby();
-      break;
-    case net::MessageType::RoomList:
-      OnRoomList(std::get<net::RoomList>(message));
-      break;
-    case net::MessageType::JoinedRoom:
-      OnJoinedRoom(std::get<net::JoinedRoom>(message));
-      break;
-    case net::MessageType::OperationFailed:
-      OnOperationFailed(std::get<net::OperationFailed>(message));
-      break;
-    case net::MessageType::LeftRoom:
-      OnLeftRoom();
-      break;
-    case net::MessageType::PlayerEntered:
-      OnPlayerEntered(std::get<net::PlayerEntered>(message));
-      break;
-    case net::MessageType::PlayerLeft:
-      OnPlayerLeft(std::get<net::PlayerLeft>(message));
-      break;
-    case net::MessageType::PlayerNickname:
-      OnPlayerNickname(std::get<net::PlayerNickname>(message));
-      break;
-    case net::MessageType::PlayerProperties:
-      OnPlayerProperties(std::get<net::PlayerProperties>(message));
-      break;
-    case net::MessageType::RoomProperties:
-      OnRoomProperties(std::get<net::RoomProperties>(message));
-      break;
-    case net::MessageType::MasterClientChanged:
-      OnMasterClientChanged(std::get<net::MasterClientChanged>(message));
-      break;
-    case net::MessageType::Instantiated:
-      OnInstantiated(std::get<net::Instantiated>(message));
-      break;
-    case net::MessageType::Destroyed:
-      OnDestroyed(std::get<net::Destroyed>(message));
-      break;
-    case net::MessageType::InstantiateRefused:
-      OnInstantiateRefused(std::get<net::InstantiateRefused>(message));
-      break;
-    case net::MessageType::Event:
-      OnEventMessage(std::get<net::Event>(message));
-      break;
-    case net::MessageType::StateBatch:
-      OnStateBatch(std::get<net::StateBatch>(message));
-      break;
-    default:
-      ++malformed_;
-      Log::Warning("net: the server sent a client message (",
-                   net::MessageTypeName(net::TypeOf(message)), "); ignored");
-      break;
-  }
+  std::visit(
+      [this](const auto& m) {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (M::kInfo.direction == net::Direction::ToClient) {
+          Handle(m);
+        } else {
+          ++malformed_;
+          Log::Warning("net: the server sent a client message (", M::kInfo.name, "); ignored");
+        }
+      },
+      message);
 }
 
 // ---------------------------------------------------------------- server message handlers
 
-void NetworkService::OnWelcome(const net::Welcome& m) {
+void NetworkService::Handle(const net::Welcome& m) {
   if (connection_ != Connection::Connecting) return;
   connection_ = Connection::Connected;
   currentRegion_ = m.region;
@@ -570,23 +518,23 @@ void NetworkService::OnWelcome(const net::Welcome& m) {
   Notify([](auto& l) { l.OnConnectedToMaster(); });
 }
 
-void NetworkService::OnConnectRefused(const net::ConnectRefused& m) {
+void NetworkService::Handle(const net::ConnectRefused& m) {
   refusal_ = m;
   Log::Warning("net: the server refused the connection: ", net::ErrorCodeName(m.code), " (",
                m.message, ")");
 }
 
-void NetworkService::OnJoinedLobby() {
+void NetworkService::Handle(const net::JoinedLobby&) {
   lobby_ = Phase::In;
   Notify([](auto& l) { l.OnJoinedLobby(); });
 }
 
-void NetworkService::OnLeftLobby() {
+void NetworkService::Handle(const net::LeftLobby&) {
   lobby_ = Phase::None;
   Notify([](auto& l) { l.OnLeftLobby(); });
 }
 
-void NetworkService::OnRoomList(const net::RoomList& m) {
+void NetworkService::Handle(const net::RoomList& m) {
   std::vector<RoomInfo> rooms;
   rooms.reserve(m.rooms.size());
   for (const net::RoomListEntry& e : m.rooms) {
@@ -595,7 +543,7 @@ void NetworkService::OnRoomList(const net::RoomList& m) {
   Notify([&](auto& l) { l.OnRoomListUpdate(rooms); });
 }
 
-void NetworkService::OnJoinedRoom(const net::JoinedRoom& m) {
+void NetworkService::Handle(const net::JoinedRoom& m) {
   currentRoom_.emplace(m);
   objects_.clear();
   nextViewIndex_ = 1;
@@ -607,7 +555,7 @@ void NetworkService::OnJoinedRoom(const net::JoinedRoom& m) {
   Notify([](auto& l) { l.OnJoinedRoom(); });
 }
 
-void NetworkService::OnOperationFailed(const net::OperationFailed& m) {
+void NetworkService::Handle(const net::OperationFailed& m) {
   const auto code = static_cast<std::int16_t>(m.code);
   Log::Info("net: ", net::OperationName(m.operation), " failed: ", net::ErrorCodeName(m.code), " (",
             m.message, ")");
@@ -642,7 +590,7 @@ void NetworkService::DropRoom(bool notify) {
   Notify([](auto& l) { l.OnLeftRoom(); });
 }
 
-void NetworkService::OnLeftRoom() {
+void NetworkService::Handle(const net::LeftRoom&) {
   if (!currentRoom_) {
     if (room_ == Phase::Leaving) room_ = Phase::None;
     return;
@@ -653,13 +601,13 @@ void NetworkService::OnLeftRoom() {
   if (IsConnected() && lobby_ == Phase::None) Notify([](auto& l) { l.OnConnectedToMaster(); });
 }
 
-void NetworkService::OnPlayerEntered(const net::PlayerEntered& m) {
+void NetworkService::Handle(const net::PlayerEntered& m) {
   if (!currentRoom_) return;
   const Player& p = currentRoom_->AddPlayer(m.player);
   Notify([&](auto& l) { l.OnPlayerEnteredRoom(p); });
 }
 
-void NetworkService::OnPlayerLeft(const net::PlayerLeft& m) {
+void NetworkService::Handle(const net::PlayerLeft& m) {
   if (!currentRoom_) return;
   const Player* p = currentRoom_->FindPlayer(m.actorNumber);
   if (p == nullptr) return;
@@ -668,14 +616,14 @@ void NetworkService::OnPlayerLeft(const net::PlayerLeft& m) {
   Notify([&](auto& l) { l.OnPlayerLeftRoom(copy); });
 }
 
-void NetworkService::OnPlayerNickname(const net::PlayerNickname& m) {
+void NetworkService::Handle(const net::PlayerNickname& m) {
   Player* p = currentRoom_ ? currentRoom_->FindPlayer(m.actorNumber) : nullptr;
   if (p == nullptr) return;
   p->nickname = m.nickname;
   Notify([&](auto& l) { l.OnPlayerNicknameChanged(*p); });
 }
 
-void NetworkService::OnPlayerProperties(const net::PlayerProperties& m) {
+void NetworkService::Handle(const net::PlayerProperties& m) {
   Player* p = currentRoom_ ? currentRoom_->FindPlayer(m.actorNumber) : nullptr;
   if (p == nullptr) return;
   if (m.replace) {
@@ -686,13 +634,13 @@ void NetworkService::OnPlayerProperties(const net::PlayerProperties& m) {
   Notify([&](auto& l) { l.OnPlayerPropertiesUpdate(*p, m.properties); });
 }
 
-void NetworkService::OnRoomProperties(const net::RoomProperties& m) {
+void NetworkService::Handle(const net::RoomProperties& m) {
   if (!currentRoom_) return;
   currentRoom_->MergeProperties(m.changes);
   Notify([&](auto& l) { l.OnRoomPropertiesUpdate(m.changes); });
 }
 
-void NetworkService::OnMasterClientChanged(const net::MasterClientChanged& m) {
+void NetworkService::Handle(const net::MasterClientChanged& m) {
   if (!currentRoom_) return;
   currentRoom_->SetMaster(m.actorNumber);
   if (const Player* p = currentRoom_->FindPlayer(m.actorNumber)) {
@@ -700,14 +648,14 @@ void NetworkService::OnMasterClientChanged(const net::MasterClientChanged& m) {
   }
 }
 
-void NetworkService::OnInstantiated(const net::Instantiated& m) {
+void NetworkService::Handle(const net::Instantiated& m) {
   if (!currentRoom_) return;
   const NetworkObjectRecord record = FromWire(m.object, currentRoom_->LocalActor());
   objects_[record.viewId] = record;
   Notify([&](auto& l) { l.OnNetworkInstantiate(record); });
 }
 
-void NetworkService::OnDestroyed(const net::Destroyed& m) {
+void NetworkService::Handle(const net::Destroyed& m) {
   const auto it = objects_.find(m.viewId);
   if (it == objects_.end()) return;
   const NetworkObjectRecord record = std::move(it->second);
@@ -715,21 +663,21 @@ void NetworkService::OnDestroyed(const net::Destroyed& m) {
   Notify([&](auto& l) { l.OnNetworkDestroy(record); });
 }
 
-void NetworkService::OnInstantiateRefused(const net::InstantiateRefused& m) {
+void NetworkService::Handle(const net::InstantiateRefused& m) {
   Log::Warning("net: the server refused view ", m.viewId, ": ", net::ErrorCodeName(m.code));
   Notify([&](auto& l) {
     l.OnOperationRefused(net::Operation::Instantiate, static_cast<std::int16_t>(m.code), m.message);
   });
-  OnDestroyed(net::Destroyed{m.viewId});
+  Handle(net::Destroyed{m.viewId});
 }
 
-void NetworkService::OnEventMessage(const net::Event& m) {
+void NetworkService::Handle(const net::Event& m) {
   if (!currentRoom_) return;
   const NetworkEvent event{m.senderActor, m.code, m.viewId, m.data};
   Notify([&](auto& l) { l.OnEvent(event); });
 }
 
-void NetworkService::OnStateBatch(const net::StateBatch& m) {
+void NetworkService::Handle(const net::StateBatch& m) {
   if (!currentRoom_) return;
   const std::int32_t me = currentRoom_->LocalActor();
   for (const net::RelayedState& s : m.states) {

@@ -121,7 +121,7 @@ TEST(WireGoldenTest, EveryMessageTypeEncodesToItsPinnedBytesAndDecodesFromThem) 
   const std::vector<Message> messages = OneOfEach();
   ASSERT_EQ(messages.size(), kGolden.size());
   for (std::size_t i = 0; i < messages.size(); ++i) {
-    const std::string name(MessageTypeName(TypeOf(messages[i])));
+    const std::string name(InfoOf(messages[i]).name);
     EXPECT_EQ(Hex(Codec::Encode(messages[i])), kGolden[i]) << name;
     const DecodeResult decoded = Codec::Decode(FromHex(kGolden[i]));
     ASSERT_TRUE(decoded.Ok()) << name << ": " << decoded.error;
