@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "content/Content.h"
-#include "multiplayer/OnlineSetup.h"
 #include "app/AutomationDriver.h"
 #include "app/DriverCommands.h"
+#include "content/Content.h"
+#include "content/GameServices.h"
+#include "multiplayer/OnlineSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -48,7 +49,7 @@ void App::SetUpStores() {
 int App::Run() {
   SetUpStores();
   SetUpOnline(*engine_, options_.server);
-  engine_->Get<Input>();
+  AddGameServices(*engine_);
   RegisterContent(*engine_);
   return options_.drive ? RunDriven() : RunWindowed();
 }
@@ -65,8 +66,8 @@ bool App::OpenWindow(bool hidden) {
               << "  (for headless play use --drive; under a server use xvfb-run)\n";
     return false;
   }
-  engine_->Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window_));
-  UISystem& ui = engine_->Get<UISystem>();
+  engine_->Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window_));
+  UISystem& ui = engine_->Require<UISystem>();
   ui.SetScreenSize(glm::vec2(window_->DrawableSize()));
   window_->onResized = [&ui](glm::ivec2 drawable) {
     if (drawable.x > 0 && drawable.y > 0) ui.SetScreenSize(glm::vec2(drawable));
@@ -96,18 +97,18 @@ int App::RunDriven() {
 int App::RunWindowed() {
   if (!OpenWindow(/*hidden=*/false)) return 1;
   Engine& engine = *engine_;
-  engine.Get<AudioSystem>().UseBackend(SdlAudioBackend::OpenOrNull());
+  engine.Require<AudioSystem>().UseBackend(SdlAudioBackend::OpenOrNull());
   engine.SetURLOpener(Window::UrlOpener());
-  Renderer& renderer = engine.Get<Renderer>();
+  Renderer& renderer = engine.Require<Renderer>();
   Window& window = *window_;
   // A phone pauses an app that goes to the background, and before it ends it.
   window.onPauseChanged = [&engine](bool paused) { engine.SetApplicationPaused(paused); };
   window.onQuit = [&engine] { engine.Quit(); };
-  engine.Get<UISystem>().textInputChanged.AddListener(
+  engine.Require<UISystem>().textInputChanged.AddListener(
       [&window](bool on) { window.SetTextInputActive(on); });
   if (!LoadFirstScene()) return 2;
 
-  Input& input = engine.Get<Input>();
+  Input& input = engine.Require<Input>();
   auto last = std::chrono::steady_clock::now();
   while (window.PumpEvents(input) && !engine.QuitRequested()) {
     const auto now = std::chrono::steady_clock::now();
