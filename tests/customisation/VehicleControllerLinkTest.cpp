@@ -99,8 +99,11 @@ TEST_F(OnTheController, OnlyTheOwnersCarSwitchesToItsInterior) {
   for (const Case& c : cases) {
     Object& car = Spawn("Net Car " + std::to_string(n++), {.controller = true});
     if (c.view) {
-      car.AddComponent<NetworkView>().SetRecord(
-          NetworkObjectRecord{.viewId = 2001, .ownerActor = c.mine ? 1 : 2, .isMine = c.mine});
+      NetworkObjectRecord record;
+      record.viewId = 2001;
+      record.ownerActor = c.mine ? 1 : 2;
+      record.isMine = c.mine;
+      car.AddComponent<NetworkView>().SetRecord(record);
       car.AddComponent<VehicleNetworkSync>().SetEnabled(c.syncEnabled);
     }
     Object& cameraObject = engine.ActiveScene()->CreateObject("Chase Camera");
