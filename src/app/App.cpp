@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
-#include "content/Content.h"
-#include "multiplayer/OnlineSetup.h"
 #include "app/AutomationDriver.h"
 #include "app/DriverCommands.h"
+#include "content/Content.h"
+#include "content/GameServices.h"
+#include "multiplayer/OnlineSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -52,7 +53,7 @@ int App::Run() {
   }
   SetUpStores();
   SetUpOnline(*engine_, options_.server);
-  engine_->Get<Input>();
+  AddGameServices(*engine_);
   RegisterContent(*engine_, data.root);
   return options_.drive ? RunDriven() : RunWindowed();
 }
@@ -96,12 +97,12 @@ int App::RunDriven() {
 int App::RunWindowed() {
   if (!OpenWindow(/*driven=*/false)) return 1;
   Engine& engine = *engine_;
-  engine.Get<AudioSystem>().UseBackend(SdlAudioBackend::OpenOrNull());
-  Renderer& renderer = engine.Get<Renderer>();
+  engine.Require<AudioSystem>().UseBackend(SdlAudioBackend::OpenOrNull());
+  Renderer& renderer = engine.Require<Renderer>();
   Window& window = *window_;
   if (!LoadFirstScene()) return 2;
 
-  Input& input = engine.Get<Input>();
+  Input& input = engine.Require<Input>();
   auto last = std::chrono::steady_clock::now();
   while (window.PumpEvents(input) && !engine.QuitRequested()) {
     const auto now = std::chrono::steady_clock::now();

@@ -11,13 +11,13 @@ namespace gh {
 WindowAttachment::WindowAttachment(Engine& engine, Window& window,
                                    WindowAttachmentSettings settings)
     : engine_(engine), window_(window), settings_(settings) {
-  engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(window));
+  engine.Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(window));
   if (!settings_.driven) {
     engine.SetURLOpener(Window::UrlOpener());
     window.onPauseChanged = [&engine](bool paused) { engine.SetApplicationPaused(paused); };
     window.onQuit = [&engine] { engine.Quit(); };
   }
-  UISystem& ui = engine.Get<UISystem>();
+  UISystem& ui = engine.Require<UISystem>();
   const glm::ivec2 size = window.DrawableSize();
   if (size.x > 0 && size.y > 0) ui.SetScreenSize(glm::vec2(size));
   window.onResized = [&ui](glm::ivec2 drawable) {

@@ -7,7 +7,7 @@
 //   auto window = Window::Open({}, error);
 //   if (!window) { /* print error, suggest --drive */ }
 //   WindowAttachment attached(engine, *window);
-//   while (window->PumpEvents(engine.Get<Input>()) && !engine.QuitRequested())
+//   while (window->PumpEvents(engine.Require<Input>()) && !engine.QuitRequested())
 //     engine.Frame(secondsSinceLastFrame);  // draws and presents (frame-rate cap included)
 #pragma once
 
