@@ -2,6 +2,7 @@
 // title bar, the first-start and rating panels) over the 3D set of LobbySet.cpp.
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/UpgradeShop.h"
 
 #include "content/scenes/drive/CareerPanelBuilder.h"
 #include "session/CareerPanel.h"
@@ -411,6 +412,7 @@ void BuildInterface(Lobby& l) {
   BuildScreenShell(l, *l.careerScreen, "CHOOSE A LOCATION");
   BuildScreenShell(l, *l.studioScreen, "PAINT STUDIO");
   BuildScreenShell(l, *l.upgradeScreen, "UPGRADES");
+  l.lobby->Upgrade_Script = &BuildUpgradeShop(l, *l.upgradeScreen);
   BuildHud(l, canvas);
   // The career panel needs the coin display, which the HUD has just made.
   CareerPanel& career = BuildCareerPanel(
