@@ -3,9 +3,10 @@
 // NOS-and-turbo and no-damage cards; and the effects and sounds of a purchase on the stand.
 #pragma once
 
+#include "customisation/Upgrade.h"
+
 namespace gh {
 
-class Upgrade;
 class UIScreen;
 
 namespace lobby_scene {

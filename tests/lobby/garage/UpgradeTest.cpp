@@ -115,8 +115,13 @@ TEST_F(UpgradeTest, EachLevelIsPaidStoredAndTunesTheCar) {
       Frame();
       // Exactly the price buys the level.
       PlayerWallet::MainMoney = price;
+      const float before = (Car().*c.read)();
       EXPECT_TRUE(Press(c.button));
       value = c.next(value);
+      // The stored strength is the sum itself; the controller holds it within its limits.
+      if (std::string_view(c.name) == "steering") {
+        EXPECT_FLOAT_EQ(Secure().GetFloat("Steering" + car), before + 0.1f);
+      }
       EXPECT_EQ(Money(), 0);
       EXPECT_EQ(TextAt("MainMoneyText"), "0");
       EXPECT_EQ(StoredInt(key), level);
@@ -139,7 +144,6 @@ TEST_F(UpgradeTest, EachLevelIsPaidStoredAndTunesTheCar) {
   }
   // The levels multiply (1.07 three times, not 1.21) and the steering strengths move as one.
   EXPECT_FLOAT_EQ(Car().SteerHelperAngularStrength(), Car().SteerHelperLinearStrength());
-  EXPECT_FLOAT_EQ(Secure().GetFloat("Steering" + car), Car().SteerHelperLinearStrength());
   EXPECT_TRUE(Car().CounterSteering());
 }
 
@@ -272,12 +276,15 @@ TEST_F(UpgradeTest, APurchaseShowsItsEffectsAndBouncesTheCar) {
   OpenShop();
   Object& wheel = *Car().GetObject().GetComponent<CarEdits>()->FrontWheelColliders[0];
   const float rest = wheel.GetTransform().Position().y;
+  const glm::vec3 fitted = wheel.GetTransform().LocalPosition();
   PlayerWallet::MainMoney = 100000;
   EXPECT_TRUE(Press("SpeedButton"));
   EXPECT_NEAR(wheel.GetTransform().Position().y, rest + 1.f, 1e-4f);
   EXPECT_TRUE(Find("EngineParticle").ActiveSelf());
-  Frames(70);  // over a second: the wheels are back
-  EXPECT_NEAR(wheel.GetTransform().Position().y, rest, 1e-3f);
+  Frames(20);
+  EXPECT_GT(wheel.GetTransform().LocalPosition().y, fitted.y + 0.5f);  // still raised
+  Frames(50);  // over a second: the wheels are back where they were fitted
+  EXPECT_NEAR(glm::distance(wheel.GetTransform().LocalPosition(), fitted), 0.f, 0.02f);
   Frames(180);  // a speed level leaves its effect on
   EXPECT_TRUE(Find("EngineParticle").ActiveSelf());
   EXPECT_TRUE(Press("BrakeButton"));
