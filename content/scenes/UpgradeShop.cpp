@@ -27,7 +27,7 @@ constexpr vec4 kStripe{0.98f, 0.62f, 0.08f, 1.f};
 constexpr vec4 kNext{0.45f, 0.92f, 0.5f, 1.f};
 constexpr vec4 kBuy{0.98f, 0.62f, 0.08f, 0.96f};
 constexpr vec4 kBuyText{0.05f, 0.05f, 0.05f, 1.f};
-constexpr float kCardWidth = 620.f, kCardHeight = 172.f, kCardGap = 14.f, kTopOfCards = -250.f;
+constexpr float kCardWidth = 620.f, kCardHeight = 150.f, kCardGap = 12.f, kTopOfCards = -240.f;
 
 struct CardText {
   const char* name;  // object name of the card
@@ -39,31 +39,32 @@ struct CardText {
 Object& Card(Scene& s, Object& root, const CardText& text, vec2 anchor, vec2 position) {
   Object& card = Box(s, text.name, &root, anchor, position, {kCardWidth, kCardHeight}, kCard);
   Box(s, "Stripe", &card, kLeft, {0.f, 0.f}, {8.f, kCardHeight}, kStripe);
-  Label(s, "Title", &card, text.title, 36, kTopLeft, {30.f, -14.f}, {360.f, 50.f},
+  Label(s, "Title", &card, text.title, 34, kTopLeft, {30.f, -10.f}, {360.f, 46.f},
         TextAnchor::MiddleLeft);
-  Label(s, "Hint", &card, text.hint, 22, kTopLeft, {30.f, -60.f}, {400.f, 32.f},
+  Label(s, "Hint", &card, text.hint, 21, kTopLeft, {30.f, -52.f}, {400.f, 28.f},
         TextAnchor::MiddleLeft, kLabel);
   return card;
 }
 
-// "LEVEL" over the level text, top right of a card.
+// "LEVEL" and the level text, top right of a card.
 Text& LevelBadge(Scene& s, Object& card, const char* name, const char* initial) {
-  Label(s, "LevelCaption", &card, "NEXT", 18, kTopRight, {-24.f, -12.f}, {150.f, 24.f},
+  Label(s, "LevelCaption", &card, "LEVEL", 18, kTopRight, {-86.f, -10.f}, {100.f, 46.f},
         TextAnchor::MiddleRight, kLabel);
-  return TextOf(Label(s, name, &card, initial, 40, kTopRight, {-24.f, -34.f}, {150.f, 48.f},
+  return TextOf(Label(s, name, &card, initial, 36, kTopRight, {-18.f, -10.f}, {64.f, 46.f},
                       TextAnchor::MiddleRight, kStripe));
 }
 
 // The price button, bottom right of a card; returns its text.
 Text& BuyButton(Scene& s, const Sounds& sounds, Object& card, const char* button, const char* text,
                 std::string label, Upgrade& shop, const char* method) {
-  Object& b = MakeButton(s, sounds, button, &card, label, 30, kBottomRight, {-20.f, 16.f},
-                         {250.f, 70.f}, kBuy);
+  Object& b = MakeButton(s, sounds, button, &card, label, 28, kBottomRight, {-18.f, 14.f},
+                         {264.f, 68.f}, kBuy);
   ButtonOf(b).onClick.AddPersistent(&shop, method);
   Object& t = b.GetTransform().Find("Text")->GetObject();
   t.SetName(text);
   TextOf(t).color = kBuyText;
   TextOf(t).fontStyle = FontStyle::Bold;
+  TextOf(t).wrap = false;
   return TextOf(t);
 }
 
@@ -85,15 +86,15 @@ void BuildLevelCard(Scene& s, const Sounds& sounds, Object& root, Upgrade& shop,
   const std::size_t i = static_cast<std::size_t>(c.kind);
   for (int p = 0; p < Upgrade::kMaxLevel; ++p) {
     Object& pip = Box(s, "Pip" + std::to_string(p + 1), &card, kBottomLeft,
-                      {30.f + 62.f * static_cast<float>(p), 66.f}, {54.f, 14.f}, shop.PipOff);
+                      {30.f + 66.f * static_cast<float>(p), 58.f}, {58.f, 10.f}, shop.PipOff);
     shop.Pips[i].push_back(pip.GetComponent<UIImage>());
   }
-  shop.Text_Now[i] = &TextOf(Label(s, "Now", &card, "-", 30, kBottomLeft, {30.f, 18.f},
-                                   {140.f, 40.f}, TextAnchor::MiddleLeft));
-  Label(s, "Arrow", &card, ">", 30, kBottomLeft, {172.f, 18.f}, {30.f, 40.f},
+  shop.Text_Now[i] = &TextOf(Label(s, "Now", &card, "-", 26, kBottomLeft, {30.f, 12.f},
+                                   {136.f, 38.f}, TextAnchor::MiddleLeft));
+  Label(s, "Arrow", &card, ">", 26, kBottomLeft, {166.f, 12.f}, {22.f, 38.f},
         TextAnchor::MiddleCenter, kLabel);
-  shop.Text_Next[i] = &TextOf(Label(s, "Next", &card, "-", 30, kBottomLeft, {204.f, 18.f},
-                                    {150.f, 40.f}, TextAnchor::MiddleLeft, kNext));
+  shop.Text_Next[i] = &TextOf(Label(s, "Next", &card, "-", 26, kBottomLeft, {192.f, 12.f},
+                                    {132.f, 38.f}, TextAnchor::MiddleLeft, kNext));
   shop.*c.buttonRef =
       &BuyButton(s, sounds, card, c.button, c.buttonText, "Upgrade", shop, c.method);
 }
@@ -220,25 +221,24 @@ Upgrade& BuildUpgradeShop(lobby_scene::Lobby& l, UIScreen& screen) {
   }
 
   // NOS and turbo, once per car.
-  Object& nitro =
-      Card(s, root, {"NitroTurboCard", "NOS + TURBO", "Boost button and turbo, this car"},
-           kTopRight, {-40.f, kTopOfCards});
+  Object& nitro = Card(s, root, {"NitroTurboCard", "NOS + TURBO", "Boost button + turbo"},
+                       kTopRight, {-40.f, kTopOfCards});
   shop.Text_Lv_NitroTurbo = &LevelBadge(s, nitro, "Text_Lv_NitroTurbo", "--");
-  shop.Pip_NitroTurbo = Box(s, "Pip", &nitro, kBottomLeft, {30.f, 66.f}, {178.f, 14.f}, shop.PipOff)
+  shop.Pip_NitroTurbo = Box(s, "Pip", &nitro, kBottomLeft, {30.f, 58.f}, {190.f, 10.f}, shop.PipOff)
                             .GetComponent<UIImage>();
   shop.Text_BtnNitroTurbo =
       &BuyButton(s, sounds, nitro, "NitroTurboButton", "Text_BtnNitroTurbo",
                  "Fit  " + std::to_string(shop.Price_NosAndTurbo), shop, "OnNosAndTurbo");
 
   // No damage, free, for every car.
-  Object& armour = Card(s, root, {"DamageableCard", "NO DAMAGE", "Dents stay off, every car"},
-                        kTopRight, {-40.f, kTopOfCards - kCardHeight - kCardGap});
-  shop.Text_Damageable = &LevelBadge(s, armour, "Text_Damageable", "OFF");
+  Object& armour = Card(s, root, {"DamageableCard", "NO DAMAGE", "Every car, free"}, kTopRight,
+                        {-40.f, kTopOfCards - kCardHeight - kCardGap});
+  shop.Text_Damageable = &LevelBadge(s, armour, "Text_Damageable", "--");
   shop.Pip_Damageable =
-      Box(s, "Pip", &armour, kBottomLeft, {30.f, 66.f}, {178.f, 14.f}, shop.PipOff)
+      Box(s, "Pip", &armour, kBottomLeft, {30.f, 58.f}, {190.f, 10.f}, shop.PipOff)
           .GetComponent<UIImage>();
-  BuyButton(s, sounds, armour, "DamageableButton", "Text_BtnDamageable", "FREE", shop,
-            "OnNotDamagable");
+  shop.Text_BtnDamageable = &BuyButton(s, sounds, armour, "DamageableButton", "Text_BtnDamageable",
+                                       "FREE", shop, "OnNotDamagable");
 
   BuildEffects(s, shop);
   BuildSounds(s, shop);

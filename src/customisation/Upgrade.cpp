@@ -1,6 +1,7 @@
 #include "customisation/Upgrade.h"
 
 #include <algorithm>
+#include <cstdio>
 
 #include "customisation/AppearanceStores.h"
 #include "customisation/CarEdits.h"
@@ -77,8 +78,11 @@ std::string StatText(UpgradeKind kind, float value) {
       return CarsPropertiesUI::SpeedText(value);
     case UpgradeKind::Brake:
       return CarsPropertiesUI::BrakeText(value);
-    case UpgradeKind::Steering:
-      return CarsPropertiesUI::SteeringText(value);
+    case UpgradeKind::Steering: {
+      char buffer[16];  // two places: steps of 0.1 from any base stay readable
+      std::snprintf(buffer, sizeof buffer, "%.2f", static_cast<double>(value));
+      return buffer;
+    }
   }
   return {};
 }
@@ -394,6 +398,7 @@ void Upgrade::ShowShop() {
   }
   if (UIImage* pip = Pip_NitroTurbo.Get()) pip->color = NitroTurbo == 1.f ? PipOn : PipOff;
   if (UIImage* pip = Pip_Damageable.Get()) pip->color = Damageable == 1 ? PipOn : PipOff;
+  if (Damageable == 1) Write(Text_BtnDamageable, "ON");
   Tint(Text_BtnNitroTurbo, NitroTurbo != 1.f && coins < Price_NosAndTurbo ? PriceShort : PriceOk);
 }
 

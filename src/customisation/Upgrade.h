@@ -79,8 +79,10 @@ class Upgrade : public Component, public IUpgradeScreen {
   std::array<std::vector<Ref<UIImage>>, 4> Pips;
   std::array<Ref<Text>, 4> Text_Now, Text_Next;
   Ref<UIImage> Pip_NitroTurbo, Pip_Damageable;
-  glm::vec4 PipOn{0.98f, 0.62f, 0.08f, 1.f}, PipOff{1.f, 1.f, 1.f, 0.14f};
-  glm::vec4 PriceOk{1.f}, PriceShort{1.f, 0.45f, 0.38f, 1.f};
+  Ref<Text> Text_BtnDamageable;  // "ON" once chosen
+  glm::vec4 PipOn{0.98f, 0.62f, 0.08f, 1.f}, PipOff{1.f, 1.f, 1.f, 0.22f};
+  // Button texts: affordable, and too few coins.
+  glm::vec4 PriceOk{0.05f, 0.05f, 0.05f, 1.f}, PriceShort{0.55f, 0.06f, 0.04f, 1.f};
 
   // --- bound operations
   void Load() override;
