@@ -48,6 +48,7 @@ class UpgradeTest : public LobbyFixture {
 
 struct LevelCase {
   const char* name;
+  const char* card;
   const char* button;
   const char* levelText;
   const char* buttonText;
@@ -60,6 +61,7 @@ struct LevelCase {
 
 const LevelCase kLevels[] = {
     {"engine",
+     "EngineCard",
      "EngineButton",
      "Text_Lv_Engine",
      "Text_BtnEngine",
@@ -68,6 +70,7 @@ const LevelCase kLevels[] = {
      &VehicleController::MaxEngineTorque,
      [](float v) { return v + v * 7.f / 100.f; }},
     {"speed",
+     "SpeedCard",
      "SpeedButton",
      "Text_Lv_Speed",
      "Text_BtnSpeed",
@@ -76,6 +79,7 @@ const LevelCase kLevels[] = {
      &VehicleController::MaxSpeed,
      [](float v) { return v + v * 7.f / 100.f; }},
     {"brake",
+     "BrakeCard",
      "BrakeButton",
      "Text_Lv_Brake",
      "Text_BtnBrake",
@@ -84,6 +88,7 @@ const LevelCase kLevels[] = {
      &VehicleController::BrakeTorque,
      [](float v) { return v + v * 10.f / 100.f; }},
     {"steering",
+     "SteeringCard",
      "SteeringButton",
      "Text_Lv_SteeringHelper",
      "Text_BtnSteeringHelper",
@@ -116,7 +121,10 @@ TEST_F(UpgradeTest, EachLevelIsPaidStoredAndTunesTheCar) {
       // Exactly the price buys the level.
       PlayerWallet::MainMoney = price;
       const float before = (Car().*c.read)();
+      const std::string promised = TextAt((std::string(c.card) + "/Next").c_str());
       EXPECT_TRUE(Press(c.button));
+      // The card promised what the level gives.
+      EXPECT_EQ(TextAt((std::string(c.card) + "/Now").c_str()), promised);
       value = c.next(value);
       // The stored strength is the sum itself; the controller holds it within its limits.
       if (std::string_view(c.name) == "steering") {
@@ -135,6 +143,7 @@ TEST_F(UpgradeTest, EachLevelIsPaidStoredAndTunesTheCar) {
     }
     EXPECT_EQ(TextAt(c.levelText), kTick);
     EXPECT_EQ(TextAt(c.buttonText), "Fulled");
+    EXPECT_EQ(TextAt((std::string(c.card) + "/Next").c_str()), "MAX");
     // No fourth level, however rich the player.
     PlayerWallet::MainMoney = 100000;
     EXPECT_TRUE(Press(c.button));
