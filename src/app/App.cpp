@@ -8,7 +8,11 @@
 #include "app/DriverCommands.h"
 #include "content/Content.h"
 #include "content/GameServices.h"
+#include "content/HouseAds.h"
 #include "multiplayer/OnlineSetup.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/HouseAdProvider.h"
+#include "platform/ads/ScriptedAdProvider.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -55,7 +59,19 @@ int App::Run() {
   SetUpOnline(*engine_, options_.server);
   AddGameServices(*engine_);
   RegisterContent(*engine_, data.root);
+  SetUpAds();
   return options_.drive ? RunDriven() : RunWindowed();
+}
+
+void App::SetUpAds() {
+  std::unique_ptr<AdProvider> provider;
+  if (options_.AdsProvider() == "scripted") {
+    provider = std::make_unique<ScriptedAdProvider>();
+  } else {
+    provider = std::make_unique<HouseAdProvider>(
+        *engine_, HouseAdSettings{.creatives = HouseAdCreatives(*engine_)});
+  }
+  engine_->Set(std::make_unique<AdService>(std::move(provider)));
 }
 
 bool App::OpenWindow(bool driven) {
@@ -91,6 +107,7 @@ int App::RunDriven() {
   RegisterVehicleCommands(driver);
   RegisterNetCommands(driver);
   RegisterRenderCommands(driver, {options_.width, options_.height});
+  RegisterAdsCommands(driver);
   return driver.Run(std::cin, std::cout);
 }
 
