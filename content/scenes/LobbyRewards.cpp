@@ -165,7 +165,7 @@ void BuildSocialPage(Builder& b, Object& page, Gifts& gifts) {
     b.Label("Amount", reward, "+6500", 30, kCentre, {0.f, 0.f}, {170.f, 52.f}, kInk);
     gifts.GiftTexts.push_back(&reward);
   }
-  Button& rate = b.MakeButton("RateButton", social, "RATE THE GAME", 32, kBottom, {-230.f, 50.f},
+  Button& rate = b.MakeButton("RateGameButton", social, "RATE THE GAME", 32, kBottom, {-230.f, 50.f},
                               {420.f, 100.f});
   rate.onClick.AddPersistent(&gifts, "OnRateGame");
   Button& site = b.MakeButton("StudioSiteButton", social, "STUDIO WEBSITE", 32, kBottom,

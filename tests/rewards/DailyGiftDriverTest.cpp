@@ -51,16 +51,17 @@ TEST(DailyGiftDriverTest, TakeDayTwosGiftAndItIsKeptAcrossARestart) {
                  R"({"cmd":"prefs.get","store":"plain","key":"counter","type":"int"})",
                  R"({"cmd":"prefs.get","store":"plain","key":"lastday","type":"int"})",
                  R"({"cmd":"get","component":"daily_gifts","field":"theSameDay"})",
+                 R"({"cmd":"click","path":"Gifts_Button"})",
                  R"({"cmd":"exists","path":"DailyPage/TakenText"})"},
                 dir + " --date 2026-03-11");
   ASSERT_EQ(again.exitCode, 0) << again.stderrText;
-  ASSERT_EQ(again.replies.size(), 6u);
+  ASSERT_EQ(again.replies.size(), 7u);
   EXPECT_EQ(again.replies[0]["value"], 18500);
   EXPECT_EQ(again.replies[1]["value"], 18500);
   EXPECT_EQ(again.replies[2]["value"], 2);
   EXPECT_EQ(again.replies[3]["value"], 11);
   EXPECT_EQ(again.replies[4]["value"], true);
-  EXPECT_EQ(again.replies[5]["active"], true);
+  EXPECT_EQ(again.replies[6]["active"], true);
 }
 
 }  // namespace

@@ -15,7 +15,7 @@ class DailyGiftsTest : public RewardsFixture {
     Profile();
   }
   daily_gifts& Gifts() { return Get<daily_gifts>(); }
-  bool Marked(int day) { return Shown(("GiftDay" + std::to_string(day) + "/Collected").c_str()); }
+  bool Marked(int day) { return On(("GiftDay" + std::to_string(day) + "/Collected").c_str()); }
   bool PanelOpen() { return Shown("GiftsPanel"); }
 };
 
@@ -25,8 +25,8 @@ TEST_F(DailyGiftsTest, TheFirstVisitEverMarksDayOneAndOpensNothing) {
   EXPECT_TRUE(Gifts().theSameDay);
   EXPECT_FALSE(Gifts().theDay);
   EXPECT_TRUE(Marked(1));
-  EXPECT_FALSE(Shown("TakeButton"));
-  EXPECT_TRUE(Shown("TakenText"));
+  EXPECT_FALSE(On("TakeButton"));
+  EXPECT_TRUE(On("TakenText"));
   Seconds(1.5);
   EXPECT_FALSE(PanelOpen());
   EXPECT_EQ(Plain().GetInt("counter"), 1);
@@ -69,8 +69,8 @@ TEST_F(DailyGiftsTest, OnTheSecondDayThePanelOpensAfterOneSecondAndTheAdvertisem
   EXPECT_EQ(TextAt("TopBar/Coins/MainMoneyText"), "18500");
   EXPECT_EQ(Secure().GetInt("MainMoney"), 18500);
   EXPECT_TRUE(Marked(2));
-  EXPECT_TRUE(Shown("TakenText"));
-  EXPECT_FALSE(Shown("TakeButton"));
+  EXPECT_TRUE(On("TakenText"));
+  EXPECT_FALSE(On("TakeButton"));
   EXPECT_FALSE(Gifts().HandlerRegistered());
   // Another completed advertisement grants nothing more.
   Gifts().OnTake();
@@ -97,7 +97,7 @@ TEST_F(DailyGiftsTest, ASkippedAdvertisementLeavesTheGiftForTheNextCompletedOne)
   Gifts().OnTake();
   ASSERT_TRUE(Script().Skip());
   EXPECT_EQ(Money(), 3500);
-  EXPECT_TRUE(Shown("TakeButton"));
+  EXPECT_TRUE(On("TakeButton"));
   EXPECT_TRUE(Gifts().theDay);
   // The lobby's own advertisement completes: it pays its 5000, and the gift is granted too.
   Get<AdLobby>().ShowRewardedAd();

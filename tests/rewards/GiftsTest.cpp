@@ -80,7 +80,7 @@ TEST_F(GiftsTest, TheNextVisitShowsOnlyTheLabelsNotYetPaid) {
 
 TEST_F(GiftsTest, RatingMarksTheGameRatedAndPaysNothing) {
   OpenSocial();
-  ASSERT_TRUE(Press("RateButton"));
+  ASSERT_TRUE(Press("RateGameButton"));
   EXPECT_EQ(engine_.OpenedURLs().back(), StudioLinks::kStorePage);
   EXPECT_EQ(Plain().GetInt("RateGame"), 1);
   ASSERT_TRUE(Press("StudioSiteButton"));
@@ -96,10 +96,11 @@ TEST_F(GiftsTest, TabsShowTheirPageInTheSelectedColour) {
   EXPECT_FALSE(Shown("DailyPage"));
   EXPECT_EQ(Find("Tab1").GetComponent<UIImage>()->color, selected);
   EXPECT_EQ(Find("Tab0").GetComponent<UIImage>()->color, plain);
+  Seconds(0.6);  // the opening sounds have played
+  const int before = Find("BigCome").GetComponent<AudioSource>()->PlayCount();
   Press("Tab0");
   EXPECT_TRUE(Shown("DailyPage"));
   EXPECT_FALSE(Shown("SocialPage"));
-  const int before = Find("BigCome").GetComponent<AudioSource>()->PlayCount();
   Seconds(0.6);
   EXPECT_EQ(Find("BigCome").GetComponent<AudioSource>()->PlayCount(), before + 1);
 }

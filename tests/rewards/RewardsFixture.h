@@ -65,6 +65,7 @@ class RewardsFixture : public ::testing::Test {
     return *o;
   }
   bool Shown(const char* path) { return Find(path).ActiveInHierarchy(); }
+  bool On(const char* path) { return Find(path).ActiveSelf(); }  // whatever its panel does
   bool Press(const char* path) { return Find(path).GetComponent<Button>()->Press(); }
   std::string TextAt(const char* path) { return Find(path).GetComponent<Text>()->text; }
 
