@@ -40,6 +40,7 @@ constexpr vec4 kGood{0.3f, 0.85f, 0.45f, 1.f};
 
 constexpr vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
 constexpr vec2 kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f};
+constexpr vec2 kBottomLeft{0.f, 0.f};
 
 struct Builder {
   Lobby& l;
@@ -118,6 +119,10 @@ void BuildDailyPage(Builder& b, Object& page, daily_gifts& daily) {
   const auto labels = GiftLabels(b.s.GetEngine());
   for (int i = 0; i < daily_gifts::kGiftDays; ++i) {
     const float x = -520.f + 260.f * static_cast<float>(i);
+    Object& frame = b.Box("TodayFrame" + std::to_string(i + 1), page, kCentre, {x, 40.f},
+                          {252.f, 316.f}, kAccent);
+    frame.SetActive(false);
+    daily.TodayFrames.push_back(&frame);
     Object& tile =
         b.Box("GiftDay" + std::to_string(i + 1), page, kCentre, {x, 40.f}, {236.f, 300.f}, kTile);
     b.Label("DayText", tile, "DAY " + std::to_string(i + 1), 34, kTop, {0.f, -34.f}, {220.f, 50.f},
@@ -165,8 +170,8 @@ void BuildSocialPage(Builder& b, Object& page, Gifts& gifts) {
     b.Label("Amount", reward, "+6500", 30, kCentre, {0.f, 0.f}, {170.f, 52.f}, kInk);
     gifts.GiftTexts.push_back(&reward);
   }
-  Button& rate = b.MakeButton("RateGameButton", social, "RATE THE GAME", 32, kBottom, {-230.f, 50.f},
-                              {420.f, 100.f});
+  Button& rate = b.MakeButton("RateGameButton", social, "RATE THE GAME", 32, kBottom,
+                              {-230.f, 50.f}, {420.f, 100.f});
   rate.onClick.AddPersistent(&gifts, "OnRateGame");
   Button& site = b.MakeButton("StudioSiteButton", social, "STUDIO WEBSITE", 32, kBottom,
                               {230.f, 50.f}, {420.f, 100.f});
@@ -240,8 +245,9 @@ void BuildGiftsPanel(Builder& b, Object& canvas, daily_gifts& daily) {
 
   // The garage's button that opens it on the daily gift.
   Object& garage = b.l.garageScreen->GetObject();
-  Button& open = b.MakeButton("Gifts_Button", garage, "DAILY GIFT", 34, kTopLeft, {40.f, -520.f},
-                              {500.f, 96.f});
+  // Along the bottom, between the upgrade and drive keys.
+  Button& open = b.MakeButton("Gifts_Button", garage, "DAILY GIFT", 36, kBottomLeft, {770.f, 40.f},
+                              {300.f, 100.f});
   Ref<Gifts> giftsRef = &gifts;
   open.onClick.AddListener([overlayRef, giftsRef] {
     if (Object* o = overlayRef.Get()) o->SetActive(true);
@@ -258,12 +264,12 @@ void BuildWatchForCoins(Builder& b, Object& canvas) {
   ads.MainMoneyObj = s.Find("TopBar/Coins");
 
   Object& garage = b.l.garageScreen->GetObject();
-  Button& watch = b.MakeButton("WatchForCoins", garage, "", 30, kTopLeft, {40.f, -636.f},
-                               {500.f, 96.f}, {0.16f, 0.3f, 0.18f, 0.95f});
+  Button& watch = b.MakeButton("WatchForCoins", garage, "", 30, kBottomLeft, {1090.f, 40.f},
+                               {380.f, 100.f}, {0.16f, 0.3f, 0.18f, 0.95f});
   b.ButtonText(watch).text.clear();
-  b.Label("WatchTitle", watch.GetObject(), "FREE COINS", 34, kLeft, {24.f, 12.f}, {300.f, 50.f},
+  b.Label("WatchTitle", watch.GetObject(), "FREE COINS", 30, kLeft, {20.f, 14.f}, {220.f, 50.f},
           kWhite, TextAnchor::MiddleLeft);
-  b.Label("WatchHint", watch.GetObject(), "watch a short ad", 24, kLeft, {24.f, -24.f},
+  b.Label("WatchHint", watch.GetObject(), "watch a short ad", 21, kLeft, {24.f, -24.f},
           {300.f, 36.f}, kLabel, TextAnchor::MiddleLeft);
   Object& amount =
       b.Box("WatchAmount", watch.GetObject(), kRight, {-16.f, 0.f}, {150.f, 60.f}, kAccent);

@@ -68,8 +68,11 @@ void App::SetUpAds() {
   if (options_.AdsProvider() == "scripted") {
     provider = std::make_unique<ScriptedAdProvider>();
   } else {
-    provider = std::make_unique<HouseAdProvider>(
-        *engine_, HouseAdSettings{.creatives = HouseAdCreatives(*engine_)});
+    HouseAdSettings house;
+    house.creatives = HouseAdCreatives(*engine_);
+    // Each start opens on another showcase.
+    house.firstCreative = static_cast<std::size_t>(engine_->GetRandom().Range(0, 1 << 16));
+    provider = std::make_unique<HouseAdProvider>(*engine_, std::move(house));
   }
   engine_->Set(std::make_unique<AdService>(std::move(provider)));
 }

@@ -56,6 +56,13 @@ void Gifts::Start() {
   StartRoutine(BigComeLater());
 }
 
+void Gifts::Update() {
+  Text* text = MainMoneyText.Get();
+  if (!text) return;
+  std::string balance = std::to_string(PlayerWallet::MainMoney.Get());
+  if (text->text != balance) text->text = std::move(balance);
+}
+
 int* Gifts::NetworkField(int index) {
   switch (index) {
     case 0:

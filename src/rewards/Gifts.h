@@ -47,6 +47,8 @@ class Gifts : public Component {
   int Instagram = 0, Youtube = 0, Tiktok = 0, Facebook = 0;
 
   void Start() override;
+  // Keeps the panel's coin display on the wallet (gifts of the other tab pay into it too).
+  void Update() override;
 
   void Load();
   void OnMainItems(int index);

@@ -102,10 +102,13 @@ void daily_gifts::Main() {
 
 void daily_gifts::Texts() {
   for (int i = 0; i <= Counter - 2; ++i) Show(Choosens, i, true);
+  for (int i = 0; i < static_cast<int>(TodayFrames.size()); ++i)
+    Show(TodayFrames, i, theDay && i == Counter - 1);
 }
 
 void daily_gifts::MarkTaken() {
   Show(Choosens, Counter - 1, true);
+  Show(TodayFrames, Counter - 1, false);
   Show(Takes, 0, false);
   Show(Takes, 1, true);
 }

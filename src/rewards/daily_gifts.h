@@ -42,8 +42,9 @@ class daily_gifts : public Component, public IDailyGifts {
   static constexpr int kGiftDays = 5;
   // --- scene references
   Ref<LobbyManager> Lobby_Main_Script;
-  std::vector<Ref<Object>> Choosens;  // collected-marker of day i + 1
-  std::vector<Ref<Object>> Takes;     // 0 the take control, 1 the taken-indication
+  std::vector<Ref<Object>> Choosens;     // collected-marker of day i + 1
+  std::vector<Ref<Object>> Takes;        // 0 the take control, 1 the taken-indication
+  std::vector<Ref<Object>> TodayFrames;  // day i + 1 is today's gift, still to take
 
   // --- today
   int Day = 0, Month = 0, Year = 0;

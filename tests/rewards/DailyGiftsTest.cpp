@@ -60,6 +60,8 @@ TEST_F(DailyGiftsTest, OnTheSecondDayThePanelOpensAfterOneSecondAndTheAdvertisem
   EXPECT_TRUE(PanelOpen());
   EXPECT_FALSE(Gifts().todayFirstTime);
   EXPECT_TRUE(Shown("DailyPage"));
+  EXPECT_TRUE(Shown("TodayFrame2"));
+  EXPECT_FALSE(Shown("TodayFrame1"));
 
   ASSERT_TRUE(Press("TakeButton"));
   ASSERT_TRUE(Press("TakeButton"));  // the second press registers nothing more
@@ -69,6 +71,7 @@ TEST_F(DailyGiftsTest, OnTheSecondDayThePanelOpensAfterOneSecondAndTheAdvertisem
   EXPECT_EQ(TextAt("TopBar/Coins/MainMoneyText"), "18500");
   EXPECT_EQ(Secure().GetInt("MainMoney"), 18500);
   EXPECT_TRUE(Marked(2));
+  EXPECT_FALSE(On("TodayFrame2"));
   EXPECT_TRUE(On("TakenText"));
   EXPECT_FALSE(On("TakeButton"));
   EXPECT_FALSE(Gifts().HandlerRegistered());

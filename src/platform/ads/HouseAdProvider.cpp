@@ -60,8 +60,8 @@ void BuildCar(Scene& s, Object& stage, vec4 paint) {
   Box(s, "Taillight", stage, kCentre, {340.f, -22.f}, {40.f, 26.f}, {0.9f, 0.1f, 0.08f, 1.f});
   Box(s, "Stripe", stage, kCentre, {0.f, -28.f}, {720.f, 12.f}, kPale);
   for (const float x : {-220.f, 220.f}) {
-    Object& tyre = Box(s, "Tyre", stage, kCentre, {x, -100.f}, {150.f, 150.f}, kTyre);
-    Box(s, "Rim", tyre, kCentre, {0.f, 0.f}, {84.f, 84.f}, kPale);
+    Object& tyre = Box(s, "Tyre", stage, kCentre, {x, -96.f}, {128.f, 128.f}, kTyre);
+    Box(s, "Rim", tyre, kCentre, {0.f, 0.f}, {72.f, 72.f}, kPale);
     Box(s, "Hub", tyre, kCentre, {0.f, 0.f}, {26.f, 26.f}, kTyre);
   }
   // Speed lines behind the car.
@@ -75,7 +75,9 @@ void BuildCar(Scene& s, Object& stage, vec4 paint) {
 }  // namespace
 
 HouseAdProvider::HouseAdProvider(Engine& engine, HouseAdSettings settings)
-    : engine_(engine), settings_(std::move(settings)) {}
+    : engine_(engine), settings_(std::move(settings)) {
+  if (!settings_.creatives.empty()) next_ = settings_.firstCreative % settings_.creatives.size();
+}
 
 HouseAdProvider::~HouseAdProvider() = default;
 
@@ -121,7 +123,7 @@ void HouseAdProvider::Build(Scene& s, const HouseAdCreative& creative) {
   root_ = &root;
   // Full screen, and it takes every touch so nothing behind it can be used.
   UIFactory::CreatePanel(s, "Backdrop", &root, kInk);
-  Object& glow = Box(s, "Glow", root, kCentre, {0.f, -20.f}, {1500.f, 520.f},
+  Object& glow = Box(s, "Glow", root, kCentre, {0.f, -10.f}, {1500.f, 420.f},
                      {creative.colour.r, creative.colour.g, creative.colour.b, 0.16f});
   Box(s, "Floor", glow, kBottom, {0.f, 0.f}, {1500.f, 6.f}, Shade(creative.colour, 0.9f));
 
@@ -130,7 +132,7 @@ void HouseAdProvider::Build(Scene& s, const HouseAdCreative& creative) {
   Object& stage = UIFactory::CreateElement(s, "Showcase", &root);
   stage.GetComponent<RectTransform>()->Place(kCentre, {0.f, -10.f}, {900.f, 360.f});
   BuildCar(s, stage, creative.colour);
-  Line(s, "Tagline", root, creative.tagline, 44, {0.f, -250.f}, {1600.f, 70.f}, kPale);
+  Line(s, "Tagline", root, creative.tagline, 44, {0.f, -285.f}, {1600.f, 70.f}, kPale);
 
   Object& bar =
       Box(s, "Progress", root, kBottom, {0.f, 60.f}, {1200.f, 16.f}, {1.f, 1.f, 1.f, 0.15f});

@@ -32,6 +32,7 @@ struct HouseAdCreative {
 struct HouseAdSettings {
   float seconds = 5.f;  // length of the countdown
   int sortingOrder = 100;
+  std::size_t firstCreative = 0;  // where the rotation starts
   std::vector<HouseAdCreative> creatives;
 };
 
