@@ -1,6 +1,7 @@
 // The "Lobby" scene: its screens (garage, settings, career, studio and upgrade shells, the
 // title bar, the first-start and rating panels) over the 3D set of LobbySet.cpp.
 #include "content/scenes/LobbyScene.h"
+#include "content/scenes/LobbyRewards.h"
 #include "content/scenes/LobbySet.h"
 #include "content/scenes/UpgradeShop.h"
 
@@ -421,6 +422,7 @@ void BuildInterface(Lobby& l) {
   l.garage->CareerPanel_Script = &career;
   BuildRatePanel(l, canvas);
   BuildStarterPanel(l, canvas);
+  lobby_scene::BuildLobbyRewards(l, canvas);
 }
 
 }  // namespace
