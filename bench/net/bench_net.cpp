@@ -193,15 +193,21 @@ bool PumpUntil(Clients& clients, const std::function<bool()>& done, Clock::time_
 
 bool SetUpRooms(Clients& clients, int firstRoom, int rooms) {
   const auto deadline = Clock::now() + kSetupLimit;
-  for (auto& c : clients) c->service.ConnectUsingSettings();
-  if (!PumpUntil(
-          clients,
-          [&] {
-            return std::all_of(clients.begin(), clients.end(),
-                               [](auto& c) { return c->service.IsConnectedAndReady(); });
-          },
-          deadline)) {
-    return false;
+  // Connect in batches: thousands of handshakes at once (from all workers) overrun the
+  // server's socket, and a client whose handshake is lost gives up instead of retrying.
+  constexpr std::size_t kConnectBatch = 50;
+  for (std::size_t first = 0; first < clients.size(); first += kConnectBatch) {
+    const std::size_t last = std::min(clients.size(), first + kConnectBatch);
+    for (std::size_t i = first; i < last; ++i) clients[i]->service.ConnectUsingSettings();
+    if (!PumpUntil(
+            clients,
+            [&] {
+              return std::all_of(clients.begin() + first, clients.begin() + last,
+                                 [](auto& c) { return c->service.IsConnectedAndReady(); });
+            },
+            deadline)) {
+      return false;
+    }
   }
   for (int r = 0; r < rooms; ++r) {
     gh::net::RoomOptions options;
