@@ -17,7 +17,9 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkyModel.h"
+#include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "platform/render/gl/GlTextureCache.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UISystem.h"
@@ -295,6 +297,40 @@ TEST_P(GlScene, SmokeParticlesShowAsSoftBillboards) {
 // every shader compiles and draws as GLSL 330 core and as GLSL ES 300.
 INSTANTIATE_TEST_SUITE_P(Contexts, GlScene, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Es300" : "Core330"; });
+
+// A destroyed mesh or texture gives its GPU copy back at the next sweep; live ones stay.
+TEST(GlCaches, DestroyedResourcesFreeTheirGpuCopies) {
+  GH_REQUIRE_GL(window, false);
+  GlMeshCache meshes;
+  GlTextureCache textures;
+  auto kept = std::make_shared<Mesh>(MeshBuilder::Box({1.f, 1.f, 1.f}));
+  auto dropped = std::make_shared<Mesh>(MeshBuilder::Box({2.f, 1.f, 1.f}));
+  meshes.Bind(*kept, 1);
+  const GLuint vbo = meshes.Bind(*dropped, 1).vbo;
+  auto keptTexture = Texture::Solid({255, 0, 0, 255});
+  auto droppedTexture = Texture::Solid({0, 255, 0, 255});
+  textures.Get(keptTexture.get(), 1);
+  const GLuint name = textures.Get(droppedTexture.get(), 1);
+  glBindVertexArray(0);
+  ASSERT_TRUE(glIsBuffer(vbo));
+  ASSERT_TRUE(glIsTexture(name));
+  EXPECT_EQ(meshes.ReleaseDropped(), 0u);
+
+  dropped.reset();
+  droppedTexture.reset();
+  EXPECT_EQ(meshes.ReleaseDropped(), 1u);
+  EXPECT_EQ(textures.ReleaseDropped(), 1u);
+  EXPECT_EQ(meshes.Size(), 1u);
+  EXPECT_EQ(textures.Size(), 1u);
+  EXPECT_FALSE(glIsBuffer(vbo));
+  EXPECT_FALSE(glIsTexture(name));
+  // A copy of a mesh is a mesh of its own: the original's death frees only the original's.
+  Mesh copy = *kept;
+  meshes.Bind(copy, 2);
+  kept.reset();
+  EXPECT_EQ(meshes.ReleaseDropped(), 1u);
+  EXPECT_EQ(meshes.Size(), 1u);
+}
 
 TEST(GlProgramBuild, CompilerMessageComesBackOnFailure) {
   GH_REQUIRE_GL(window, false);

@@ -539,6 +539,10 @@ void GlRenderBackend::EndFrame() {
   capture_ = nullptr;
   frameTarget_ = {0, window_.DrawableSize()};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Destroyed meshes and textures give their GPU memory back now; the frame-count eviction
+  // below only catches copies of live resources nobody draws.
+  meshes_.ReleaseDropped();
+  textures_.ReleaseDropped();
   if (frame_ % 120 == 0) {
     meshes_.Evict(frame_);
     textures_.Evict(frame_);
