@@ -8,6 +8,8 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/SecureFilePrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/traffic/DrivableRoad.h"
+#include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "profile/ProfileContext.h"
@@ -25,7 +27,16 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
       .Field("isCarSpawned", &GameManager::isCarSpawned)
       .Field("Traffic", &GameManager::Traffic)
       .Field("MainGame_Objects", &GameManager::MainGame_Objects)
-      .Field("FreeDrive_Objects", &GameManager::FreeDrive_Objects);
+      .Field("FreeDrive_Objects", &GameManager::FreeDrive_Objects)
+      .Getter("RespawnCount",
+              [](const GameManager* m) -> nlohmann::json {
+                if (!m) return nullptr;
+                return m->RespawnCount();
+              })
+      .Getter("RescueCount", [](const GameManager* m) -> nlohmann::json {
+        if (!m) return nullptr;
+        return m->RescueCount();
+      });
 }
 
 void GameManager::Start() {
@@ -85,19 +96,52 @@ void GameManager::OnApplicationPause(bool paused) {
   ProfileContext::Of(GetEngine()).Secure().Flush();
 }
 
+void GameManager::FixedUpdate() {
+  // The safety net: a car under the road or far off it is put back on it at once.
+  const Object* car = TheCar.Get();
+  const DrivableRoad* road = GetScene().FindSystem<DrivableRoad>();
+  if (!car || !road || !road->Ready()) return;
+  const Transform& t = car->GetTransform();
+  const Rigidbody* body = car->GetComponent<Rigidbody>();
+  const RoadPlace place =
+      road->Locate(t.Position(), t.Forward(), body ? body->Velocity() : glm::vec3(0.f));
+  if (!place.outOfWorld) return;
+  Log::Warning("GameManager: the car left the world at (", t.Position().x, ", ", t.Position().y,
+               ", ", t.Position().z, "); putting it back on the road");
+  ++rescues_;
+  OnRespawn();
+}
+
 void GameManager::OnRespawn() {
   Object* car = TheCar.Get();
   if (!car) return;
   Transform& t = car->GetTransform();
-  // Up by 3 and set upright, keeping the heading: a car on its roof gets back on its wheels.
-  const glm::vec3 forward = t.Forward();
-  const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
-  t.SetPosition(t.Position() + glm::vec3(0.f, 3.f, 0.f));
-  t.SetEulerAngles({0.f, std::isfinite(yaw) ? yaw : 0.f, 0.f});
-  if (Rigidbody* body = car->GetComponent<Rigidbody>()) {
+  Rigidbody* body = car->GetComponent<Rigidbody>();
+  const DrivableRoad* road = GetScene().FindSystem<DrivableRoad>();
+  const RoadPlace place = road ? road->Locate(t.Position(), t.Forward(),
+                                              body ? body->Velocity() : glm::vec3(0.f))
+                               : RoadPlace{};
+  if (place.known && (!place.onLanes || place.across || place.outOfWorld)) {
+    // Off the lanes or across the road: above the nearest lane of its way, heading along it.
+    const RoadPose pose = road->LanePose(place, kRespawnLift);
+    t.SetPosition(pose.position);
+    t.SetRotation(pose.rotation);
+  } else {
+    // Up by 3 and set upright, keeping the heading: a car on its roof gets back on its wheels.
+    const glm::vec3 forward = t.Forward();
+    const float yaw = glm::degrees(std::atan2(forward.x, forward.z));
+    t.SetPosition(t.Position() + glm::vec3(0.f, kRespawnLift, 0.f));
+    t.SetEulerAngles({0.f, std::isfinite(yaw) ? yaw : 0.f, 0.f});
+  }
+  if (body) {
     body->SetVelocity(glm::vec3(0.f));
     body->SetAngularVelocity(glm::vec3(0.f));
   }
+  ++respawns_;
+  Scene& scene = GetScene();
+  if (TrafficSystem* traffic = scene.FindSystem<TrafficSystem>())
+    traffic->ClearAround(t.Position(), kRespawnClearance);
+  if (NearMissSource* source = scene.FindSystem<NearMissSource>()) source->Reset();
 }
 
 void GameManager::OnHorn() {

@@ -1,7 +1,8 @@
 // Arranges a driving scene for the kind of run chosen on the career panel: career objects
 // or free-drive objects, the traffic kept or removed, the camera's reach; then picks up the
 // player's car and keeps the driver's helmet hidden in first-person view. Also the
-// respawn and horn buttons. Sits on the same object as the run counter.
+// respawn and horn buttons, and puts the car back on the road at once should it ever fall
+// through it or get far off it. Sits on the same object as the run counter.
 #pragma once
 
 #include <vector>
@@ -17,6 +18,8 @@ class GameManager : public Component {
  public:
   static constexpr float kPickUpDelay = 0.5f;
   static constexpr float kNoTrafficFarClipExtra = 200.f;
+  static constexpr float kRespawnLift = 3.f;
+  static constexpr float kRespawnClearance = 8.f;  // traffic this near the drop leaves
 
   std::vector<Ref<Object>> MainGame_Objects;   // career runs only
   std::vector<Ref<Object>> FreeDrive_Objects;  // free drive and online only
@@ -29,7 +32,11 @@ class GameManager : public Component {
   void OnRespawn();
   void OnHorn();
 
+  int RespawnCount() const { return respawns_; }
+  int RescueCount() const { return rescues_; }  // respawns the car needed without a press
+
   void Start() override;
+  void FixedUpdate() override;
   void LateUpdate() override;
   // The store is flushed when the app goes away or comes back, in every kind of run (the
   // run counter does it too, but it is switched off in free drive and online).
@@ -41,6 +48,9 @@ class GameManager : public Component {
   Routine WidenView();
   Routine PickUpCar();
   void RemoveTraffic();
+
+  int respawns_ = 0;
+  int rescues_ = 0;
 };
 
 }  // namespace gh

@@ -15,6 +15,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/traffic/DrivableRoad.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "session/CameraSpeedManager.h"
@@ -106,6 +107,9 @@ void BuildDrivingScene(Scene& scene, std::shared_ptr<const RoadDesign> design,
 
   Object& road = scene.CreateObject("Road");
   road.AddComponent<RoadStreamer>(design).BuildAround(0.f);
+  scene.System<DrivableRoad>().Set(
+      design->path, design->lanes,
+      {.laneWidth = design->laneWidth, .drivableEdge = design->DrivableEdge()});
 
   Object& marker = scene.CreateObject("DistanceMarker");
   marker.GetTransform().SetPosition(design->MarkerPosition());

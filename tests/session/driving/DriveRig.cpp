@@ -1,0 +1,308 @@
+#include "session/driving/DriveRig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/traffic/NearMissSource.h"
+#include "platform/traffic/TrafficFlow.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include "profile/PlayerWallet.h"
+#include "session/CareerPanel.h"
+#include "session/GameManager.h"
+#include "session/ScoreCounter.h"
+
+namespace gh {
+
+namespace {
+RoadDesign DesignOf(std::string_view scene) {
+  if (scene == "Day_Greenlands") return RoadDesign::Greenlands();
+  if (scene == "night_moderncity") return RoadDesign::NightCity();
+  return RoadDesign::Classic();
+}
+
+constexpr float kPlayerHalfWidth = 1.f;
+}  // namespace
+
+DriveRig::DriveRig(std::string_view scene, std::uint64_t seed)
+    : engine_(std::make_unique<Engine>(EngineOptions{.seed = seed})), design_(DesignOf(scene)) {
+  Log::SetEcho(false);
+  CareerPanel::ResetToProcessStart();
+  PlayerWallet::ResetToProcessStart();
+  RegisterContent(*engine_);
+  engine_->LoadScene(std::string(scene));
+  for (int i = 0; i < 45; ++i) Step({});  // the car is picked up
+}
+
+DriveRig::~DriveRig() {
+  CareerPanel::ResetToProcessStart();
+  PlayerWallet::ResetToProcessStart();
+}
+
+Scene& DriveRig::Active() {
+  return *engine_->ActiveScene();
+}
+
+VehicleController* DriveRig::Car() {
+  return engine_->Get<VehicleRegistry>().PlayerVehicle();
+}
+
+Object* DriveRig::CarObject() {
+  VehicleController* car = Car();
+  return car ? &car->GetObject() : nullptr;
+}
+
+TrafficSystem* DriveRig::Traffic() {
+  return Active().FindSystem<TrafficSystem>();
+}
+
+TrafficFlow* DriveRig::Flow() {
+  TrafficSystem* traffic = Traffic();
+  return traffic ? const_cast<TrafficFlow*>(traffic->Flow()) : nullptr;
+}
+
+ScoreCounter* DriveRig::Counter() {
+  return Active().FindObjectOfType<ScoreCounter>();
+}
+
+GameManager* DriveRig::Manager() {
+  return Active().FindObjectOfType<GameManager>();
+}
+
+void DriveRig::Step(const VehicleInputs& inputs) {
+  engine_->Get<VehicleRegistry>().SetScriptedInputs(inputs);
+  engine_->Frame(kFrame);
+  time_ += kFrame;
+}
+
+RoadPlace DriveRig::Place() {
+  const Object* car = CarObject();
+  const DrivableRoad* road = Active().FindSystem<DrivableRoad>();
+  if (!car || !road) return {};
+  const Rigidbody* body = car->GetComponent<Rigidbody>();
+  return road->Locate(car->GetTransform().Position(), car->GetTransform().Forward(),
+                      body ? body->Velocity() : glm::vec3(0.f));
+}
+
+float DriveRig::SpeedKmh() {
+  const VehicleController* car = Car();
+  return car ? car->SpeedKmh() : 0.f;
+}
+
+glm::vec3 DriveRig::Position() {
+  const Object* car = CarObject();
+  return car ? car->GetTransform().Position() : glm::vec3(0.f);
+}
+
+std::vector<int> DriveRig::Lanes(int direction) const {
+  std::vector<int> lanes;
+  for (int i = 0; i < static_cast<int>(design_.lanes.size()); ++i)
+    if (design_.lanes[static_cast<std::size_t>(i)].direction == direction) lanes.push_back(i);
+  std::sort(lanes.begin(), lanes.end(), [this](int a, int b) {
+    return std::abs(design_.lanes[static_cast<std::size_t>(a)].offset) <
+           std::abs(design_.lanes[static_cast<std::size_t>(b)].offset);
+  });
+  return lanes;
+}
+
+// --- scripts
+
+VehicleInputs DriveRig::SteerTo(const glm::vec3& target, float kmh) {
+  VehicleInputs in;
+  const Object* car = CarObject();
+  if (!car) return in;
+  const glm::vec3 position = car->GetTransform().Position();
+  glm::vec3 to = target - position;
+  to.y = 0.f;
+  const glm::vec3 f = car->GetTransform().Forward();
+  const float angle = std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z);
+  in.steer = std::clamp(-angle / 0.35f, -1.f, 1.f);
+  const float speed = SpeedKmh();
+  in.throttle = std::clamp((kmh - speed) / 8.f, 0.f, 1.f);
+  in.brake = std::clamp((speed - kmh) / 10.f - 0.2f, 0.f, 1.f);
+  return in;
+}
+
+VehicleInputs DriveRig::Follow(float lateral, float kmh, int direction) {
+  const Object* car = CarObject();
+  if (!car) return {};
+  const RoadProjection p = design_.path->Project(car->GetTransform().Position(), hint_);
+  const float ahead = std::max(15.f, SpeedKmh() / 3.6f * 0.9f);
+  return SteerTo(design_.path->PointAt(p.s + static_cast<float>(direction) * ahead, lateral), kmh);
+}
+
+VehicleInputs DriveRig::Weave(float kmh, float clearance) {
+  const Object* car = CarObject();
+  TrafficSystem* traffic = Traffic();
+  const std::vector<int> own = Lanes(1);
+  if (!car || !traffic || own.empty()) return Follow(1.75f, kmh);
+  const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
+  if (!weaveStarted_) {
+    weaveLateral_ = me.lateral;
+    weaveStarted_ = true;
+  }
+  // The nearest car ahead on the line the player is taking.
+  const TrafficFlow& flow = *traffic->Flow();
+  float nearest = 1e9f, blockLateral = 0.f, blockHalf = 0.f, blockSpeed = 0.f;
+  auto clearOf = [&](float line, float from, float to) {
+    for (const TrafficCar& c : flow.Cars()) {
+      if (c.mode == TrafficCarMode::Parked) continue;
+      const float d = design_.path->Delta(me.s, c.s);
+      if (d < from || d > to) continue;
+      if (std::abs(c.lateral - line) < flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.2f)
+        return false;
+    }
+    return true;
+  };
+  for (const TrafficCar& c : flow.Cars()) {
+    if (c.mode == TrafficCarMode::Parked || flow.VelocityAlong(c) <= 0.f) continue;
+    const float d = design_.path->Delta(me.s, c.s);
+    const float half = flow.Body(c.body).halfWidth;
+    if (d < -2.f || d > 70.f) continue;
+    if (std::abs(c.lateral - weaveLateral_) > half + kPlayerHalfWidth + clearance) continue;
+    if (d < nearest) {
+      nearest = d;
+      blockLateral = c.lateral;
+      blockHalf = half;
+      blockSpeed = flow.VelocityAlong(c) * 3.6f;
+    }
+  }
+  float target = weaveLateral_;
+  float speed = kmh;
+  const float innermost = design_.lanes[static_cast<std::size_t>(own.front())].offset;
+  const float outermost = design_.lanes[static_cast<std::size_t>(own.back())].offset;
+  if (nearest < 1e8f) {
+    // Pass it as close as the clearance allows, on whichever side is free.
+    const float offset = blockHalf + kPlayerHalfWidth + clearance;
+    const float left = blockLateral - offset, right = blockLateral + offset;
+    const bool leftFree = left > innermost - 2.2f && clearOf(left, nearest - 15.f, nearest + 30.f);
+    const bool rightFree =
+        right < outermost + 1.8f && clearOf(right, nearest - 15.f, nearest + 30.f);
+    const bool preferLeft = std::abs(left - weaveLateral_) < std::abs(right - weaveLateral_);
+    if (leftFree && (preferLeft || !rightFree)) {
+      target = left;
+    } else if (rightFree) {
+      target = right;
+    } else {
+      speed = std::min(kmh, blockSpeed);  // boxed in: wait behind it
+    }
+  } else {
+    // Nothing ahead: drift back to the nearest lane's middle.
+    float best = innermost;
+    for (int l : own) {
+      const float o = design_.lanes[static_cast<std::size_t>(l)].offset;
+      if (std::abs(o - weaveLateral_) < std::abs(best - weaveLateral_)) best = o;
+    }
+    target = best;
+  }
+  const float rate = 3.f * static_cast<float>(kFrame);
+  weaveLateral_ += std::clamp(target - weaveLateral_, -rate, rate);
+  return Follow(weaveLateral_, speed);
+}
+
+VehicleInputs DriveRig::Oncoming(float kmh) {
+  const std::vector<int> other = Lanes(-1);
+  const Object* car = CarObject();
+  TrafficSystem* traffic = Traffic();
+  if (other.empty() || !car || !traffic) return Follow(-1.75f, kmh);
+  if (oncomingLane_ < 0) oncomingLane_ = other.front();
+  const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
+  // An oncoming car in this lane within reach: over to the next lane (the own inner lane
+  // on a road of one lane each way).
+  const TrafficFlow& flow = *traffic->Flow();
+  const float line = design_.lanes[static_cast<std::size_t>(oncomingLane_)].offset;
+  for (const TrafficCar& c : flow.Cars()) {
+    if (c.mode == TrafficCarMode::Parked) continue;
+    const float d = design_.path->Delta(me.s, c.s);
+    if (d < 0.f || d > 70.f || std::abs(c.lateral - line) > 2.f) continue;
+    std::vector<int> choices = other;
+    if (choices.size() < 2) choices.push_back(Lanes(1).front());
+    for (int l : choices)
+      if (l != oncomingLane_) {
+        oncomingLane_ = l;
+        break;
+      }
+    break;
+  }
+  // Back to the wrong side as soon as the own lane was only a dodge.
+  if (design_.lanes[static_cast<std::size_t>(oncomingLane_)].direction > 0) {
+    bool clear = true;
+    const float home = design_.lanes[static_cast<std::size_t>(other.front())].offset;
+    for (const TrafficCar& c : flow.Cars()) {
+      if (c.mode == TrafficCarMode::Parked) continue;
+      const float d = design_.path->Delta(me.s, c.s);
+      if (d > -5.f && d < 90.f && std::abs(c.lateral - home) < 2.f) clear = false;
+    }
+    if (clear) oncomingLane_ = other.front();
+  }
+  return Follow(design_.lanes[static_cast<std::size_t>(oncomingLane_)].offset, kmh);
+}
+
+VehicleInputs DriveRig::Spin() {
+  return {.throttle = 1.f, .steer = 1.f, .handbrake = 1.f};
+}
+
+VehicleInputs DriveRig::DriveOff(float kmh) {
+  const float speed = SpeedKmh();
+  const float dt = static_cast<float>(kFrame);
+  if (reversing_ > 0.f) {
+    reversing_ -= dt;
+    VehicleInputs in = Follow(design_.lanes[static_cast<std::size_t>(Lanes(1).front())].offset, 0.f);
+    return {.brake = 1.f, .steer = -in.steer};
+  }
+  stuck_ = speed < 3.f ? stuck_ + dt : 0.f;
+  if (stuck_ > 1.5f) {
+    stuck_ = 0.f;
+    reversing_ = 1.5f;
+  }
+  VehicleInputs in = Follow(design_.lanes[static_cast<std::size_t>(Lanes(1).front())].offset, kmh);
+  in.brake = 0.f;
+  in.throttle = std::max(in.throttle, speed < kmh ? 1.f : 0.f);
+  return in;
+}
+
+// --- placing
+
+void DriveRig::PutCar(float s, float lateral, float yawDegrees, float kmh) {
+  Object* car = CarObject();
+  if (!car) return;
+  const RoadFrame f = design_.path->At(s);
+  const float yaw = glm::radians(yawDegrees);
+  const glm::vec3 forward = glm::normalize(f.forward * std::cos(yaw) + f.right * std::sin(yaw));
+  const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.f, 1.f, 0.f), forward));
+  const glm::vec3 up = glm::cross(forward, right);
+  const glm::vec3 position = design_.path->PointAt(s, lateral) + glm::vec3(0.f, 0.4f, 0.f);
+  car->GetTransform().SetPosition(position);
+  car->GetTransform().SetRotation(glm::quat_cast(glm::mat3(right, up, forward)));
+  if (Rigidbody* body = car->GetComponent<Rigidbody>()) {
+    body->SetVelocity(forward * (kmh / 3.6f));
+    body->SetAngularVelocity(glm::vec3(0.f));
+  }
+  hint_ = static_cast<std::size_t>(-1);
+  weaveStarted_ = false;
+  oncomingLane_ = -1;
+  if (TrafficSystem* traffic = Traffic()) traffic->ClearAround(position, 40.f);
+}
+
+int DriveRig::PutTraffic(int lane, float s, float kmh, std::optional<float> wantKmh) {
+  TrafficFlow* flow = Flow();
+  if (!flow) return -1;
+  const glm::vec3 me = Position();
+  // A car from far away (behind the player) is taken for the case.
+  for (std::size_t slot = 0; slot < flow->Cars().size(); ++slot) {
+    const TrafficCar& c = flow->Car(slot);
+    if (c.mode != TrafficCarMode::Lane) continue;
+    if (glm::distance(design_.path->PointAt(c.s, c.lateral), me) < 250.f) continue;
+    if (!flow->PlaceCar(slot, lane, s, kmh)) return -1;
+    if (wantKmh) flow->SetDesiredSpeed(slot, *wantKmh);
+    return static_cast<int>(slot);
+  }
+  return -1;
+}
+
+}  // namespace gh
