@@ -70,7 +70,7 @@ struct TrafficSettings {
   float wreckClearDistance = 60.f;  // without a camera: a wreck clears only this far away
   float maxTumbleRate = 1.5f;       // radians per second of roll and pitch a struck car keeps
   float maxRiseSpeed = 2.f;         // m/s a struck car may be thrown upwards
-  float struckFriction = 0.8f;      // a car off its wheels scrapes along the road
+  float struckFriction = 0.5f;      // a shoved car's tyres skid and scrub along the road
   float centreOfMassHeight = 0.35f;  // of the body's height, above the road
   // What the player sees: the main camera's view out to this far (a car closer than
   // `nearSight` is seen whatever the camera does).

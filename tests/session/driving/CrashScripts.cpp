@@ -1,7 +1,11 @@
 #include "session/driving/CrashScripts.h"
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
+
+#include "platform/vehicle/VehicleController.h"
 
 #include "platform/traffic/TrafficFlow.h"
 #include "platform/traffic/TrafficSystem.h"
@@ -105,8 +109,17 @@ CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit) {
   // --- getting going again
   const glm::vec3 where = rig.Position();
   double moveAgain = -1.0, flowAgain = -1.0, flowingSince = -1.0;
+  const bool trace = std::getenv("FAIR_TRACE") != nullptr;
+  int frame = 0;
   for (double t = 0.0; t < limit; t += DriveRig::kFrame) {
-    rig.Step(rig.DriveOff(70.f));
+    const VehicleInputs in = rig.DriveOff(70.f);
+    rig.Step(in);
+    if (trace && ++frame % 20 == 0) {
+      const RoadPlace p = rig.Place();
+      std::printf("t=%.2f kmh=%.1f fwd=%.1f gear=%s lat=%.2f s=%.1f in(t%.1f b%.1f s%.2f) stopped=%d\n", t,
+                  rig.SpeedKmh(), rig.Car()->ForwardSpeed(), rig.Car()->GearLabel().c_str(),
+                  p.lateral, p.s, in.throttle, in.brake, in.steer, StoppedAround(rig, where));
+    }
     if (moveAgain < 0.0 && rig.SpeedKmh() >= kMovingKmh &&
         glm::distance(rig.Position(), where) > kMovedMetres)
       moveAgain = t;

@@ -128,11 +128,11 @@ VehicleInputs DriveRig::SteerTo(const glm::vec3& target, float kmh) {
   return in;
 }
 
-VehicleInputs DriveRig::Follow(float lateral, float kmh, int direction) {
+VehicleInputs DriveRig::Follow(float lateral, float kmh, int direction, float nearest) {
   const Object* car = CarObject();
   if (!car) return {};
   const RoadProjection p = design_.path->Project(car->GetTransform().Position(), hint_);
-  const float ahead = std::max(15.f, SpeedKmh() / 3.6f * 0.9f);
+  const float ahead = std::max(nearest, SpeedKmh() / 3.6f * 0.9f);
   return SteerTo(design_.path->PointAt(p.s + static_cast<float>(direction) * ahead, lateral), kmh);
 }
 
@@ -141,68 +141,93 @@ VehicleInputs DriveRig::Weave(float kmh, float clearance) {
   TrafficSystem* traffic = Traffic();
   const std::vector<int> own = Lanes(1);
   if (!car || !traffic || own.empty()) return Follow(1.75f, kmh);
+  if (std::optional<VehicleInputs> unstick = Unstick()) return *unstick;
   const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
   if (!weaveStarted_) {
     weaveLateral_ = me.lateral;
     weaveStarted_ = true;
   }
-  // The nearest car ahead on the line the player is taking.
   const TrafficFlow& flow = *traffic->Flow();
-  float nearest = 1e9f, blockLateral = 0.f, blockHalf = 0.f, blockSpeed = 0.f;
-  auto clearOf = [&](float line, float from, float to) {
+  const float innermost = design_.lanes[static_cast<std::size_t>(own.front())].offset;
+  const float outermost = design_.lanes[static_cast<std::size_t>(own.back())].offset;
+  // From a little over the centre line to the shoulder.
+  const float lowest = innermost - design_.laneWidth;
+  const float highest = std::max(design_.DrivableEdge() - kPlayerHalfWidth + 0.1f, outermost);
+  // Is the line `line` free of every car from `from` to `to` metres ahead?
+  auto clearOf = [&](float line, float from, float to, float margin) {
     for (const TrafficCar& c : flow.Cars()) {
       if (c.mode == TrafficCarMode::Parked) continue;
       const float d = design_.path->Delta(me.s, c.s);
       if (d < from || d > to) continue;
-      if (std::abs(c.lateral - line) < flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.2f)
+      if (std::abs(c.lateral - line) < flow.Body(c.body).halfWidth + kPlayerHalfWidth + margin)
         return false;
     }
     return true;
   };
+  // The nearest car ahead in the way of the line being driven.
+  const TrafficCar* block = nullptr;
+  float blockAhead = 1e9f;
   for (const TrafficCar& c : flow.Cars()) {
-    if (c.mode == TrafficCarMode::Parked || flow.VelocityAlong(c) <= 0.f) continue;
+    if (c.mode == TrafficCarMode::Parked) continue;
     const float d = design_.path->Delta(me.s, c.s);
     const float half = flow.Body(c.body).halfWidth;
-    if (d < -2.f || d > 70.f) continue;
-    if (std::abs(c.lateral - weaveLateral_) > half + kPlayerHalfWidth + clearance) continue;
-    if (d < nearest) {
-      nearest = d;
-      blockLateral = c.lateral;
-      blockHalf = half;
-      blockSpeed = flow.VelocityAlong(c) * 3.6f;
-    }
+    if (d < -1.f || d > 70.f || d >= blockAhead) continue;
+    if (std::abs(c.lateral - weaveLateral_) >= half + kPlayerHalfWidth + clearance - 0.05f) continue;
+    block = &c;
+    blockAhead = d;
   }
   float target = weaveLateral_;
   float speed = kmh;
-  const float innermost = design_.lanes[static_cast<std::size_t>(own.front())].offset;
-  const float outermost = design_.lanes[static_cast<std::size_t>(own.back())].offset;
-  if (nearest < 1e8f) {
+  if (block) {
     // Pass it as close as the clearance allows, on whichever side is free.
-    const float offset = blockHalf + kPlayerHalfWidth + clearance;
-    const float left = blockLateral - offset, right = blockLateral + offset;
-    const bool leftFree = left > innermost - 2.2f && clearOf(left, nearest - 15.f, nearest + 30.f);
-    const bool rightFree =
-        right < outermost + 1.8f && clearOf(right, nearest - 15.f, nearest + 30.f);
-    const bool preferLeft = std::abs(left - weaveLateral_) < std::abs(right - weaveLateral_);
-    if (leftFree && (preferLeft || !rightFree)) {
-      target = left;
-    } else if (rightFree) {
-      target = right;
+    const float offset = flow.Body(block->body).halfWidth + kPlayerHalfWidth + clearance;
+    float best = 1e9f;
+    for (const float line : {block->lateral - offset, block->lateral + offset}) {
+      if (line < lowest || line > highest) continue;
+      if (!clearOf(line, blockAhead - 12.f, blockAhead + 30.f, 0.25f)) continue;
+      if (std::abs(line - weaveLateral_) < std::abs(best - weaveLateral_)) best = line;
+    }
+    // No room for a close pass: an ordinary overtake in a free lane, else wait behind it.
+    if (best > 1e8f)
+      for (int l : own) {
+        const float o = design_.lanes[static_cast<std::size_t>(l)].offset;
+        if (std::abs(o - block->lateral) < 1.f) continue;
+        if (!clearOf(o, blockAhead - 15.f, blockAhead + 30.f, 0.3f)) continue;
+        if (std::abs(o - weaveLateral_) < std::abs(best - weaveLateral_)) best = o;
+      }
+    if (best < 1e8f) {
+      target = best;
     } else {
-      speed = std::min(kmh, blockSpeed);  // boxed in: wait behind it
+      speed = std::min(kmh, std::max(flow.VelocityAlong(*block) * 3.6f - 10.f, 0.f));
     }
   } else {
-    // Nothing ahead: drift back to the nearest lane's middle.
-    float best = innermost;
+    // Nothing in the way: over to the middle of the nearest lane that is free.
+    float best = 1e9f;
     for (int l : own) {
       const float o = design_.lanes[static_cast<std::size_t>(l)].offset;
+      if (!clearOf(o, -8.f, 50.f, 0.3f)) continue;
       if (std::abs(o - weaveLateral_) < std::abs(best - weaveLateral_)) best = o;
     }
-    target = best;
+    if (best < 1e8f) target = best;
   }
-  const float rate = 3.f * static_cast<float>(kFrame);
+  const float rate = 4.f * static_cast<float>(kFrame);
   weaveLateral_ += std::clamp(target - weaveLateral_, -rate, rate);
   return Follow(weaveLateral_, speed);
+}
+
+std::optional<VehicleInputs> DriveRig::Unstick() {
+  // Held up against something for two seconds: back out and get going the way a player would.
+  const float dt = static_cast<float>(kFrame);
+  if (unstick_ > 0.f) {
+    unstick_ -= dt;
+    return DriveOff(70.f);
+  }
+  held_ = SpeedKmh() < 5.f ? held_ + dt : 0.f;
+  if (held_ < 2.f) return std::nullopt;
+  held_ = 0.f;
+  unstick_ = 4.f;
+  weaveStarted_ = false;
+  return DriveOff(70.f);
 }
 
 VehicleInputs DriveRig::Oncoming(float kmh) {
@@ -210,6 +235,7 @@ VehicleInputs DriveRig::Oncoming(float kmh) {
   const Object* car = CarObject();
   TrafficSystem* traffic = Traffic();
   if (other.empty() || !car || !traffic) return Follow(-1.75f, kmh);
+  if (std::optional<VehicleInputs> unstick = Unstick()) return *unstick;
   if (oncomingLane_ < 0) oncomingLane_ = other.front();
   const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
   // An oncoming car in this lane within reach: over to the next lane (the own inner lane
@@ -247,20 +273,55 @@ VehicleInputs DriveRig::Spin() {
   return {.throttle = 1.f, .steer = 1.f, .handbrake = 1.f};
 }
 
+float DriveRig::FreeLine() {
+  // The nearest lane of the +s way with nothing in it just ahead (then the oncoming lanes).
+  const Object* car = CarObject();
+  const TrafficSystem* traffic = Traffic();
+  std::vector<int> lanes = Lanes(1);
+  for (int l : Lanes(-1)) lanes.push_back(l);
+  if (!car || !traffic) return design_.lanes[static_cast<std::size_t>(lanes.front())].offset;
+  const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
+  const TrafficFlow& flow = *traffic->Flow();
+  float best = 1e9f;
+  for (int l : lanes) {
+    const float line = design_.lanes[static_cast<std::size_t>(l)].offset;
+    bool free = true;
+    for (const TrafficCar& c : flow.Cars()) {
+      if (c.mode == TrafficCarMode::Parked) continue;
+      const float d = design_.path->Delta(me.s, c.s);
+      if (d > -6.f && d < 30.f &&
+          std::abs(c.lateral - line) < flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.3f)
+        free = false;
+    }
+    const bool sameWay = design_.lanes[static_cast<std::size_t>(l)].direction > 0;
+    const float cost = std::abs(line - me.lateral) + (sameWay ? 0.f : 6.f);
+    if (free && cost < best) {
+      best = cost;
+      freeLine_ = line;
+    }
+  }
+  if (best > 1e8f) freeLine_ = design_.lanes[static_cast<std::size_t>(Lanes(1).front())].offset;
+  return freeLine_;
+}
+
 VehicleInputs DriveRig::DriveOff(float kmh) {
   const float speed = SpeedKmh();
   const float dt = static_cast<float>(kFrame);
   if (reversing_ > 0.f) {
     reversing_ -= dt;
-    VehicleInputs in = Follow(design_.lanes[static_cast<std::size_t>(Lanes(1).front())].offset, 0.f);
-    return {.brake = 1.f, .steer = -in.steer};
+    const VehicleInputs ahead = Follow(freeLine_, 0.f, 1, 8.f);
+    if (reversing_ <= 0.f) committed_ = 3.f;
+    return {.brake = 1.f, .steer = -ahead.steer};  // backwards, the wheel turns the other way
   }
   stuck_ = speed < 3.f ? stuck_ + dt : 0.f;
-  if (stuck_ > 1.5f) {
+  if (stuck_ > 1.f) {
     stuck_ = 0.f;
-    reversing_ = 1.5f;
+    reversing_ = 2.f;
+    FreeLine();
   }
-  VehicleInputs in = Follow(design_.lanes[static_cast<std::size_t>(Lanes(1).front())].offset, kmh);
+  committed_ = std::max(committed_ - dt, 0.f);
+  if (speed < 30.f && committed_ <= 0.f) FreeLine();
+  VehicleInputs in = Follow(freeLine_, kmh, 1, speed < 30.f ? 8.f : 15.f);
   in.brake = 0.f;
   in.throttle = std::max(in.throttle, speed < kmh ? 1.f : 0.f);
   return in;

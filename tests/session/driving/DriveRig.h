@@ -54,7 +54,8 @@ class DriveRig {
 
   // --- scripts: the inputs for this frame
   // Along the road (+1: toward larger s) `lateral` metres right of the centre line at `kmh`.
-  VehicleInputs Follow(float lateral, float kmh, int direction = 1);
+  // (`nearest`: metres ahead it aims at, at least.)
+  VehicleInputs Follow(float lateral, float kmh, int direction = 1, float nearest = 15.f);
   // At `kmh` up the +s lanes, passing every car ahead as close as `clearance` allows.
   VehicleInputs Weave(float kmh, float clearance);
   // Up the lanes of the other direction, dodging each oncoming car into the next lane.
@@ -75,6 +76,10 @@ class DriveRig {
 
  private:
   VehicleInputs SteerTo(const glm::vec3& target, float kmh);
+  // Inputs that free a car stuck against something, while that takes.
+  std::optional<VehicleInputs> Unstick();
+  // The lateral of the nearest lane with room just ahead (kept in freeLine_).
+  float FreeLine();
 
   std::unique_ptr<Engine> engine_;
   RoadDesign design_;
@@ -83,6 +88,10 @@ class DriveRig {
   // DriveOff: seconds stuck, seconds left reversing.
   float stuck_ = 0.f;
   float reversing_ = 0.f;
+  float freeLine_ = 1.75f;
+  float committed_ = 0.f;  // seconds left heading for freeLine_ without looking again
+  float held_ = 0.f;     // seconds nearly standing while a script wants to go
+  float unstick_ = 0.f;  // seconds left of getting free
   float weaveLateral_ = 0.f;
   bool weaveStarted_ = false;
   int oncomingLane_ = -1;

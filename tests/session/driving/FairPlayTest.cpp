@@ -7,6 +7,10 @@
 #include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleController.h"
+#include "platform/core/Engine.h"
+#include "platform/vehicle/BehaviourPreset.h"
+#include "platform/vehicle/VehicleControllerSettings.h"
+#include "session/GameCanvas.h"
 #include "session/GameManager.h"
 #include "session/ScoreCounter.h"
 #include "session/driving/CrashScripts.h"
@@ -145,6 +149,33 @@ TEST(SpawnPointTest, EverySpawnPointAndTheSpawnedCarLieInsideALane) {
         inside = true;
     EXPECT_TRUE(inside) << scene << " at " << place.lateral;
   }
+}
+
+TEST(DriftBehaviourTest, FullThrottleFromAStandstillPullsAway) {
+  auto pullAway = [](int behaviour) {
+    DriveRig rig("Day_Classic");
+    EXPECT_TRUE(rig.GetEngine().Get<VehicleControllerSettings>().SetBehaviour(behaviour));
+    rig.PutCar(rig.Place().s + 300.f, 1.75f, 0.f, 0.f);
+    rig.Car()->SetMaxEngineTorque(980.f);  // the strongest car of the catalogue
+    for (int i = 0; i < 30; ++i) rig.Step({});
+    for (int i = 0; i < 60 * 4; ++i) rig.Step({.throttle = 1.f});
+    return rig.SpeedKmh();
+  };
+  const float normal = pullAway(BehaviourPreset::kNormal);
+  const float drift = pullAway(BehaviourPreset::kDrift);
+  EXPECT_GT(normal, 30.f);
+  EXPECT_GT(drift, normal * 0.75f);
+}
+
+TEST(ResultsTest, BehindTheResultsPanelTheCarBrakesToAStopAndIgnoresTheControls) {
+  DriveRig rig("Day_Classic");
+  rig.PutCar(rig.Place().s + 300.f, 1.75f, 0.f, 90.f);
+  for (int i = 0; i < 30; ++i) rig.Step(rig.Follow(1.75f, 90.f));
+  rig.Active().FindObjectOfType<GameCanvas>()->OnMenu();
+  for (int i = 0; i < 60 * 5; ++i) rig.Step({.throttle = 1.f, .steer = 1.f});
+  EXPECT_TRUE(rig.Car()->Parked());
+  EXPECT_LT(rig.SpeedKmh(), 1.f);
+  EXPECT_EQ(rig.Car()->GearLabel() == "R", false);
 }
 
 // A lane-keeping drive on "Day_Classic" at seed 1 once went through the road about 104 s in,
