@@ -5,17 +5,12 @@
 // The figures are counters of one pass each (the wall time is not the point here).
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
-#include <cstdlib>
 #include <string>
 
-#include "platform/core/Object.h"
-#include "platform/vehicle/VehicleController.h"
 
 #include "platform/core/Scene.h"
 #include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficSystem.h"
-#include "platform/traffic/TrafficVehicle.h"
 #include "session/ScoreCounter.h"
 #include "session/driving/CrashScripts.h"
 #include "session/driving/DriveRig.h"
@@ -50,35 +45,7 @@ void BM_NearMissRate(benchmark::State& state) {
     const int passes0 = source.PassCount();
     const int score0 = rig.Counter()->Score;
     const double start = rig.Time();
-    const bool trace = std::getenv("FAIR_TRACE") != nullptr;
-    int frame = 0;
-    while (rig.Time() - start < kDriveSeconds) {
-      const gh::VehicleInputs in = Script(rig, drive, rig.Time() - start);
-      rig.Step(in);
-      if (trace && ++frame % 30 == 0) {
-        const gh::RoadPlace p = rig.Place();
-        const glm::vec3 up = rig.CarObject()->GetTransform().Up();
-        std::printf("t=%.1f kmh=%.1f s=%.0f lat=%.2f h=%.2f up=%.2f in(t%.1f b%.1f s%.2f h%.0f) knocks=%d nm=%d score=%d\n",
-                    rig.Time() - start, rig.SpeedKmh(), p.s, p.lateral, p.height, up.y, in.throttle,
-                    in.brake, in.steer, in.handbrake, rig.Traffic()->KnockCount(),
-                    source.PassCount(), rig.Counter()->Score);
-        const gh::VehicleController* car = rig.Car();
-        std::printf("   gear=%s rpm=%.0f fwd=%.2f engine=%d\n", car->GearLabel().c_str(),
-                    car->EngineRpm(), car->ForwardSpeed(), car->EngineRunning());
-        const gh::TrafficSystem& traffic = *rig.Traffic();
-        for (std::size_t slot = 0; slot < traffic.PoolSize(); ++slot) {
-          const gh::Object* o = traffic.CarObject(slot);
-          if (!o || !o->ActiveSelf()) continue;
-          const float d = glm::distance(o->GetTransform().Position(), rig.Position());
-          if (d > 12.f) continue;
-          const gh::TrafficCar& c = traffic.Flow()->Car(slot);
-          const auto* v = o->GetComponent<gh::TrafficVehicle>();
-          std::printf("   car %zu d=%.1f mode=%d struck=%d wreck=%d speed=%.1f lat=%.2f up=%.2f\n", slot, d,
-                      static_cast<int>(c.mode), v->Struck(), v->Wrecked(), c.speed, c.lateral,
-                      o->GetTransform().Up().y);
-        }
-      }
-    }
+    while (rig.Time() - start < kDriveSeconds) rig.Step(Script(rig, drive, rig.Time() - start));
     const double minutes = kDriveSeconds / 60.0;
     state.counters["near_misses_per_min"] = (source.PassCount() - passes0) / minutes;
     state.counters["points_per_min"] = (rig.Counter()->Score - score0) / minutes;

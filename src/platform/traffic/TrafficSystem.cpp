@@ -498,8 +498,10 @@ void TrafficSystem::StepStruck(std::size_t slot, float dt, const PlayerPose& pla
     flow_->Release(slot);
     return;
   }
-  if (!vehicle.wrecked_ && vehicle.quietSeconds > settings_.settleSeconds &&
-      CanRejoin(slot, player)) {
+  // A shoved car drives on at once; a wreck still on its wheels and along its lane limps
+  // on after a while, so the queue behind it gets going.
+  const float settle = vehicle.wrecked_ ? settings_.wreckSettleSeconds : settings_.settleSeconds;
+  if (vehicle.quietSeconds > settle && CanRejoin(slot, player)) {
     Rejoin(slot);
     return;
   }

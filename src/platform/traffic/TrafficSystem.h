@@ -59,10 +59,12 @@ struct TrafficSettings {
   // Knocks. A car the player is about to touch turns dynamic but still follows its lane;
   // any touch from a moving body hands it to physics (it yields: it can be shoved). A
   // gentle shove leaves a car that goes back onto its lane once the player is clear; a hard
-  // hit leaves a wreck, which clears away once nobody sees it.
+  // hit leaves a wreck, which limps on later if it still stands along its lane, or else
+  // clears away once nobody sees it.
   float armGap = 1.2f;         // metres of air (plus a few steps' closing) that make a car dynamic
   float wreckSpeed = 7.f;      // relative m/s of a hit that wrecks the car
   float settleSeconds = 1.2f;  // a shoved car at rest this long may drive on
+  float wreckSettleSeconds = 4.f;  // a wreck on its wheels and along its lane: this long
   float rejoinClearance = 3.f;     // metres of air to the player before it drives on
   float rejoinMaxAngle = 25.f;     // degrees off its lane's heading it may drive on from
   float wreckRestSeconds = 2.f;    // a wreck at rest this long may clear (when unseen)

@@ -1,11 +1,10 @@
 #include "session/driving/CrashScripts.h"
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <vector>
 
-#include "platform/vehicle/VehicleController.h"
+#include "platform/core/Object.h"
+#include "platform/physics/Rigidbody.h"
 
 #include "platform/traffic/TrafficFlow.h"
 #include "platform/traffic/TrafficSystem.h"
@@ -69,14 +68,17 @@ CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit) {
     case CrashCase::RearEnd140: {
       const float kmh = crash == CrashCase::RearEnd60 ? 60.f : 140.f;
       rig.PutCar(s0, LaneOffset(rig, own), 0.f, kmh);
-      rig.PutTraffic(own, s0 + 90.f, 0.f);  // a car standing in the lane
-      run([&] { return rig.Follow(LaneOffset(rig, own), kmh); }, 12.0);
+      const int standing = rig.PutTraffic(own, s0 + 90.f, 0.f);  // a car standing in the lane
+      run([&] { return rig.Follow(LaneOffset(rig, own), kmh, 1, 15.f, false); }, 12.0);
+      // It was waiting in a jam that now moves on.
+      if (rig.Flow() && standing >= 0)
+        rig.Flow()->SetDesiredSpeed(static_cast<std::size_t>(standing), 80.f);
       break;
     }
     case CrashCase::HeadOn:
       rig.PutCar(s0, LaneOffset(rig, oncoming), 0.f, 80.f);
       rig.PutTraffic(oncoming, s0 + 120.f, 90.f);
-      run([&] { return rig.Follow(LaneOffset(rig, oncoming), 80.f); }, 12.0);
+      run([&] { return rig.Follow(LaneOffset(rig, oncoming), 80.f, 1, 15.f, false); }, 12.0);
       break;
     case CrashCase::SpinIntoQueue: {
       const float head = s0 + 160.f;
@@ -84,10 +86,19 @@ CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit) {
       queue.push_back(rig.PutTraffic(own, head, 0.f));  // stalled at the head of the queue
       for (int i = 1; i <= 3; ++i)
         queue.push_back(rig.PutTraffic(own, head - 9.f * static_cast<float>(i), 0.f, 100.f));
-      const float spinFrom = head - 27.f - 55.f;
+      const float spinFrom = head - 27.f - 30.f;
+      // The car breaks away into a spin and slides on, handbrake up, into the queue's tail.
+      bool spun = false;
       run(
           [&] {
-            return rig.Place().s < spinFrom ? rig.Follow(LaneOffset(rig, own), 90.f) : rig.Spin();
+            if (rig.Place().s < spinFrom)
+              return rig.Follow(LaneOffset(rig, own), 90.f, 1, 15.f, false);
+            if (!spun) {
+              spun = true;
+              if (Rigidbody* body = rig.CarObject()->GetComponent<Rigidbody>())
+                body->SetAngularVelocity({0.f, 4.f, 0.f});
+            }
+            return VehicleInputs{.handbrake = 1.f};
           },
           12.0);
       // The stalled car gets going as the queue is hit.
@@ -109,17 +120,8 @@ CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit) {
   // --- getting going again
   const glm::vec3 where = rig.Position();
   double moveAgain = -1.0, flowAgain = -1.0, flowingSince = -1.0;
-  const bool trace = std::getenv("FAIR_TRACE") != nullptr;
-  int frame = 0;
   for (double t = 0.0; t < limit; t += DriveRig::kFrame) {
-    const VehicleInputs in = rig.DriveOff(70.f);
-    rig.Step(in);
-    if (trace && ++frame % 20 == 0) {
-      const RoadPlace p = rig.Place();
-      std::printf("t=%.2f kmh=%.1f fwd=%.1f gear=%s lat=%.2f s=%.1f in(t%.1f b%.1f s%.2f) stopped=%d\n", t,
-                  rig.SpeedKmh(), rig.Car()->ForwardSpeed(), rig.Car()->GearLabel().c_str(),
-                  p.lateral, p.s, in.throttle, in.brake, in.steer, StoppedAround(rig, where));
-    }
+    rig.Step(rig.DriveOff(70.f));
     if (moveAgain < 0.0 && rig.SpeedKmh() >= kMovingKmh &&
         glm::distance(rig.Position(), where) > kMovedMetres)
       moveAgain = t;

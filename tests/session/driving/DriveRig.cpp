@@ -128,12 +128,33 @@ VehicleInputs DriveRig::SteerTo(const glm::vec3& target, float kmh) {
   return in;
 }
 
-VehicleInputs DriveRig::Follow(float lateral, float kmh, int direction, float nearest) {
+VehicleInputs DriveRig::Follow(float lateral, float kmh, int direction, float nearest,
+                               bool yield) {
   const Object* car = CarObject();
   if (!car) return {};
   const RoadProjection p = design_.path->Project(car->GetTransform().Position(), hint_);
   const float ahead = std::max(nearest, SpeedKmh() / 3.6f * 0.9f);
+  if (yield) kmh = std::min(kmh, SafeSpeedKmh(p, lateral, direction));
   return SteerTo(design_.path->PointAt(p.s + static_cast<float>(direction) * ahead, lateral), kmh);
+}
+
+float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direction) {
+  // As fast as still stops short of the nearest car ahead on the way to `lateral`.
+  const TrafficSystem* traffic = Traffic();
+  if (!traffic) return 1e9f;
+  const TrafficFlow& flow = *traffic->Flow();
+  float limit = 1e9f;
+  for (const TrafficCar& c : flow.Cars()) {
+    if (c.mode == TrafficCarMode::Parked) continue;
+    const float d = design_.path->Delta(me.s, c.s) * static_cast<float>(direction);
+    const float half = flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.2f;
+    const bool inTheWay = std::abs(c.lateral - lateral) < half || std::abs(c.lateral - me.lateral) < half;
+    if (d < 0.f || d > 80.f || !inTheWay) continue;
+    const float gap = d - 2.5f - flow.Body(c.body).length * 0.5f - 4.f;
+    const float along = std::max(flow.VelocityAlong(c) * static_cast<float>(direction), 0.f);
+    limit = std::min(limit, (along + std::sqrt(std::max(0.f, 2.f * 5.f * gap))) * 3.6f);
+  }
+  return limit;
 }
 
 VehicleInputs DriveRig::Weave(float kmh, float clearance) {
@@ -322,8 +343,10 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
   committed_ = std::max(committed_ - dt, 0.f);
   if (speed < 30.f && committed_ <= 0.f) FreeLine();
   VehicleInputs in = Follow(freeLine_, kmh, 1, speed < 30.f ? 8.f : 15.f);
-  in.brake = 0.f;
-  in.throttle = std::max(in.throttle, speed < kmh ? 1.f : 0.f);
+  if (speed < 5.f) {
+    in.brake = 0.f;  // held at a standstill the brake would put it in reverse
+    in.throttle = 1.f;
+  }
   return in;
 }
 
@@ -354,6 +377,8 @@ int DriveRig::PutTraffic(int lane, float s, float kmh, std::optional<float> want
   TrafficFlow* flow = Flow();
   if (!flow) return -1;
   const glm::vec3 me = Position();
+  const float offset = design_.lanes[static_cast<std::size_t>(lane)].offset;
+  Traffic()->ClearAround(design_.path->PointAt(s, offset), 8.f);  // room for it
   // A car from far away (behind the player) is taken for the case.
   for (std::size_t slot = 0; slot < flow->Cars().size(); ++slot) {
     const TrafficCar& c = flow->Car(slot);

@@ -54,8 +54,9 @@ class DriveRig {
 
   // --- scripts: the inputs for this frame
   // Along the road (+1: toward larger s) `lateral` metres right of the centre line at `kmh`.
-  // (`nearest`: metres ahead it aims at, at least.)
-  VehicleInputs Follow(float lateral, float kmh, int direction = 1, float nearest = 15.f);
+  // (`nearest`: metres ahead it aims at, at least; `yield`: slows for cars in the way.)
+  VehicleInputs Follow(float lateral, float kmh, int direction = 1, float nearest = 15.f,
+                       bool yield = true);
   // At `kmh` up the +s lanes, passing every car ahead as close as `clearance` allows.
   VehicleInputs Weave(float kmh, float clearance);
   // Up the lanes of the other direction, dodging each oncoming car into the next lane.
@@ -78,6 +79,7 @@ class DriveRig {
   VehicleInputs SteerTo(const glm::vec3& target, float kmh);
   // Inputs that free a car stuck against something, while that takes.
   std::optional<VehicleInputs> Unstick();
+  float SafeSpeedKmh(const RoadProjection& me, float lateral, int direction);
   // The lateral of the nearest lane with room just ahead (kept in freeLine_).
   float FreeLine();
 

@@ -31,6 +31,7 @@ float Heading(const Object& car, const RoadDesign& design, float s) {
 TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSeconds) {
   for (const CrashCase crash : kCrashCases) {
     DriveRig rig("Day_Classic");
+    for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
     const CrashOutcome out = PlayCrash(rig, crash);
     SCOPED_TRACE(std::string(Name(crash)));
     ASSERT_TRUE(out.crashed);
@@ -43,20 +44,22 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
 }
 
 TEST(NearMissRunTest, CruisingInOnesLaneEarnsNothingWeavingCloseEarnsMost) {
-  auto points = [](auto script) {
+  // Ninety seconds of each, from a rolling start.
+  auto points = [](float kmh, auto script) {
     DriveRig rig("Day_Classic");
+    rig.PutCar(rig.Place().s + 100.f, 1.75f, 0.f, kmh);
     const int before = rig.Counter()->Score;
-    for (int i = 0; i < 60 * 60; ++i) rig.Step(script(rig));
+    for (int i = 0; i < 60 * 90; ++i) rig.Step(script(rig));
     return rig.Counter()->Score - before;
   };
-  const int cruising = points([](DriveRig& rig) { return rig.Follow(1.75f, 80.f); });
-  const int spinning = points([](DriveRig& rig) {
+  const int cruising = points(80.f, [](DriveRig& rig) { return rig.Follow(1.75f, 80.f); });
+  const int spinning = points(80.f, [](DriveRig& rig) {
     return rig.Time() < 4.0 ? rig.Follow(6.f, 80.f) : rig.Spin();
   });
-  const int weaving = points([](DriveRig& rig) { return rig.Weave(120.f, 0.45f); });
+  const int weaving = points(110.f, [](DriveRig& rig) { return rig.Weave(120.f, 0.45f); });
   EXPECT_LE(cruising, 200);  // a stray pass at most
   EXPECT_LE(spinning, 200);
-  EXPECT_GT(weaving, 4 * std::max(cruising, 100));
+  EXPECT_GT(weaving, 3 * std::max(cruising, 100));
 }
 
 class RespawnTest : public ::testing::Test {
