@@ -13,9 +13,9 @@
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
 #include "profile/PlayerWallet.h"
-#include "session/CareerPanel.h"
 #include "session/GameManager.h"
 #include "session/ScoreCounter.h"
+#include "support/HeadlessGame.h"
 
 namespace gh {
 
@@ -30,9 +30,9 @@ constexpr float kPlayerHalfWidth = 1.f;
 }  // namespace
 
 DriveRig::DriveRig(std::string_view scene, std::uint64_t seed)
-    : engine_(std::make_unique<Engine>(EngineOptions{.seed = seed})), design_(DesignOf(scene)) {
+    : engine_(std::make_unique<test::HeadlessGameEngine>(EngineOptions{.seed = seed})),
+      design_(DesignOf(scene)) {
   Log::SetEcho(false);
-  CareerPanel::ResetToProcessStart();
   PlayerWallet::ResetToProcessStart();
   RegisterContent(*engine_);
   engine_->LoadScene(std::string(scene));
@@ -40,7 +40,7 @@ DriveRig::DriveRig(std::string_view scene, std::uint64_t seed)
 }
 
 DriveRig::~DriveRig() {
-  CareerPanel::ResetToProcessStart();
+  engine_.reset();
   PlayerWallet::ResetToProcessStart();
 }
 
@@ -49,7 +49,7 @@ Scene& DriveRig::Active() {
 }
 
 VehicleController* DriveRig::Car() {
-  return engine_->Get<VehicleRegistry>().PlayerVehicle();
+  return engine_->Require<VehicleRegistry>().PlayerVehicle();
 }
 
 Object* DriveRig::CarObject() {
@@ -75,7 +75,7 @@ GameManager* DriveRig::Manager() {
 }
 
 void DriveRig::Step(const VehicleInputs& inputs) {
-  engine_->Get<VehicleRegistry>().SetScriptedInputs(inputs);
+  engine_->Require<VehicleRegistry>().SetScriptedInputs(inputs);
   engine_->Frame(kFrame);
   time_ += kFrame;
 }
@@ -128,8 +128,7 @@ VehicleInputs DriveRig::SteerTo(const glm::vec3& target, float kmh) {
   return in;
 }
 
-VehicleInputs DriveRig::Follow(float lateral, float kmh, int direction, float nearest,
-                               bool yield) {
+VehicleInputs DriveRig::Follow(float lateral, float kmh, int direction, float nearest, bool yield) {
   const Object* car = CarObject();
   if (!car) return {};
   const RoadProjection p = design_.path->Project(car->GetTransform().Position(), hint_);
@@ -148,7 +147,8 @@ float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direct
     if (c.mode == TrafficCarMode::Parked) continue;
     const float d = design_.path->Delta(me.s, c.s) * static_cast<float>(direction);
     const float half = flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.2f;
-    const bool inTheWay = std::abs(c.lateral - lateral) < half || std::abs(c.lateral - me.lateral) < half;
+    const bool inTheWay =
+        std::abs(c.lateral - lateral) < half || std::abs(c.lateral - me.lateral) < half;
     if (d < 0.f || d > 80.f || !inTheWay) continue;
     const float gap = d - 2.5f - flow.Body(c.body).length * 0.5f - 4.f;
     const float along = std::max(flow.VelocityAlong(c) * static_cast<float>(direction), 0.f);
@@ -193,7 +193,8 @@ VehicleInputs DriveRig::Weave(float kmh, float clearance) {
     const float d = design_.path->Delta(me.s, c.s);
     const float half = flow.Body(c.body).halfWidth;
     if (d < -1.f || d > 70.f || d >= blockAhead) continue;
-    if (std::abs(c.lateral - weaveLateral_) >= half + kPlayerHalfWidth + clearance - 0.05f) continue;
+    if (std::abs(c.lateral - weaveLateral_) >= half + kPlayerHalfWidth + clearance - 0.05f)
+      continue;
     block = &c;
     blockAhead = d;
   }

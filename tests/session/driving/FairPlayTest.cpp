@@ -2,13 +2,13 @@
 
 #include <cmath>
 
+#include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficSystem.h"
-#include "platform/vehicle/VehicleController.h"
-#include "platform/core/Engine.h"
 #include "platform/vehicle/BehaviourPreset.h"
+#include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
 #include "session/GameCanvas.h"
 #include "session/GameManager.h"
@@ -53,9 +53,8 @@ TEST(NearMissRunTest, CruisingInOnesLaneEarnsNothingWeavingCloseEarnsMost) {
     return rig.Counter()->Score - before;
   };
   const int cruising = points(80.f, [](DriveRig& rig) { return rig.Follow(1.75f, 80.f); });
-  const int spinning = points(80.f, [](DriveRig& rig) {
-    return rig.Time() < 4.0 ? rig.Follow(6.f, 80.f) : rig.Spin();
-  });
+  const int spinning = points(
+      80.f, [](DriveRig& rig) { return rig.Time() < 4.0 ? rig.Follow(6.f, 80.f) : rig.Spin(); });
   const int weaving = points(110.f, [](DriveRig& rig) { return rig.Weave(120.f, 0.45f); });
   EXPECT_LE(cruising, 200);  // a stray pass at most
   EXPECT_LE(spinning, 200);
