@@ -10,6 +10,7 @@
 #include "platform/render/Camera.h"
 #include "platform/traffic/DrivableRoad.h"
 #include "platform/traffic/NearMissSource.h"
+#include "platform/traffic/TrafficFlow.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "profile/ProfileContext.h"
@@ -33,9 +34,14 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
                 if (!m) return nullptr;
                 return m->RespawnCount();
               })
-      .Getter("RescueCount", [](const GameManager* m) -> nlohmann::json {
+      .Getter("RescueCount",
+              [](const GameManager* m) -> nlohmann::json {
+                if (!m) return nullptr;
+                return m->RescueCount();
+              })
+      .Getter("Road", [](const GameManager* m) -> nlohmann::json {
         if (!m) return nullptr;
-        return m->RescueCount();
+        return m->RoadReport();
       });
 }
 
@@ -119,9 +125,9 @@ void GameManager::OnRespawn() {
   Transform& t = car->GetTransform();
   Rigidbody* body = car->GetComponent<Rigidbody>();
   const DrivableRoad* road = GetScene().FindSystem<DrivableRoad>();
-  const RoadPlace place = road ? road->Locate(t.Position(), t.Forward(),
-                                              body ? body->Velocity() : glm::vec3(0.f))
-                               : RoadPlace{};
+  const RoadPlace place =
+      road ? road->Locate(t.Position(), t.Forward(), body ? body->Velocity() : glm::vec3(0.f))
+           : RoadPlace{};
   if (place.known && (!place.onLanes || place.across || place.outOfWorld)) {
     // Off the lanes or across the road: above the nearest lane of its way, heading along it.
     const RoadPose pose = road->LanePose(place, kRespawnLift);
@@ -143,6 +149,60 @@ void GameManager::OnRespawn() {
   if (TrafficSystem* traffic = scene.FindSystem<TrafficSystem>())
     traffic->ClearAround(t.Position(), kRespawnClearance);
   if (NearMissSource* source = scene.FindSystem<NearMissSource>()) source->Reset();
+}
+
+nlohmann::json GameManager::RoadReport() const {
+  const Object* car = TheCar.Get();
+  const DrivableRoad* road = GetScene().FindSystem<DrivableRoad>();
+  if (!car || !road || !road->Ready()) return nullptr;
+  const Transform& t = car->GetTransform();
+  const Rigidbody* body = car->GetComponent<Rigidbody>();
+  const RoadPlace place =
+      road->Locate(t.Position(), t.Forward(), body ? body->Velocity() : glm::vec3(0.f));
+  const RoadPath& path = *road->Path();
+  const RoadFrame here = path.At(place.s);
+  // Signed degrees from `from` to `to` about the vertical, positive turning right.
+  auto turn = [&](const glm::vec3& to, const RoadFrame& from) {
+    return glm::degrees(std::atan2(glm::dot(to, from.right), glm::dot(to, from.forward)));
+  };
+  nlohmann::json report = {
+      {"s", place.s},
+      {"lateral", place.lateral},
+      {"height", place.height},
+      {"on_lanes", place.onLanes},
+      {"across", place.across},
+      {"out_of_world", place.outOfWorld},
+      {"travel", place.travel},
+      {"heading", turn(t.Forward(), here)},
+      {"bend", turn(path.At(place.s + kReportBend).forward, here)},
+      {"lanes", nlohmann::json::array()},
+      {"traffic", nlohmann::json::array()},
+      {"respawns", respawns_},
+      {"rescues", rescues_},
+  };
+  for (const TrafficLane& lane : road->Lanes())
+    report["lanes"].push_back({{"offset", lane.offset}, {"direction", lane.direction}});
+  const TrafficSystem* traffic = GetScene().FindSystem<TrafficSystem>();
+  if (const NearMissSource* source = GetScene().FindSystem<NearMissSource>())
+    report["near_misses"] = source->PassCount();
+  if (!traffic) return report;
+  report["knocks"] = traffic->KnockCount();
+  report["queue_respawns"] = traffic->QueueRespawnCount();
+  if (const TrafficFlow* flow = traffic->Flow()) {
+    for (const TrafficCar& c : flow->Cars()) {
+      if (c.mode == TrafficCarMode::Parked) continue;
+      const float ahead = path.Delta(place.s, c.s);
+      if (std::abs(ahead) > kReportReach) continue;
+      const float along = c.mode == TrafficCarMode::Lane
+                              ? c.speed * static_cast<float>(flow->Lane(c.lane).direction)
+                              : c.speed;
+      report["traffic"].push_back({{"ahead", ahead},
+                                   {"lateral", c.lateral},
+                                   {"kmh", along * 3.6f},
+                                   {"detached", c.mode == TrafficCarMode::Detached}});
+    }
+  }
+  return report;
 }
 
 void GameManager::OnHorn() {

@@ -7,6 +7,8 @@
 
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "platform/core/Component.h"
 
 namespace gh {
@@ -19,7 +21,9 @@ class GameManager : public Component {
   static constexpr float kPickUpDelay = 0.5f;
   static constexpr float kNoTrafficFarClipExtra = 200.f;
   static constexpr float kRespawnLift = 3.f;
-  static constexpr float kRespawnClearance = 8.f;  // traffic this near the drop leaves
+  static constexpr float kRespawnClearance = 12.f;  // traffic this near the drop leaves
+  static constexpr float kReportBend = 40.f;        // metres ahead the road report's bend looks
+  static constexpr float kReportReach = 150.f;      // metres of traffic round the car it lists
 
   std::vector<Ref<Object>> MainGame_Objects;   // career runs only
   std::vector<Ref<Object>> FreeDrive_Objects;  // free drive and online only
@@ -34,6 +38,11 @@ class GameManager : public Component {
 
   int RespawnCount() const { return respawns_; }
   int RescueCount() const { return rescues_; }  // respawns the car needed without a press
+  // For bots and QA through the automation driver: where the car is on the road (along,
+  // right of the centre, height, heading and the bend ahead in degrees, positive right),
+  // the lanes, the traffic within reach (metres ahead, right of the centre, km/h toward
+  // larger s), and the near-miss, knock and respawn counts.
+  nlohmann::json RoadReport() const;
 
   void Start() override;
   void FixedUpdate() override;

@@ -20,7 +20,8 @@ namespace gh {
 
 struct DrivableRoadSettings {
   float laneWidth = 3.5f;
-  float drivableEdge = 9.f;  // metres from the centre line to the outer edge of all that is drivable
+  float drivableEdge =
+      9.f;  // metres from the centre line to the outer edge of all that is drivable
   float acrossAngle = 50.f;  // degrees off the road's line that count as facing across it
   float belowSurface = 3.f;  // metres under the road surface that count as fallen through
   float farOff = 20.f;       // metres beyond the drivable edge that count as out of the world
@@ -29,14 +30,14 @@ struct DrivableRoadSettings {
 
 // Where a car stands on the road.
 struct RoadPlace {
-  bool known = false;     // the road is set up
-  float s = 0.f;          // along the road
-  float lateral = 0.f;    // right of the centre line
-  float height = 0.f;     // above the road surface
-  bool onLanes = false;   // the car's middle is over a lane
-  bool across = false;    // facing across the road
+  bool known = false;       // the road is set up
+  float s = 0.f;            // along the road
+  float lateral = 0.f;      // right of the centre line
+  float height = 0.f;       // above the road surface
+  bool onLanes = false;     // the car's middle is over a lane
+  bool across = false;      // facing across the road
   bool outOfWorld = false;  // under the road or far off it: it must be put back
-  int travel = 1;         // +1 toward larger s, -1 the other way
+  int travel = 1;           // +1 toward larger s, -1 the other way
 };
 
 struct RoadPose {
@@ -52,6 +53,8 @@ class DrivableRoad : public SceneSystem {
            DrivableRoadSettings settings);
   bool Ready() const { return road_ != nullptr && !lanes_.empty(); }
   const DrivableRoadSettings& Settings() const { return settings_; }
+  const RoadPath* Path() const { return road_.get(); }
+  const std::vector<TrafficLane>& Lanes() const { return lanes_; }
 
   // Where a car at `position` with heading `forward` moving at `velocity` stands.
   RoadPlace Locate(const glm::vec3& position, const glm::vec3& forward,

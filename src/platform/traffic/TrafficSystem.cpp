@@ -247,7 +247,8 @@ bool TrafficSystem::Seen(const glm::vec3& position) const {
   if (distance > settings_.sightDistance) return false;
   // The widest screen's half angle across, and a margin.
   const float halfHeight = glm::radians(camera->FieldOfView() * 0.5f);
-  const float halfAcross = std::atan(std::tan(halfHeight) * kWidestView) + glm::radians(kViewMargin);
+  const float halfAcross =
+      std::atan(std::tan(halfHeight) * kWidestView) + glm::radians(kViewMargin);
   return glm::dot(to / distance, eye.Forward()) > std::cos(std::min(halfAcross, 3.1f));
 }
 
@@ -255,9 +256,12 @@ void TrafficSystem::ClearAround(const glm::vec3& position, float radius) {
   if (!flow_ || removed_) return;
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     const Object* o = cars_[slot].object.Get();
-    const TrafficVehicle* v = cars_[slot].vehicle.Get();
-    if (!o || !o->ActiveSelf() || (v && v->armed)) continue;
-    if (glm::distance(o->GetTransform().Position(), position) > radius) continue;
+    if (!o || !o->ActiveSelf()) continue;
+    // Across the ground: the car is dropped from above the road. Cars near enough to be
+    // dynamic go too, as they are the ones in the way.
+    glm::vec3 offset = o->GetTransform().Position() - position;
+    offset.y = 0.f;
+    if (glm::length(offset) > radius) continue;
     flow_->Release(slot);
     Retire(slot);
   }
@@ -515,8 +519,8 @@ bool TrafficSystem::CanRejoin(std::size_t slot, const PlayerPose& player) const 
   if (glm::dot(t.Up(), glm::vec3(0.f, 1.f, 0.f)) < 0.95f) return false;  // tipped
   const TrafficCar& state = flow_->Car(slot);
   const RoadFrame frame = road_->At(state.s);
-  const float alignment = glm::dot(glm::normalize(Flat(t.Forward()) + glm::vec3(0.f, 0.f, 1e-6f)),
-                                   frame.forward);
+  const float alignment =
+      glm::dot(glm::normalize(Flat(t.Forward()) + glm::vec3(0.f, 0.f, 1e-6f)), frame.forward);
   if (std::abs(alignment) < std::cos(glm::radians(settings_.rejoinMaxAngle))) return false;
   const int direction = alignment > 0.f ? 1 : -1;
   bool nearLane = false;

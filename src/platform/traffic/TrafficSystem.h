@@ -64,15 +64,15 @@ struct TrafficSettings {
   float armGap = 1.2f;         // metres of air (plus a few steps' closing) that make a car dynamic
   float wreckSpeed = 7.f;      // relative m/s of a hit that wrecks the car
   float settleSeconds = 1.2f;  // a shoved car at rest this long may drive on
-  float wreckSettleSeconds = 4.f;  // a wreck on its wheels and along its lane: this long
-  float rejoinClearance = 3.f;     // metres of air to the player before it drives on
-  float rejoinMaxAngle = 25.f;     // degrees off its lane's heading it may drive on from
-  float wreckRestSeconds = 2.f;    // a wreck at rest this long may clear (when unseen)
-  float wreckMaxSeconds = 20.f;    // or this long after the hit, at rest or not
-  float wreckClearDistance = 60.f;  // without a camera: a wreck clears only this far away
-  float maxTumbleRate = 1.5f;       // radians per second of roll and pitch a struck car keeps
-  float maxRiseSpeed = 2.f;         // m/s a struck car may be thrown upwards
-  float struckFriction = 0.5f;      // a shoved car's tyres skid and scrub along the road
+  float wreckSettleSeconds = 4.f;    // a wreck on its wheels and along its lane: this long
+  float rejoinClearance = 3.f;       // metres of air to the player before it drives on
+  float rejoinMaxAngle = 25.f;       // degrees off its lane's heading it may drive on from
+  float wreckRestSeconds = 2.f;      // a wreck at rest this long may clear (when unseen)
+  float wreckMaxSeconds = 20.f;      // or this long after the hit, at rest or not
+  float wreckClearDistance = 60.f;   // without a camera: a wreck clears only this far away
+  float maxTumbleRate = 1.5f;        // radians per second of roll and pitch a struck car keeps
+  float maxRiseSpeed = 2.f;          // m/s a struck car may be thrown upwards
+  float struckFriction = 0.5f;       // a shoved car's tyres skid and scrub along the road
   float centreOfMassHeight = 0.35f;  // of the body's height, above the road
   // What the player sees: the main camera's view out to this far (a car closer than
   // `nearSight` is seen whatever the camera does).
@@ -136,8 +136,9 @@ class TrafficSystem : public SceneSystem {
   // anything nearer than the wreck clearing distance to the player).
   bool Seen(const glm::vec3& position) const;
 
-  // --- the player put somewhere new (a respawn): cars on their lanes within `radius` of
-  // `position` leave (they come back out of sight), and every pass starts afresh.
+  // --- the player put somewhere new (a respawn): cars within `radius` of `position`
+  // across the ground leave, wrecks too (they come back out of sight), and every pass
+  // starts afresh.
   void ClearAround(const glm::vec3& position, float radius);
 
  private:

@@ -156,7 +156,7 @@ TEST(SpawnPointTest, EverySpawnPointAndTheSpawnedCarLieInsideALane) {
 TEST(DriftBehaviourTest, FullThrottleFromAStandstillPullsAway) {
   auto pullAway = [](int behaviour) {
     DriveRig rig("Day_Classic");
-    EXPECT_TRUE(rig.GetEngine().Get<VehicleControllerSettings>().SetBehaviour(behaviour));
+    EXPECT_TRUE(rig.GetEngine().Require<VehicleControllerSettings>().SetBehaviour(behaviour));
     rig.PutCar(rig.Place().s + 300.f, 1.75f, 0.f, 0.f);
     rig.Car()->SetMaxEngineTorque(980.f);  // the strongest car of the catalogue
     for (int i = 0; i < 30; ++i) rig.Step({});
