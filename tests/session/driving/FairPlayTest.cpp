@@ -6,6 +6,7 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/NearMissSource.h"
+#include "platform/traffic/TrafficFlow.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/BehaviourPreset.h"
 #include "platform/vehicle/VehicleController.h"
@@ -112,6 +113,35 @@ TEST_F(RespawnTest, OnItsLaneTheCarIsLiftedAndSetUprightKeepingItsHeading) {
   EXPECT_NEAR(rig_.Position().x, before.x, 1e-3f);
   EXPECT_GT(car.GetTransform().Up().y, 0.999f);
   EXPECT_NEAR(Heading(car, rig_.Design(), s), 15.f, 1.5f);
+}
+
+TEST_F(RespawnTest, TheCarsInTheWayLeaveAndTheCarDrivesOff) {
+  // Nose to nose with a car standing in the lane (near enough to be a dynamic body), a
+  // queue behind it: after RESPAWN the cars are gone and full throttle gets going.
+  const float s = rig_.Place().s + 300.f;
+  rig_.PutCar(s, 1.75f, 0.f, 0.f);
+  const int lane = rig_.Lanes(1).front();
+  for (const float ahead : {5.f, 11.f}) {
+    const int slot = rig_.PutTraffic(lane, s + ahead, 0.f, 0.f);
+    ASSERT_GE(slot, 0);
+  }
+  for (int i = 0; i < 30; ++i) rig_.Step({.brake = 1.f});
+  ASSERT_GT(rig_.Traffic()->DynamicCars(), 0);
+  rig_.Manager()->OnRespawn();
+  auto inTheWay = [&] {
+    int n = 0;
+    for (const TrafficCar& c : rig_.Flow()->Cars()) {
+      if (c.mode == TrafficCarMode::Parked) continue;
+      glm::vec3 d = rig_.Design().path->PointAt(c.s, c.lateral) - rig_.Position();
+      d.y = 0.f;
+      if (glm::length(d) < GameManager::kRespawnClearance) ++n;
+    }
+    return n;
+  };
+  EXPECT_EQ(inTheWay(), 0);
+  for (int i = 0; i < 60 * 2; ++i) rig_.Step({});
+  for (int i = 0; i < 60 * 3; ++i) rig_.Step(rig_.Follow(1.75f, 80.f, 1, 15.f, false));
+  EXPECT_GT(rig_.SpeedKmh(), 25.f);
 }
 
 TEST_F(RespawnTest, ACarBelowTheRoadIsPutBackOnItAtOnce) {
