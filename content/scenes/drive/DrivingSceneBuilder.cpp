@@ -94,6 +94,10 @@ Object* BuildTraffic(Scene& scene, const RoadDesign& design, const DrivingSceneO
   settings.pavements = design.pavements;
   settings.pedestrianCount = options.pedestrians;
   settings.pavementHeight = 0.15f;
+  // Each run its own traffic, from the run's random source (the same for the same seed).
+  Random& random = scene.GetEngine().GetRandom();
+  settings.seed = random.Next();
+  settings.flow.seed = random.Next();
   return &scene.System<TrafficSystem>().Build(design.path, design.lanes,
                                               TrafficModels::Bodies(design.look.night), settings,
                                               TrafficModels::Walkers());

@@ -37,11 +37,16 @@ float LaneOffset(DriveRig& rig, int lane) {
 
 std::string_view Name(CrashCase crash) {
   switch (crash) {
-    case CrashCase::RearEnd60: return "rear-end at 60 km/h";
-    case CrashCase::RearEnd140: return "rear-end at 140 km/h";
-    case CrashCase::HeadOn: return "head-on";
-    case CrashCase::SpinIntoQueue: return "spin into a queue";
-    case CrashCase::StopAcrossLanes: return "stop across the lanes";
+    case CrashCase::RearEnd60:
+      return "rear-end at 60 km/h";
+    case CrashCase::RearEnd140:
+      return "rear-end at 140 km/h";
+    case CrashCase::HeadOn:
+      return "head-on";
+    case CrashCase::SpinIntoQueue:
+      return "spin into a queue";
+    case CrashCase::StopAcrossLanes:
+      return "stop across the lanes";
   }
   return "?";
 }
@@ -86,7 +91,7 @@ CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit) {
       queue.push_back(rig.PutTraffic(own, head, 0.f));  // stalled at the head of the queue
       for (int i = 1; i <= 3; ++i)
         queue.push_back(rig.PutTraffic(own, head - 9.f * static_cast<float>(i), 0.f, 100.f));
-      const float spinFrom = head - 27.f - 30.f;
+      const float spinFrom = head - 27.f - 18.f;
       // The car breaks away into a spin and slides on, handbrake up, into the queue's tail.
       bool spun = false;
       run(

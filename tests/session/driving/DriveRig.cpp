@@ -260,22 +260,24 @@ VehicleInputs DriveRig::Oncoming(float kmh) {
   if (std::optional<VehicleInputs> unstick = Unstick()) return *unstick;
   if (oncomingLane_ < 0) oncomingLane_ = other.front();
   const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
-  // An oncoming car in this lane within reach: over to the next lane (the own inner lane
-  // on a road of one lane each way).
+  // An oncoming car in this lane within reach: over to the lane with the most room ahead
+  // (the own inner lane too on a road of one lane each way).
   const TrafficFlow& flow = *traffic->Flow();
-  const float line = design_.lanes[static_cast<std::size_t>(oncomingLane_)].offset;
-  for (const TrafficCar& c : flow.Cars()) {
-    if (c.mode == TrafficCarMode::Parked) continue;
-    const float d = design_.path->Delta(me.s, c.s);
-    if (d < 0.f || d > 70.f || std::abs(c.lateral - line) > 2.f) continue;
+  auto room = [&](int lane) {
+    const float line = design_.lanes[static_cast<std::size_t>(lane)].offset;
+    float nearest = 1e9f;
+    for (const TrafficCar& c : flow.Cars()) {
+      if (c.mode == TrafficCarMode::Parked || std::abs(c.lateral - line) > 2.f) continue;
+      const float d = design_.path->Delta(me.s, c.s);
+      if (d > -3.f) nearest = std::min(nearest, d);
+    }
+    return nearest;
+  };
+  if (room(oncomingLane_) < 70.f) {
     std::vector<int> choices = other;
     if (choices.size() < 2) choices.push_back(Lanes(1).front());
     for (int l : choices)
-      if (l != oncomingLane_) {
-        oncomingLane_ = l;
-        break;
-      }
-    break;
+      if (room(l) > room(oncomingLane_) + 10.f) oncomingLane_ = l;
   }
   // Back to the wrong side as soon as the own lane was only a dodge.
   if (design_.lanes[static_cast<std::size_t>(oncomingLane_)].direction > 0) {
