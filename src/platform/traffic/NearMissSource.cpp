@@ -80,13 +80,17 @@ std::vector<NearMissPass> NearMissSource::Detect(const NearMissPlayer& player,
       continue;
     }
     // A pass is the moment the car goes from ahead of the player to behind, or back.
-    const bool crossed = (before.along > 0.f) != (along > 0.f) &&
-                         std::abs(before.along) <= settings.rearmDistance;
+    const bool crossed =
+        (before.along > 0.f) != (along > 0.f) && std::abs(before.along) <= settings.rearmDistance;
     if (!crossed || track.scored) continue;
     track.scored = true;  // whatever this pass was worth, it was the one pass of this car
     if (!car.eligible || !canScore) continue;
     if (std::abs(d.y) > settings.maxHeightDifference) continue;
-    const bool oncoming = glm::dot(car.velocity, travel) < 0.f;
+    // Oncoming: coming the other way, or standing (a queue) facing the other way.
+    const bool standing =
+        glm::length(glm::vec3(car.velocity.x, 0.f, car.velocity.z)) < kTravelFromSpeed;
+    const bool oncoming = standing ? glm::dot(Horizontal(car.forward), travel) < 0.f
+                                   : glm::dot(car.velocity, travel) < 0.f;
     if (oncoming && car.inOwnLane && player.inOwnLane) continue;
     const float t = before.along / (before.along - along);
     const float lateralAtPass = before.lateral + (lateral - before.lateral) * t;
@@ -94,7 +98,8 @@ std::vector<NearMissPass> NearMissSource::Detect(const NearMissPlayer& player,
     const float limit = oncoming ? std::max(settings.oncomingClearance, settings.maxClearance)
                                  : settings.maxClearance;
     if (clearance <= 0.f || clearance > limit) continue;
-    const float relativeKmh = std::abs(glm::dot(player.velocity - car.velocity, travel)) * kKmhPerMs;
+    const float relativeKmh =
+        std::abs(glm::dot(player.velocity - car.velocity, travel)) * kKmhPerMs;
     if (relativeKmh < settings.minRelativeSpeed) continue;
     passes.push_back(
         {car.slot, Score(clearance, limit, relativeKmh), lateralAtPass < 0.f ? 0 : 1, clearance});

@@ -24,8 +24,9 @@ struct Pass {
   bool playerInOwnLane = true;
   bool carInOwnLane = true;
   bool eligible = true;
-  float yawRate = 0.f;       // the player spinning
-  float slipDegrees = 0.f;   // the player's nose off its line of travel
+  float yawRate = 0.f;          // the player spinning
+  float slipDegrees = 0.f;      // the player's nose off its line of travel
+  bool carFacesPlayer = false;  // a standing car: which way it faces
 };
 
 class NearMissTest : public ::testing::Test {
@@ -54,7 +55,7 @@ class NearMissTest : public ::testing::Test {
     car.generation = generation_;
     car.position = {pass.lateral, 0.f, z};
     car.velocity = {0.f, 0.f, pass.carKmh / 3.6f};
-    car.forward = {0.f, 0.f, pass.carKmh < 0.f ? -1.f : 1.f};
+    car.forward = {0.f, 0.f, pass.carKmh < 0.f || pass.carFacesPlayer ? -1.f : 1.f};
     car.halfWidth = 0.9f;
     car.eligible = pass.eligible;
     car.inOwnLane = pass.carInOwnLane;
@@ -104,6 +105,19 @@ TEST_F(NearMissTest, ATableOfPasses) {
        0},
       {"oncoming, the car changing lanes",
        {.lateral = -2.3f, .playerKmh = 90.f, .carKmh = -90.f, .carInOwnLane = false},
+       1},
+      {"a queue standing in the oncoming lane, each in its own lane",
+       {.lateral = -2.3f, .playerKmh = 60.f, .carKmh = 0.f, .carFacesPlayer = true},
+       0},
+      {"the same queue passed from across the centre line",
+       {.lateral = -2.3f,
+        .playerKmh = 60.f,
+        .carKmh = 0.f,
+        .playerInOwnLane = false,
+        .carFacesPlayer = true},
+       1},
+      {"a car standing in the next lane of one's own way",
+       {.lateral = 2.3f, .playerKmh = 60.f, .carKmh = 0.f},
        1},
       {"too slow", {.playerKmh = 40.f, .carKmh = 0.f}, 0},
       {"riding alongside", {.playerKmh = 100.f, .carKmh = 95.f}, 0},
