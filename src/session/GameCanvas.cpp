@@ -115,6 +115,7 @@ void GameCanvas::ShowResults() {
   if (GameFinish* finish = GameFinish_Script.Get())
     if (ScoreCounter* counter = finish->ScoreCounter_Script.Get()) counter->SetEnabled(false);
   PlayerCar::Park(GetEngine());
+  if (VehicleMobileButtons* buttons = MobileButtons.Get()) buttons->SetHidden(true);
   SetActive(Hud, false);
   Object* panel = ResultsPanel.Get();
   if (!panel)

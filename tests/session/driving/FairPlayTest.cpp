@@ -11,6 +11,7 @@
 #include "platform/vehicle/BehaviourPreset.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
+#include "platform/vehicle/VehicleMobileButtons.h"
 #include "session/GameCanvas.h"
 #include "session/GameManager.h"
 #include "session/ScoreCounter.h"
@@ -201,6 +202,10 @@ TEST(DriftBehaviourTest, FullThrottleFromAStandstillPullsAway) {
 
 TEST(ResultsTest, BehindTheResultsPanelTheCarBrakesToAStopAndIgnoresTheControls) {
   DriveRig rig("Day_Classic");
+  rig.GetEngine().Require<VehicleControllerSettings>().SetInputMode(InputMode::Mobile);
+  VehicleMobileButtons* buttons = rig.Active().FindObjectOfType<VehicleMobileButtons>();
+  ASSERT_NE(buttons, nullptr);
+  EXPECT_TRUE(buttons->Shown());
   rig.PutCar(rig.Place().s + 300.f, 1.75f, 0.f, 90.f);
   for (int i = 0; i < 30; ++i) rig.Step(rig.Follow(1.75f, 90.f));
   rig.Active().FindObjectOfType<GameCanvas>()->OnMenu();
@@ -208,6 +213,7 @@ TEST(ResultsTest, BehindTheResultsPanelTheCarBrakesToAStopAndIgnoresTheControls)
   EXPECT_TRUE(rig.Car()->Parked());
   EXPECT_LT(rig.SpeedKmh(), 1.f);
   EXPECT_EQ(rig.Car()->GearLabel() == "R", false);
+  EXPECT_FALSE(buttons->Shown());  // the on-screen pedals are off the panel
 }
 
 // A lane-keeping drive on "Day_Classic" at seed 1 once went through the road about 104 s in,
