@@ -399,27 +399,6 @@ void CarEdits::Reflect(TypeBuilder<CarEdits>& t) {
       .Getter(
           "properties",
           [](const CarEdits* c) -> nlohmann::json { return c ? c->properties.ToJson() : nullptr; })
-      .Field("GearText", &CarEdits::GearText)
-      .Field("Steering_Helper", &CarEdits::Steering_Helper)
-      .Field("CarColor1", &CarEdits::CarColor1)
-      .Field("CarColor1_Index", &CarEdits::CarColor1_Index)
-      .Field("CarColor2", &CarEdits::CarColor2)
-      .Field("CarColor2_Index", &CarEdits::CarColor2_Index)
-      .Field("WindowGlass", &CarEdits::WindowGlass)
-      .Field("Windows_Index", &CarEdits::Windows_Index)
-      .Field("LightGlass", &CarEdits::LightGlass)
-      .Field("Light_Index", &CarEdits::Light_Index)
-      .Field("OwnSpoiler", &CarEdits::OwnSpoiler)
-      .Field("Spoilers", &CarEdits::Spoilers)
-      .Field("Scoops", &CarEdits::Scoops)
-      .Field("FrontWheelColliders", &CarEdits::FrontWheelColliders)
-      .Field("RearWheelColliders", &CarEdits::RearWheelColliders)
-      .Field("Default_Front_Offset", &CarEdits::Default_Front_Offset)
-      .Field("Default_Rear_Offset", &CarEdits::Default_Rear_Offset)
-      .Field("MainTexture_Name", &CarEdits::MainTexture_Name)
-      .Field("MainTexture_Name2", &CarEdits::MainTexture_Name2)
-      .Field("SpoilerAnimator", &CarEdits::SpoilerAnimator)
-      .Field("Spoiler_AnimationName", &CarEdits::Spoiler_AnimationName)
       .Getter(
           "TheColor",
           [](const CarEdits* c) -> nlohmann::json { return c ? ColourJson(c->TheColor) : nullptr; })
@@ -437,6 +416,7 @@ void CarEdits::Reflect(TypeBuilder<CarEdits>& t) {
       .Getter("GlassColor", [](const CarEdits* c) -> nlohmann::json {
         return c ? ColourJson(c->GlassColor) : nullptr;
       });
+  CarTemplateFields::Reflect(t);
 }
 
 }  // namespace gh
