@@ -170,14 +170,20 @@ TEST_F(CarEditsLoad, DamageableKeyOfAnyValueSwitchesDamageOff) {
   EXPECT_EQ(link->damageOffCalls, 1);
 }
 
-TEST_F(CarEditsLoad, OnlineGamesIgnoreStoredSteeringAndDamage) {
+// An online game: the career panel's process-wide switch is on for the test only, and
+// back as the process started whatever the test's outcome.
+class CarEditsLoadOnline : public CarEditsLoad {
+ protected:
+  void SetUp() override { CareerPanel::isOnlineGame = true; }
+  void TearDown() override { CareerPanel::ResetToProcessStart(); }
+};
+
+TEST_F(CarEditsLoadOnline, StoredSteeringAndDamageAreIgnored) {
   Secure().SetFloat("SteeringOnline", 0.9f);
   Secure().SetInt("Damageable", 1);
   Plain().SetInt("CarBody_1Online", 6);
-  CareerPanel::isOnlineGame = true;
   Object& car = SpawnAndStart("Online");
   Seconds(0.2f);
-  CareerPanel::isOnlineGame = false;
   EXPECT_TRUE(link->steering.empty());
   EXPECT_EQ(link->damageOffCalls, 0);
   EXPECT_EQ(car.GetComponent<CarEdits>()->properties.carBody1Color, 6);  // looks still load
