@@ -8,13 +8,14 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlTestWindow.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "support/DeviceStores.h"
+#include "support/GlTestWindow.h"
 
 namespace gh {
 namespace {
@@ -47,8 +48,7 @@ std::shared_ptr<Template> PaintedCar() {
 TEST(PaintRender, RedMetallicAndChromeZonesShowTheirColours) {
   GH_REQUIRE_GL(window, false);
   Engine engine;
-  engine.Set(std::make_unique<PlainPrefs>(std::filesystem::path{}));
-  engine.Set(std::make_unique<SecureFilePrefs>(SecureFilePrefs::Options{}));
+  test::InstallStores(engine);
   Camera* camera = nullptr;
   engine.AddScene("Render", [&](Scene& s) {
     Object& cam = s.CreateObject("Main Camera");

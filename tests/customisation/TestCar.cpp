@@ -21,6 +21,7 @@
 #include "platform/ui/Text.h"
 
 #include "platform/vehicle/VehicleController.h"
+#include "support/DeviceStores.h"
 
 namespace gh::testing {
 
@@ -156,8 +157,7 @@ std::shared_ptr<Template> TestCarTemplate(const std::string& name, TestCarOption
 AppearanceTest::AppearanceTest(bool recordingLink) {
   Log::SetEcho(false);
   logMark = Log::NextLineNumber();
-  engine.Set(std::make_unique<PlainPrefs>(std::filesystem::path{}));
-  engine.Set(std::make_unique<SecureFilePrefs>(SecureFilePrefs::Options{}));
+  test::InstallStores(engine);
   if (recordingLink)
     link = static_cast<RecordingVehicleLink*>(
         &engine.Set<VehicleLink>(std::make_unique<RecordingVehicleLink>(engine)));

@@ -6,7 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "DrivenGame.h"
+#include "support/DrivenGame.h"
+#include "support/DriverProcess.h"
 
 namespace gh::test {
 namespace {
@@ -25,7 +26,7 @@ std::vector<std::string> Nicknames(const json& state) {
 }
 
 TEST(TwoGames, MeetInARoomThroughTheFirstGamesEmbeddedServer) {
-  DrivenGame host({"--data-dir", DrivenGame::FreshDir("host")});
+  DrivenGame host({"--data-dir", FreshDataDir("host")});
   ASSERT_TRUE(host.Running());
   const json first = Net(host, {{"action", "state"}});
   ASSERT_TRUE(first.value("ok", false)) << first.dump() << host.Log();
@@ -47,7 +48,7 @@ TEST(TwoGames, MeetInARoomThroughTheFirstGamesEmbeddedServer) {
   EXPECT_EQ(created["room"], "Two Processes");
 
   const std::string server = "127.0.0.1:" + std::to_string(port);
-  const std::string guestDir = DrivenGame::FreshDir("guest");
+  const std::string guestDir = FreshDataDir("guest");
   DrivenGame guest({"--data-dir", guestDir, "--server", server});
   ASSERT_TRUE(guest.Running());
   const json guestFirst = Net(guest, {{"action", "state"}});

@@ -5,6 +5,7 @@
 #include "profile/AllVehiclesFields.h"
 #include "profile/ProfileContext.h"
 #include "profile/ProfileFixture.h"
+#include "support/LogWatch.h"
 
 namespace gh::test {
 namespace {

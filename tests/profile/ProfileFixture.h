@@ -11,25 +11,14 @@
 
 #include "platform/core/Engine.h"
 #include "platform/prefs/PlainPrefs.h"
-#include "platform/prefs/PrefsTestSupport.h"
 #include "platform/prefs/SecureFilePrefs.h"
 #include "profile/AllVehicles.h"
 #include "profile/PlayerWallet.h"
+#include "support/DeviceStores.h"
+#include "support/TempDir.h"
+#include "support/TestCatalogue.h"
 
 namespace gh::test {
-
-// Entries with the given IDs, named "Car<ID>", templates under "Cars/Car<ID>".
-inline std::shared_ptr<AllVehicles> MakeCatalogue(const std::vector<int>& ids) {
-  auto catalogue = std::make_shared<AllVehicles>();
-  for (int id : ids) {
-    AllVehiclesDatas d;
-    d.vehicleID = id;
-    d.vehicleName = "Car" + std::to_string(id);
-    d.vehicleDirName = "Cars/" + d.vehicleName;
-    catalogue->Data.push_back(d);
-  }
-  return catalogue;
-}
 
 class ProfileFixture : public ::testing::Test {
  protected:
@@ -57,11 +46,7 @@ class ProfileFixture : public ::testing::Test {
   void Boot() {
     PlayerWallet::ResetToProcessStart();
     engine_ = std::make_unique<Engine>();
-    engine_->Set(std::make_unique<PlainPrefs>(dir_ / "prefs.sqlite"));
-    SecureFilePrefs::Options options;
-    options.file = dir_ / "secure.dat";
-    options.keyFile = dir_ / "secure.key";
-    engine_->Set(std::make_unique<SecureFilePrefs>(options));
+    InstallStores(*engine_, dir_.Path());
     engine_->GetResources().Register(std::string(AllVehicles::kResourcePath),
                                      [this](std::string_view) -> std::shared_ptr<Asset> {
                                        return MakeCatalogue(catalogueIds_);

@@ -5,6 +5,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Animator.h"
+#include "support/Frames.h"
 
 namespace gh {
 namespace {
@@ -31,9 +32,7 @@ class Animation : public ::testing::Test {
     });
     engine.LoadScene(0);
   }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 50.f + 0.5f); ++i) engine.Frame(0.02);
-  }
+  void Run(float seconds) { test::RunFrames(engine, seconds, 0.02); }
   Engine engine;
   Object* car = nullptr;
   Object* spoiler = nullptr;

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
+#include "support/Frames.h"
 
 namespace gh {
 namespace {
@@ -15,9 +16,7 @@ class Particles : public ::testing::Test {
     });
     engine.LoadScene(0);
   }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 50.f + 0.5f); ++i) engine.Frame(0.02);
-  }
+  void Run(float seconds) { test::RunFrames(engine, seconds, 0.02); }
   Engine engine;
   Object* object = nullptr;
   ParticleSystem* ps = nullptr;

@@ -4,11 +4,11 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GlTestWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowAttachment.h"
+#include "support/GlTestWindow.h"
 
 namespace gh {
 namespace {
@@ -41,11 +41,8 @@ class WindowEvents : public ::testing::Test {
   glm::ivec2 size{0}, points{0};
 };
 
-#define SKIP_WITHOUT_GL() \
-  if (!window) GTEST_SKIP() << "no display or GL context for window tests"
-
 TEST_F(WindowEvents, KeysMouseAndWheelReachInput) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_w;
@@ -83,7 +80,7 @@ TEST_F(WindowEvents, KeysMouseAndWheelReachInput) {
 }
 
 TEST_F(WindowEvents, FingersBecomeTouchesWithSmallIdsAndPhases) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   SDL_Event down{};
   down.type = SDL_FINGERDOWN;
   down.tfinger.fingerId = 987654321;
@@ -113,7 +110,7 @@ TEST_F(WindowEvents, FingersBecomeTouchesWithSmallIdsAndPhases) {
 }
 
 TEST_F(WindowEvents, GamepadSticksGrowUpwardsAndTextIsTyped) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   SDL_Event axis{};
   axis.type = SDL_CONTROLLERAXISMOTION;
   axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
@@ -132,7 +129,7 @@ TEST_F(WindowEvents, GamepadSticksGrowUpwardsAndTextIsTyped) {
 }
 
 TEST_F(WindowEvents, MinimisingPausesAndClosingPausesThenQuits) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   std::vector<std::string> calls;
   window->onPauseChanged = [&](bool paused) { calls.push_back(paused ? "paused" : "resumed"); };
   window->onQuit = [&] { calls.push_back("quit"); };
