@@ -28,13 +28,8 @@ VehicleMobileButtons::~VehicleMobileButtons() {
 
 void VehicleMobileButtons::Reflect(TypeBuilder<VehicleMobileButtons>& t) {
   t.Method("OnCamera", &VehicleMobileButtons::OnCamera)
-      .Getter("BoostInput",
-              [](const VehicleMobileButtons* b) {
-                return b ? nlohmann::json(b->BoostInput()) : nullptr;
-              })
-      .Getter("GasInput", [](const VehicleMobileButtons* b) {
-        return b ? nlohmann::json(b->GasInput()) : nullptr;
-      });
+      .Field("BoostInput", &VehicleMobileButtons::BoostInput)
+      .Field("GasInput", &VehicleMobileButtons::GasInput);
 }
 
 float VehicleMobileButtons::Clean(float v, float old) {
@@ -242,6 +237,5 @@ glm::vec2 VehicleMobileButtons::WidgetJoystick() const {
   if (!widgets_ || !widgets_->stickControl) return glm::vec2(0.f);
   return widgets_->stickControl->Value();
 }
-
 
 }  // namespace gh
