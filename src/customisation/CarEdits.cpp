@@ -94,6 +94,11 @@ nlohmann::json ColourJson(glm::vec4 c) {
 nlohmann::json ColourJson(glm::u8vec4 c) {
   return {c.r, c.g, c.b, c.a};
 }
+// A working colour as the driver reads it: four channels, null without a component.
+template <auto colour>
+nlohmann::json ColourField(const CarEdits* c) {
+  return c ? ColourJson(c->*colour) : nullptr;
+}
 
 }  // namespace
 
@@ -399,23 +404,11 @@ void CarEdits::Reflect(TypeBuilder<CarEdits>& t) {
       .Getter(
           "properties",
           [](const CarEdits* c) -> nlohmann::json { return c ? c->properties.ToJson() : nullptr; })
-      .Getter(
-          "TheColor",
-          [](const CarEdits* c) -> nlohmann::json { return c ? ColourJson(c->TheColor) : nullptr; })
-      .Getter("TheColor2",
-              [](const CarEdits* c) -> nlohmann::json {
-                return c ? ColourJson(c->TheColor2) : nullptr;
-              })
-      .Getter("TheColor3",
-              [](const CarEdits* c) -> nlohmann::json {
-                return c ? ColourJson(c->TheColor3) : nullptr;
-              })
-      .Getter(
-          "WinColor",
-          [](const CarEdits* c) -> nlohmann::json { return c ? ColourJson(c->WinColor) : nullptr; })
-      .Getter("GlassColor", [](const CarEdits* c) -> nlohmann::json {
-        return c ? ColourJson(c->GlassColor) : nullptr;
-      });
+      .Getter("TheColor", ColourField<&CarEdits::TheColor>)
+      .Getter("TheColor2", ColourField<&CarEdits::TheColor2>)
+      .Getter("TheColor3", ColourField<&CarEdits::TheColor3>)
+      .Getter("WinColor", ColourField<&CarEdits::WinColor>)
+      .Getter("GlassColor", ColourField<&CarEdits::GlassColor>);
   CarTemplateFields::Reflect(t);
 }
 
