@@ -8,6 +8,7 @@
 
 #include "support/DrivenGame.h"
 #include "support/DriverProcess.h"
+#include "support/Pump.h"
 
 namespace gh::test {
 namespace {
@@ -106,13 +107,12 @@ TEST(TwoGames, MeetInARoomThroughTheFirstGamesEmbeddedServer) {
   ASSERT_TRUE(Net(guest, {{"action", "wait"}, {"until", "connected"}, {"timeout", 10}})["reached"]
                   .get<bool>());
   json after;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do {
-    host.Send({{"cmd", "frames"}, {"count", 1}});
-    after = Net(host, {{"action", "state"}});
-    if (after["players"].size() == 1) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  } while (std::chrono::steady_clock::now() < deadline);
+  PumpUntil(
+      [&] {
+        host.Send({{"cmd", "frames"}, {"count", 1}});
+        after = Net(host, {{"action", "state"}});
+      },
+      [&] { return after["players"].size() == 1; }, std::chrono::seconds(10));
   EXPECT_EQ(Nicknames(after), (std::vector<std::string>{"Alice"}));
 
   EXPECT_EQ(guest.Quit(), 0);
