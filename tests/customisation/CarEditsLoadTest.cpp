@@ -13,7 +13,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
 
-#include "session/CareerPanel.h"
+#include "platform/core/RunMode.h"
 
 namespace gh::testing {
 namespace {
@@ -170,18 +170,11 @@ TEST_F(CarEditsLoad, DamageableKeyOfAnyValueSwitchesDamageOff) {
   EXPECT_EQ(link->damageOffCalls, 1);
 }
 
-// An online game: the career panel's process-wide switch is on for the test only, and
-// back as the process started whatever the test's outcome.
-class CarEditsLoadOnline : public CarEditsLoad {
- protected:
-  void SetUp() override { CareerPanel::isOnlineGame = true; }
-  void TearDown() override { CareerPanel::ResetToProcessStart(); }
-};
-
-TEST_F(CarEditsLoadOnline, StoredSteeringAndDamageAreIgnored) {
+TEST_F(CarEditsLoad, OnlineGamesIgnoreStoredSteeringAndDamage) {
   Secure().SetFloat("SteeringOnline", 0.9f);
   Secure().SetInt("Damageable", 1);
   Plain().SetInt("CarBody_1Online", 6);
+  engine.Require<RunMode>().isOnlineGame = true;
   Object& car = SpawnAndStart("Online");
   Seconds(0.2f);
   EXPECT_TRUE(link->steering.empty());

@@ -19,9 +19,9 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
+#include "support/HeadlessGame.h"
 
 #include "platform/vehicle/VehicleController.h"
-#include "support/DeviceStores.h"
 
 namespace gh::testing {
 
@@ -157,7 +157,7 @@ std::shared_ptr<Template> TestCarTemplate(const std::string& name, TestCarOption
 AppearanceTest::AppearanceTest(bool recordingLink) {
   Log::SetEcho(false);
   logMark = Log::NextLineNumber();
-  test::InstallStores(engine);
+  gh::test::AddHeadlessGameServices(engine);
   if (recordingLink)
     link = static_cast<RecordingVehicleLink*>(
         &engine.Set<VehicleLink>(std::make_unique<RecordingVehicleLink>(engine)));

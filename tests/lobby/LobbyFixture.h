@@ -17,46 +17,31 @@
 #include "platform/ui/Text.h"
 #include "profile/AllVehicles.h"
 #include "profile/PlayerWallet.h"
-#include "support/DeviceStores.h"
-#include "support/TempDir.h"
+#include "support/DeviceFixture.h"
+#include "support/HeadlessGame.h"
 
 namespace gh::test {
 
-class LobbyFixture : public ::testing::Test {
+class LobbyFixture : public DeviceFixture {
  protected:
-  void TearDown() override {
-    engine_.reset();
-    PlayerWallet::ResetToProcessStart();
-  }
-
-  // Starts the game: the lobby's first frame has run when it returns.
-  void Boot() {
-    PlayerWallet::ResetToProcessStart();
-    engine_ = std::make_unique<Engine>();
-    InstallStores(*engine_, dir_.Path()).Open();
-    RegisterContent(*engine_);
+  // Boot starts the game: the lobby's first frame has run when it returns.
+  void OnBoot(Engine& engine) override {
+    engine.Require<SecureFilePrefs>().Open();
+    AddOfflineGameServices(engine);
+    RegisterContent(engine);
     if (catalogue_) {
       auto made = catalogue_;
-      engine_->GetResources().Register("All Vehicles", [made](std::string_view) { return made(); });
+      engine.GetResources().Register("All Vehicles", [made](std::string_view) { return made(); });
     }
-    engine_->LoadScene("Lobby");
+    engine.LoadScene("Lobby");
     Frame();
   }
-  // The process ends without a flush and starts again.
-  void Restart() {
-    engine_.reset();
-    Boot();
-  }
-  void Frame(double seconds = 1.0 / 60.0) { engine_->Frame(seconds); }
+  void Frame(double seconds = 1.0 / 60.0) { GetEngine().Frame(seconds); }
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
 
-  Engine& GetEngine() { return *engine_; }
-  const TempDir& Dir() const { return dir_; }
-  Scene& GetScene() { return *engine_->ActiveScene(); }
-  PlainPrefs& Plain() { return *engine_->Find<PlainPrefs>(); }
-  SecureFilePrefs& Secure() { return *engine_->Find<SecureFilePrefs>(); }
+  Scene& GetScene() { return *GetEngine().ActiveScene(); }
   LobbyManager& Lobby() { return *GetScene().FindObjectOfType<LobbyManager>(true); }
   CarManager& Garage() { return *GetScene().FindObjectOfType<CarManager>(true); }
   Object& Find(const char* path) {
@@ -72,10 +57,6 @@ class LobbyFixture : public ::testing::Test {
 
   // Replaces the catalogue for the next Boot (by default the game's own).
   std::function<std::shared_ptr<Asset>()> catalogue_;
-
- private:
-  TempDir dir_;
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace gh::test

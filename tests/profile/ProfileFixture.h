@@ -10,51 +10,33 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/TweenService.h"
+#include "platform/ui/UISystem.h"
 #include "profile/AllVehicles.h"
 #include "profile/PlayerWallet.h"
-#include "support/DeviceStores.h"
-#include "support/TempDir.h"
+#include "profile/ProfileContext.h"
+#include "support/DeviceFixture.h"
 #include "support/TestCatalogue.h"
+#include "support/TestServices.h"
 
 namespace gh::test {
 
-class ProfileFixture : public ::testing::Test {
+class ProfileFixture : public DeviceFixture {
  protected:
   void SetUp() override { Boot(); }
-  void TearDown() override {
-    engine_.reset();
-    PlayerWallet::ResetToProcessStart();
+  void OnBoot(Engine& engine) override {
+    AddServices<Input, TweenService, AlertDialog, UISystem, ProfileContext>(engine);
+    engine.GetResources().Register(std::string(AllVehicles::kResourcePath),
+                                   [this](std::string_view) -> std::shared_ptr<Asset> {
+                                     return MakeCatalogue(catalogueIds_);
+                                   });
   }
-
-  // The process ends without a flush (as when it is killed) and starts again.
-  void Restart() {
-    engine_.reset();
-    PlayerWallet::ResetToProcessStart();
-    Boot();
-  }
-
-  Engine& GetEngine() { return *engine_; }
-  SecureFilePrefs& Secure() { return *engine_->Find<SecureFilePrefs>(); }
-  PlainPrefs& Plain() { return *engine_->Find<PlainPrefs>(); }
-  const TempDir& Dir() const { return dir_; }
 
   std::vector<int> catalogueIds_{0, 1, 2, 3};
-
- private:
-  void Boot() {
-    PlayerWallet::ResetToProcessStart();
-    engine_ = std::make_unique<Engine>();
-    InstallStores(*engine_, dir_.Path());
-    engine_->GetResources().Register(std::string(AllVehicles::kResourcePath),
-                                     [this](std::string_view) -> std::shared_ptr<Asset> {
-                                       return MakeCatalogue(catalogueIds_);
-                                     });
-  }
-
-  TempDir dir_;
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace gh::test

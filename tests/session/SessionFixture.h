@@ -11,20 +11,23 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RunMode.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
+#include "platform/vehicle/PlatformServices.h"
 #include "platform/vehicle/VehicleController.h"
 #include "profile/AllVehicles.h"
 #include "profile/PlayerWallet.h"
+#include "profile/ProfileContext.h"
 #include "session/CareerPanel.h"
-#include "support/DeviceStores.h"
+#include "support/DeviceFixture.h"
 #include "support/DrivableCar.h"
 #include "support/Frames.h"
-#include "support/TempDir.h"
 #include "support/TestCatalogue.h"
+#include "support/TestServices.h"
 
 namespace gh::test {
 
@@ -33,38 +36,23 @@ inline void BuildTestCar(Object& root) {
   BuildCarOn(root, {.wheelModels = false, .meshes = false});
 }
 
-class SessionFixture : public ::testing::Test {
+class SessionFixture : public DeviceFixture {
  protected:
   void SetUp() override { Boot(); }
-  void TearDown() override {
-    engine_.reset();
-    PlayerWallet::ResetToProcessStart();
-    CareerPanel::ResetToProcessStart();
-  }
-
-  // The process ends without a flush (as when it is killed) and starts again.
-  void Restart() {
-    engine_.reset();
-    PlayerWallet::ResetToProcessStart();
-    CareerPanel::ResetToProcessStart();
-    Boot();
-  }
 
   // Adds a scene to the build list (scenes are registered by name, like the game's).
   void AddScene(const std::string& name, std::function<void(Scene&)> build) {
-    engine_->AddScene(name, std::move(build));
+    GetEngine().AddScene(name, std::move(build));
   }
   Scene& Load(const std::string& name) {
-    engine_->LoadScene(name);
-    engine_->Frame(1.0 / 60.0);
-    return *engine_->ActiveScene();
+    GetEngine().LoadScene(name);
+    GetEngine().Frame(1.0 / 60.0);
+    return *GetEngine().ActiveScene();
   }
   // Runs whole frames of 1/60 s for at least `seconds` of unscaled time.
-  void Run(double seconds) { RunFrames(*engine_, seconds); }
+  void Run(double seconds) { RunFrames(GetEngine(), seconds); }
 
-  Engine& GetEngine() { return *engine_; }
-  SecureFilePrefs& Secure() { return *engine_->Find<SecureFilePrefs>(); }
-  Scene& ActiveScene() { return *engine_->ActiveScene(); }
+  Scene& ActiveScene() { return *GetEngine().ActiveScene(); }
 
   std::vector<int> catalogueIds_{0, 1, 2, 3};
 
@@ -72,12 +60,10 @@ class SessionFixture : public ::testing::Test {
   virtual void RegisterScenes() {}
 
  private:
-  void Boot() {
-    PlayerWallet::ResetToProcessStart();
-    CareerPanel::ResetToProcessStart();
-    engine_ = std::make_unique<Engine>();
-    InstallStores(*engine_, dir_.Path());
-    Resources& resources = engine_->GetResources();
+  void OnBoot(Engine& engine) override {
+    AddPlatformServices(engine);
+    AddServices<RunMode, ProfileContext>(engine);
+    Resources& resources = engine.GetResources();
     resources.Register(std::string(AllVehicles::kResourcePath),
                        [this](std::string_view) -> std::shared_ptr<Asset> {
                          return MakeCatalogue(catalogueIds_);
@@ -87,9 +73,6 @@ class SessionFixture : public ::testing::Test {
     });
     RegisterScenes();
   }
-
-  TempDir dir_;
-  std::unique_ptr<Engine> engine_;
 };
 
 }  // namespace gh::test

@@ -1,7 +1,7 @@
 // The game's networking service: connect to a region's server with a game version, browse
 // the lobby, create and join rooms, share nickname and player properties, create networked
 // objects, raise events and send states. Calls return at once; results arrive as callbacks
-// during Service(), on the main thread. As an engine service (engine.Get<NetworkService>())
+// during Service(), on the main thread. As an engine service (engine.Require<NetworkService>())
 // it is pumped at the start of every frame, sends at its end, and spawns networked objects
 // into the active scene with a NetworkView each.
 #pragma once

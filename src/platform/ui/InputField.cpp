@@ -87,7 +87,7 @@ void InputField::Select() {
 
 void InputField::ActivateInputField() {
   if (!IsUsable() || focused_) return;
-  auto& ui = GetEngine().Get<UISystem>();
+  auto& ui = GetEngine().Require<UISystem>();
   if (ui.Selected() != this) ui.SetSelected(this);
   focused_ = true;
   MoveCaretToEnd();

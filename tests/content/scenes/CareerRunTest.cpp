@@ -54,7 +54,7 @@ TEST_F(CareerRunTest, UnlockTheMountainDriveThroughTrafficAndGetPaid) {
   Run(2.6);
   ASSERT_EQ(Active().Name(), "Day_Greenlands");
 
-  engine_.Get<VehicleRegistry>().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
+  engine_.Require<VehicleRegistry>().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
   Run(30.0);
   const ScoreCounter& counter = *Active().FindObjectOfType<ScoreCounter>();
   const int earned = counter.Score + counter.ScoreFromDistance;

@@ -1,5 +1,5 @@
-// The game's content in a headless engine (stores in memory), with the process-wide run
-// state and wallet as the process started, before the test and after it.
+// The game's content in a headless engine (stores in memory), with the process-wide
+// wallet as the process started, before the test and after it.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -8,8 +8,8 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "profile/PlayerWallet.h"
-#include "session/CareerPanel.h"
 #include "support/Frames.h"
+#include "support/HeadlessGame.h"
 
 namespace gh::test {
 
@@ -17,23 +17,17 @@ class ContentFixture : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    ResetProcessState();
+    PlayerWallet::ResetToProcessStart();
     RegisterContent(engine_);
   }
   void TearDown() override {
-    ResetProcessState();
+    PlayerWallet::ResetToProcessStart();
     Log::SetEcho(true);
   }
   // Whole frames of 1/60 s.
   void Run(double seconds) { RunFrames(engine_, seconds); }
 
-  Engine engine_;
-
- private:
-  static void ResetProcessState() {
-    CareerPanel::ResetToProcessStart();
-    PlayerWallet::ResetToProcessStart();
-  }
+  HeadlessGameEngine engine_;
 };
 
 }  // namespace gh::test

@@ -32,7 +32,7 @@ class LocationTest : public test::ContentFixture,
     engine_.Frame(1.0 / 60.0);
     return *engine_.ActiveScene();
   }
-  VehicleController* Car() { return engine_.Get<VehicleRegistry>().PlayerVehicle(); }
+  VehicleController* Car() { return engine_.Require<VehicleRegistry>().PlayerVehicle(); }
 };
 
 TEST(LocationBuildListTest, LocationsSitAtTheirPositionsWithRoadsOfTwentyKilometres) {
@@ -59,7 +59,7 @@ TEST_P(LocationTest, TheSelectedCarDrivesThroughAtLeastFortyTrafficCars) {
   ScoreCounter* counter = scene.FindObjectOfType<ScoreCounter>();
   ASSERT_TRUE(counter && counter->CarInstansiated);
   // Full throttle for a while: the run counts distance, the car stays on the road.
-  engine_.Get<VehicleRegistry>().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
+  engine_.Require<VehicleRegistry>().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
   Run(6.0);
   EXPECT_GT(counter->ResultDistance, 0);
   EXPECT_GT(counter->MaxSpeed, 20);
@@ -113,8 +113,8 @@ TEST_F(LocationTest, TheNightCityHasStreetLightsWalkersAndHeadlightsOn) {
 }
 
 TEST_F(LocationTest, FreeDriveWithoutTrafficRemovesTheTrafficAndScoresNothing) {
-  CareerPanel::FreeDrive = 1;
-  CareerPanel::NoTraffic = 0;
+  CareerPanel::FreeDrive(engine_) = 1;
+  CareerPanel::NoTraffic(engine_) = 0;
   Scene& scene = Load("Day_Classic");
   Run(1.0);
   EXPECT_EQ(scene.Find("TrafficSystem"), nullptr);
@@ -131,7 +131,7 @@ TEST_F(LocationTest, StoredSettingsApplyAsTheRunStartsWithTheMenuClosed) {
   Scene& scene = Load("Day_Classic");
   Run(1.0);
   EXPECT_FALSE(scene.Find("PauseMenu")->ActiveSelf());
-  EXPECT_EQ(engine_.Get<VehicleControllerSettings>().BehaviourIndex(), 2);  // drift
+  EXPECT_EQ(engine_.Require<VehicleControllerSettings>().BehaviourIndex(), 2);  // drift
   EXPECT_EQ(scene.Find("MainCamera")->GetComponent<Camera>()->FarClip(),
             RoadDesign::Classic().look.farClip - 100.f);
 }

@@ -5,7 +5,10 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Animator.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
 #include "support/Frames.h"
+#include "support/TestServices.h"
 
 namespace gh {
 namespace {
@@ -33,7 +36,7 @@ class Animation : public ::testing::Test {
     engine.LoadScene(0);
   }
   void Run(float seconds) { test::RunFrames(engine, seconds, 0.02); }
-  Engine engine;
+  test::EngineWith<QualitySettings, Renderer> engine;
   Object* car = nullptr;
   Object* spoiler = nullptr;
   Animator* animator = nullptr;

@@ -2,7 +2,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
 #include "support/Frames.h"
+#include "support/TestServices.h"
 
 namespace gh {
 namespace {
@@ -17,7 +20,7 @@ class Particles : public ::testing::Test {
     engine.LoadScene(0);
   }
   void Run(float seconds) { test::RunFrames(engine, seconds, 0.02); }
-  Engine engine;
+  test::EngineWith<QualitySettings, Renderer> engine;
   Object* object = nullptr;
   ParticleSystem* ps = nullptr;
 };

@@ -19,6 +19,7 @@
 #include "platform/vehicle/VehicleRegistry.h"
 #include "support/DrivableCar.h"
 #include "support/Frames.h"
+#include "support/PlatformEngine.h"
 
 namespace gh::test {
 
@@ -31,8 +32,8 @@ class DrivingScene {
     engine.Frame(0.0);
   }
   Scene& GetScene() { return *engine.ActiveScene(); }
-  VehicleRegistry& Registry() { return engine.Get<VehicleRegistry>(); }
-  VehicleControllerSettings& Settings() { return engine.Get<VehicleControllerSettings>(); }
+  VehicleRegistry& Registry() { return engine.Require<VehicleRegistry>(); }
+  VehicleControllerSettings& Settings() { return engine.Require<VehicleControllerSettings>(); }
   void Run(double seconds) { RunFrames(engine, seconds); }
   // Runs until `done` holds or `limit` seconds pass; returns the seconds it took.
   double RunUntil(const std::function<bool()>& done, double limit) {
@@ -44,7 +45,7 @@ class DrivingScene {
     return t;
   }
 
-  Engine engine;
+  test::PlatformEngine engine;
 };
 
 // A scene with ground and one car that is the registered, running player car.
