@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "ContentFixture.h"
 #include "content/Content.h"
 #include "content/scenes/drive/CareerPanelBuilder.h"
 #include "platform/core/Engine.h"
@@ -15,6 +14,7 @@
 #include "session/GameCanvas.h"
 #include "session/GameFinish.h"
 #include "session/ScoreCounter.h"
+#include "support/ContentFixture.h"
 
 namespace gh {
 namespace {

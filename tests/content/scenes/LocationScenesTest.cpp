@@ -2,7 +2,6 @@
 
 #include <memory>
 
-#include "ContentFixture.h"
 #include "content/Content.h"
 #include "content/scenes/drive/RoadDesign.h"
 #include "content/scenes/drive/RoadStreamer.h"
@@ -19,6 +18,7 @@
 #include "session/CareerPanel.h"
 #include "session/GameCanvas.h"
 #include "session/ScoreCounter.h"
+#include "support/ContentFixture.h"
 
 namespace gh {
 namespace {
