@@ -7,13 +7,12 @@
 
 #include <string>
 
-
+#include "content/scenes/drive/CrashScripts.h"
+#include "content/scenes/drive/DriveRig.h"
 #include "platform/core/Scene.h"
 #include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "session/ScoreCounter.h"
-#include "session/driving/CrashScripts.h"
-#include "session/driving/DriveRig.h"
 
 namespace {
 
@@ -24,9 +23,13 @@ constexpr double kDriveSeconds = 120.0;
 
 gh::VehicleInputs Script(gh::DriveRig& rig, int drive, double t) {
   switch (drive) {
-    case 0: return rig.Follow(rig.Design().lanes[static_cast<std::size_t>(rig.Lanes(1).front())].offset, 80.f);
-    case 1: return rig.Oncoming(80.f);
-    case 2: return rig.Weave(120.f, 0.45f);
+    case 0:
+      return rig.Follow(rig.Design().lanes[static_cast<std::size_t>(rig.Lanes(1).front())].offset,
+                        80.f);
+    case 1:
+      return rig.Oncoming(80.f);
+    case 2:
+      return rig.Weave(120.f, 0.45f);
     default: {
       // Over to the outer edge at 80 km/h, then round and round against the rail.
       const float edge = rig.Design().halfWidth - 1.2f;

@@ -1,4 +1,4 @@
-#include "session/driving/CrashScripts.h"
+#include "content/scenes/drive/CrashScripts.h"
 
 #include <cmath>
 #include <vector>
@@ -6,10 +6,10 @@
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
 
+#include "content/scenes/drive/DriveRig.h"
 #include "platform/traffic/TrafficFlow.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "session/GameManager.h"
-#include "session/driving/DriveRig.h"
 
 namespace gh {
 

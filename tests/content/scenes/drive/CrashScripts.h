@@ -16,12 +16,12 @@ inline constexpr CrashCase kCrashCases[] = {CrashCase::RearEnd60, CrashCase::Rea
 std::string_view Name(CrashCase crash);
 
 struct CrashOutcome {
-  bool crashed = false;      // the crash happened (a knock, or the car stood across the road)
-  double moveAgain = -1.0;   // seconds from the crash until the car drives on (-1: never)
-  double flowAgain = -1.0;   // seconds until no car on its lane near the crash stands still
-  int knocks = 0;            // traffic cars touched
-  int queueRespawns = 0;     // queued cars taken away unseen
-  int rescues = 0;           // times the car had to be put back on the road
+  bool crashed = false;     // the crash happened (a knock, or the car stood across the road)
+  double moveAgain = -1.0;  // seconds from the crash until the car drives on (-1: never)
+  double flowAgain = -1.0;  // seconds until no car on its lane near the crash stands still
+  int knocks = 0;           // traffic cars touched
+  int queueRespawns = 0;    // queued cars taken away unseen
+  int rescues = 0;          // times the car had to be put back on the road
 };
 
 // Plays one crash; gives up `limit` seconds after the crash.

@@ -2,6 +2,8 @@
 
 #include <cmath>
 
+#include "content/scenes/drive/CrashScripts.h"
+#include "content/scenes/drive/DriveRig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/physics/Rigidbody.h"
@@ -15,8 +17,6 @@
 #include "session/GameCanvas.h"
 #include "session/GameManager.h"
 #include "session/ScoreCounter.h"
-#include "session/driving/CrashScripts.h"
-#include "session/driving/DriveRig.h"
 
 namespace gh {
 namespace {

@@ -92,8 +92,8 @@ class DriveRig {
   float reversing_ = 0.f;
   float freeLine_ = 1.75f;
   float committed_ = 0.f;  // seconds left heading for freeLine_ without looking again
-  float held_ = 0.f;     // seconds nearly standing while a script wants to go
-  float unstick_ = 0.f;  // seconds left of getting free
+  float held_ = 0.f;       // seconds nearly standing while a script wants to go
+  float unstick_ = 0.f;    // seconds left of getting free
   float weaveLateral_ = 0.f;
   bool weaveStarted_ = false;
   int oncomingLane_ = -1;

@@ -1,4 +1,4 @@
-#include "session/driving/DriveRig.h"
+#include "content/scenes/drive/DriveRig.h"
 
 #include <algorithm>
 #include <cmath>
