@@ -2,6 +2,7 @@
 // title bar, the first-start and rating panels) over the 3D set of LobbySet.cpp.
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/StudioScreen.h"
 
 #include "content/scenes/drive/CareerPanelBuilder.h"
 #include "session/CareerPanel.h"
@@ -409,7 +410,7 @@ void BuildInterface(Lobby& l) {
   BuildGarageScreen(l, *l.garageScreen);
   BuildSettingsScreen(l, *l.settingsScreen);
   BuildScreenShell(l, *l.careerScreen, "CHOOSE A LOCATION");
-  BuildScreenShell(l, *l.studioScreen, "PAINT STUDIO");
+  BuildStudioScreen(l, *l.studioScreen);
   BuildScreenShell(l, *l.upgradeScreen, "UPGRADES");
   BuildHud(l, canvas);
   // The career panel needs the coin display, which the HUD has just made.
