@@ -62,7 +62,8 @@ VehicleInputs VehicleMobileButtons::Inputs() const {
   in.brake = brake_;
   in.handbrake = handbrake_;
   in.boost = boost_;
-  const MobileController type = GetEngine().Get<VehicleControllerSettings>().GetMobileController();
+  const MobileController type =
+      GetEngine().Require<VehicleControllerSettings>().GetMobileController();
   switch (type) {
     case MobileController::TouchScreen:
       in.steer = buttonSteer_;
@@ -102,11 +103,11 @@ float VehicleMobileButtons::BoostInput() const {
 }
 
 bool VehicleMobileButtons::Shown() const {
-  return GetEngine().Get<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
+  return GetEngine().Require<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
 }
 
 void VehicleMobileButtons::OnEnable() {
-  GetEngine().Get<VehicleRegistry>().SetMobileButtons(this);
+  GetEngine().Require<VehicleRegistry>().SetMobileButtons(this);
 }
 
 void VehicleMobileButtons::OnDisable() {
@@ -215,7 +216,8 @@ void VehicleMobileButtons::UpdateWidgets() {
   const bool shown = Shown();
   if (shown != widgets_->canvas->ActiveSelf()) widgets_->canvas->SetActive(shown);
   if (!shown) return;
-  const MobileController type = GetEngine().Get<VehicleControllerSettings>().GetMobileController();
+  const MobileController type =
+      GetEngine().Require<VehicleControllerSettings>().GetMobileController();
   const auto show = [](const Ref<Object>& o, bool on) {
     if (o && o->ActiveSelf() != on) o->SetActive(on);
   };
