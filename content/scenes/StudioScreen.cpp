@@ -9,9 +9,9 @@
 #include "content/wheels/RimModel.h"
 #include "content/wheels/TireModel.h"
 #include "customisation/PaintPalette.h"
+#include "customisation/Studio.h"
 #include "customisation/StudioMarks.h"
 #include "customisation/StudioSuspensionPanel.h"
-#include "customisation/Studio.h"
 #include "lobby/ButtonAnim_1.h"
 #include "lobby/CarManager.h"
 #include "lobby/LobbyManager.h"
@@ -22,6 +22,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Canvas.h"
 #include "platform/ui/Slider.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIFactory.h"
@@ -40,6 +41,7 @@ constexpr vec2 kTopLeft{0.f, 1.f}, kTopRight{1.f, 1.f}, kCentre{0.5f, 0.5f};
 constexpr vec2 kBottom{0.5f, 0.f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f};
 
 constexpr vec4 kPlate{0.06f, 0.065f, 0.08f, 0.9f};
+constexpr vec4 kTitlePlate{0.06f, 0.065f, 0.08f, 1.f};
 constexpr vec4 kCell{0.13f, 0.135f, 0.16f, 1.f};
 constexpr vec4 kLabel{0.72f, 0.75f, 0.8f, 1.f};
 constexpr vec4 kInk{0.08f, 0.08f, 0.09f, 1.f};
@@ -53,8 +55,8 @@ constexpr float kSwatch = 88.f;
 constexpr float kStep = 98.f;
 
 const char* const kTabNames[Studio::kTabCount] = {
-    "PAINT",     "ROOF",   "WINDOWS", "LAMP GLASS", "HEADLIGHTS", "TYRES",
-    "RIMS",      "RIM COLOUR", "SMOKE", "SUSPENSION", "BODY KIT"};
+    "PAINT", "ROOF",       "WINDOWS", "LAMP GLASS", "HEADLIGHTS", "TYRES",
+    "RIMS",  "RIM COLOUR", "SMOKE",   "SUSPENSION", "BODY KIT"};
 
 struct Ui {
   Lobby& l;
@@ -129,8 +131,8 @@ void AddMarks(Ui& u, Object& button, vec2 size, Studio::Marks* applied, const ch
 }
 
 Object& Row(Ui& u, Object& panel, const char* name, const char* title, float y, float height) {
-  Object& row = Place(UIFactory::CreateElement(u.s, name, &panel), kTopLeft, {24.f, -y},
-                      {1880.f, height});
+  Object& row =
+      Place(UIFactory::CreateElement(u.s, name, &panel), kTopLeft, {24.f, -y}, {1880.f, height});
   Place(Label(u, "Title", row, title, 30, TextAnchor::MiddleLeft, kLabel), kTopLeft, {0.f, 0.f},
         {kRowLabelWidth - 10.f, std::min(height, 88.f)});
   return row;
@@ -182,10 +184,10 @@ Object& PictureButton(Ui& u, Object& container, const char* method, int i, vec2 
   return b;
 }
 
-Object& MakeSlider(Ui& u, Object& row, const char* name, float min, float max, bool whole,
-                   float x, float width) {
-  Object& o = Place(UIFactory::CreateSlider(u.s, name, &row, min, max, min), kTopLeft,
-                    {x, -24.f}, {width, 44.f});
+Object& MakeSlider(Ui& u, Object& row, const char* name, float min, float max, bool whole, float x,
+                   float width) {
+  Object& o = Place(UIFactory::CreateSlider(u.s, name, &row, min, max, min), kTopLeft, {x, -24.f},
+                    {width, 44.f});
   Slider& slider = *o.GetComponent<Slider>();
   slider.SetWholeNumbers(whole);
   if (Object* fill = u.s.Find(std::string(name) + "/Fill"))
@@ -206,15 +208,18 @@ void PaintPanel(Ui& u, Object& panel, bool zone2) {
 
   // Finishes, right of the swatches: a sphere in each finish.
   const char* finishMethod = zone2 ? "OnCarColor2_MaterialTypes" : "OnCarColor1_MaterialTypes";
-  Object& finishes = Container(u, colours, zone2 ? "CarColor2_MaterialTypes" : "CarColor1_MaterialTypes",
-                               kRowLabelWidth + 13 * kStep + 24.f);
+  Object& finishes =
+      Container(u, colours, zone2 ? "CarColor2_MaterialTypes" : "CarColor1_MaterialTypes",
+                kRowLabelWidth + 13 * kStep + 6.f);
   static const char* const kFinishes[4] = {"SOLID", "METAL", "MATTE", "CHROME"};
   for (int i = 0; i < 4; ++i) {
-    Object& b = PictureButton(u, finishes, finishMethod, i, {i * 104.f, 0.f}, {96.f, kSwatch + 30.f},
-                              StudioThumbnails::Path("Finish", i), kFinishes[i]);
+    Object& b =
+        PictureButton(u, finishes, finishMethod, i, {i * 100.f, 0.f}, {94.f, kSwatch + 30.f},
+                      StudioThumbnails::Path("Finish", i), kFinishes[i]);
     (zone2 ? st.CarColor2_MaterialTypes : st.CarColor1_MaterialTypes)
         .emplace_back(b.GetComponent<UIImage>());
-    AddMarks(u, b, {96.f, kSwatch + 30.f}, zone2 ? &st.Applieds_Of_CarBody2 : &st.Applieds_Of_CarBody1,
+    AddMarks(u, b, {94.f, kSwatch + 30.f},
+             zone2 ? &st.Applieds_Of_CarBody2 : &st.Applieds_Of_CarBody1,
              zone2 ? "Applieds_Of_CarBody2" : "Applieds_Of_CarBody1", nullptr, nullptr);
   }
 
@@ -230,12 +235,19 @@ void PaintPanel(Ui& u, Object& panel, bool zone2) {
                         kTopLeft, at(0), thumb);
   plain.GetTransform().Find("Text")->GetObject().GetComponent<Text>()->color = kInk;
   ButtonOf(plain).onClick.AddPersistent(&st, zone2 ? "OnJustolor2" : "OnJustolor");
-  Object& own = Place(MakeButton(u, zone2 ? "OwnVinyl2" : "OwnVinyl1", specials, "", 24,
-                                 {1.f, 1.f, 1.f, 1.f}),
-                      kTopLeft, at(1), thumb);
+  // Under the own-vinyl button: what a car without one shows in its place.
+  Object& none =
+      Place(UIFactory::CreateImage(u.s, "NoOwnVinyl", &specials, kCell), kTopLeft, at(1), thumb);
+  none.GetComponent<UIImage>()->raycastTarget = false;
+  Place(Label(u, "Caption", none, "NO STOCK", 22, TextAnchor::MiddleCenter, kLabel), kCentre,
+        {0.f, 0.f}, thumb);
+  Object& own = Place(
+      MakeButton(u, zone2 ? "OwnVinyl2" : "OwnVinyl1", specials, "", 24, {1.f, 1.f, 1.f, 1.f}),
+      kTopLeft, at(1), thumb);
   ButtonOf(own).onClick.AddPersistent(&st, zone2 ? "OnOwnViny2" : "OnOwnVinyl");
-  Place(Label(u, "Caption", own, "STOCK", 22, TextAnchor::LowerLeft, kInk), kTopLeft, {6.f, 0.f},
-        {thumb.x, thumb.y - 4.f});
+  Object& tag = Bar(u, "Tag", own, {0.f, 0.f}, {0.f, 0.f}, {86.f, 26.f}, {1.f, 1.f, 1.f, 0.85f});
+  Place(Label(u, "Caption", tag, "STOCK", 20, TextAnchor::MiddleCenter, kInk), kCentre, {0.f, 0.f},
+        {86.f, 26.f});
   Object& ownMark = Bar(u, zone2 ? "Applied_OwnTex2" : "Applied_OwnTex1", own, kTopRight,
                         {6.f, 6.f}, {30.f, 30.f}, kInk);
   Bar(u, "Dot", ownMark, kCentre, {0.f, 0.f}, {20.f, 20.f}, kApplied);
@@ -292,9 +304,9 @@ void ColourOnlyPanel(Ui& u, Object& panel, const char* title, const char* method
 void TyrePanel(Ui& u, Object& panel) {
   Studio& st = u.studio;
   Object& size = Row(u, panel, "SizeRow", "SIZE", 14.f, 110.f);
-  Object& slider = MakeSlider(u, size, "wheelSizeSlider", 0.f,
-                              static_cast<float>(TireModel::Sizes().size() - 1), true,
-                              kRowLabelWidth, 640.f);
+  Object& slider =
+      MakeSlider(u, size, "wheelSizeSlider", 0.f, static_cast<float>(TireModel::Sizes().size() - 1),
+                 true, kRowLabelWidth, 640.f);
   st.wheelSizeSlider = slider.GetComponent<Slider>();
   st.TireSize_Slider = st.wheelSizeSlider;
   for (int i = 0; i < static_cast<int>(TireModel::Sizes().size()); ++i) {
@@ -309,13 +321,13 @@ void TyrePanel(Ui& u, Object& panel) {
 
   Object& rubber = Row(u, panel, "TyreRow", "TYRE", 140.f, 140.f);
   Object& c = Container(u, rubber, "SetWheelMaterial");
-  static const char* const kTyres[6] = {"BLACK", "WORN", "SHINE", "WHITE WALL", "RED LINE",
-                                        "SPORT"};
+  static const char* const kTyres[6] = {"BLACK",      "WORN",     "SHINE",
+                                        "WHITE WALL", "RED LINE", "SPORT"};
   for (int i = 0; i < 6; ++i) {
     Object& b = PictureButton(u, c, "SetWheelMaterial", i, {i * 170.f, 0.f}, {160.f, 140.f},
                               StudioThumbnails::Path("TyreMaterial", i), kTyres[i]);
-    AddMarks(u, b, {160.f, 140.f}, &st.Applieds_Of_Tyers, "Applieds_Of_Tyers", &st.Choosens_Of_Tyers,
-             "Choosens_Of_Tyers");
+    AddMarks(u, b, {160.f, 140.f}, &st.Applieds_Of_Tyers, "Applieds_Of_Tyers",
+             &st.Choosens_Of_Tyers, "Choosens_Of_Tyers");
   }
 }
 
@@ -415,13 +427,23 @@ void TitleRow(Ui& u, Object& root) {
                         {0.f, -110.f}, {2400.f, 76.f});
   RectOf(plate).anchorMax = {1.f, 1.f};
   RectOf(plate).sizeDelta = {0.f, 76.f};
-  Place(Label(u, "Title", plate, "PAINT STUDIO", 46, TextAnchor::MiddleLeft, kAccent), kLeft,
-        {40.f, 0.f}, {700.f, 70.f});
+  // The studio's own name sits in the title bar, over the garage's, on an opaque plate so
+  // that neither the garage title nor the white set shows through.
+  Object& header = UIFactory::CreateLayer(u.s, "StudioHeader", &root);
+  header.GetComponent<Canvas>()->overrideSorting = true;
+  header.GetComponent<Canvas>()->sortingOrder = 2;  // over the title bar, under the popups
+  Object& name = Place(UIFactory::CreateImage(u.s, "StudioName", &header, kTitlePlate), kTopLeft,
+                       {140.f, -10.f}, {760.f, 90.f});
+  name.GetComponent<UIImage>()->raycastTarget = false;
+  Place(Label(u, "Title", name, "PAINT STUDIO", 54, TextAnchor::MiddleLeft, kAccent), kLeft,
+        {24.f, 0.f}, {720.f, 90.f});
+  Place(Label(u, "Hint", plate, "Every change is free and shows on the car at once", 28,
+              TextAnchor::MiddleLeft, kLabel),
+        kLeft, {40.f, 0.f}, {1000.f, 60.f});
   Place(Label(u, "PriceLabel", plate, "PRICE", 28, TextAnchor::MiddleRight, kLabel), kRight,
-        {-560.f, 0.f}, {160.f, 60.f});
-  Object& price =
-      Place(Label(u, "PriceText", plate, "0", 40, TextAnchor::MiddleLeft), kRight, {-440.f, 0.f},
-            {120.f, 60.f});
+        {-580.f, 0.f}, {160.f, 60.f});
+  Object& price = Place(Label(u, "PriceText", plate, "0", 40, TextAnchor::MiddleLeft), kRight,
+                        {-440.f, 0.f}, {120.f, 60.f});
   st.PriceText = price.GetComponent<Text>();
   Object& apply = Place(MakeButton(u, "Apply", plate, "APPLY", 36, kAccent), kRight, {-30.f, 0.f},
                         {300.f, 64.f});
@@ -437,10 +459,13 @@ void Tabs(Ui& u, Object& block) {
   RectOf(tabs).sizeDelta = {0.f, kTabHeight};
   const float width = 1872.f / Studio::kTabCount;
   for (int i = 0; i < Studio::kTabCount; ++i) {
-    Object& tab = Place(MakeButton(u, std::to_string(i), tabs, kTabNames[i], 24), kTopLeft,
+    Object& tab = Place(MakeButton(u, std::to_string(i), tabs, kTabNames[i], 22), kTopLeft,
                         {24.f + width * i, -6.f}, {width - 6.f, kTabHeight - 10.f});
-    tab.GetComponent<UIImage>()->color = i == 0 ? StudioMarks::kSelectedTint : StudioMarks::kTabTint;
-    tab.GetTransform().Find("Text")->GetObject().GetComponent<Text>()->color = kInk;
+    tab.GetComponent<UIImage>()->color =
+        i == 0 ? StudioMarks::kSelectedTint : StudioMarks::kTabTint;
+    Text& label = *tab.GetTransform().Find("Text")->GetObject().GetComponent<Text>();
+    label.color = kInk;
+    label.wrap = false;  // a long name must not break inside a word
     ButtonOf(tab).onClick.AddPersistent(&st, "OnMainItems", i);
     st.MainItems.emplace_back(tab.GetComponent<UIImage>());
   }
@@ -476,10 +501,11 @@ void BuildPanels(Ui& u, Object& block) {
   SuspensionPanel(u, *p[9]);
   BodyKitPanel(u, *p[10]);
 
-  Object& notice = UIFactory::CreatePanel(u.s, "NotAvailAble", &block, {0.05f, 0.05f, 0.06f, 0.94f});
-  Place(Label(u, "Text", notice, "NOT AVAILABLE FOR THIS CAR", 44, TextAnchor::MiddleCenter,
-              kAccent),
-        kCentre, {0.f, 0.f}, {1400.f, 80.f});
+  Object& notice =
+      UIFactory::CreatePanel(u.s, "NotAvailAble", &block, {0.05f, 0.05f, 0.06f, 0.94f});
+  Place(
+      Label(u, "Text", notice, "NOT AVAILABLE FOR THIS CAR", 44, TextAnchor::MiddleCenter, kAccent),
+      kCentre, {0.f, 0.f}, {1400.f, 80.f});
   notice.SetActive(false);
   st.NotAvailAble = &notice;
 }

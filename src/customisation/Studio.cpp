@@ -173,14 +173,15 @@ void Studio::ResetAllToZero() {
   GlassOrig.reset();
   if (Text* price = PriceText.Get()) price->text = "0";
   for (const Marks* list :
-       {&Applieds_Of_CarBody1, &Applieds_Of_CarBody2, &Applieds_Of_CarColo1, &Applieds_Of_CarColo2,
-        &Applieds_Of_CarTex1, &Applieds_Of_CarTex2, &Applieds_Of_WindowColor,
-        &Applieds_Of_GlassColor, &Applieds_Of_Tyers, &Applieds_Of_Rims, &Applieds_Of_RimsColor,
-        &Applieds_Of_RimsMaterial, &Applieds_Of_SmokeColor, &Applieds_Of_Spoilers,
-        &Applieds_Of_Scoops, &Choosens_Of_CarColo1, &Choosens_Of_CarColo2, &Choosens_Of_CarTex1,
-        &Choosens_Of_CarTex2, &Choosens_Of_WindowColor, &Choosens_Of_GlassColor,
-        &Choosens_Of_Tyers, &Choosens_Of_Rims, &Choosens_Of_RimsColor, &Choosens_Of_SmokeColor,
-        &Choosens_Of_Spoilers, &Choosens_Of_Scoops})
+       {&Applieds_Of_CarBody1,    &Applieds_Of_CarBody2,    &Applieds_Of_CarColo1,
+        &Applieds_Of_CarColo2,    &Applieds_Of_CarTex1,     &Applieds_Of_CarTex2,
+        &Applieds_Of_WindowColor, &Applieds_Of_GlassColor,  &Applieds_Of_Tyers,
+        &Applieds_Of_Rims,        &Applieds_Of_RimsColor,   &Applieds_Of_RimsMaterial,
+        &Applieds_Of_SmokeColor,  &Applieds_Of_Spoilers,    &Applieds_Of_Scoops,
+        &Choosens_Of_CarColo1,    &Choosens_Of_CarColo2,    &Choosens_Of_CarTex1,
+        &Choosens_Of_CarTex2,     &Choosens_Of_WindowColor, &Choosens_Of_GlassColor,
+        &Choosens_Of_Tyers,       &Choosens_Of_Rims,        &Choosens_Of_RimsColor,
+        &Choosens_Of_SmokeColor,  &Choosens_Of_Spoilers,    &Choosens_Of_Scoops})
     StudioMarks::HideAll(*list);
 }
 
@@ -193,6 +194,13 @@ void Studio::LoadUI() {
   if (!edits) return;  // nothing on show: the panels stay as they are
   Show(OwnVinyl1, !edits->MainTexture_Name.empty());
   Show(OwnVinyl2, !edits->MainTexture_Name2.empty());
+  // The own-vinyl buttons show the car's own vinyl.
+  const auto picture = [](const Ref<Object>& button, const std::string& name) {
+    UIImage* image = button ? button->GetComponent<UIImage>() : nullptr;
+    if (image && !name.empty()) image->SetTexture("Cars_Picture/" + name);
+  };
+  picture(OwnVinyl1, edits->MainTexture_Name);
+  picture(OwnVinyl2, edits->MainTexture_Name2);
   LoadLasts();
   Log::Debug("studio: zone 1 vinyl last picked ", visit.CarTexture1_Last);
 
@@ -223,7 +231,8 @@ void Studio::LoadUI() {
   constexpr int kWhite = 2;
   both(Applieds_Of_LightColor, Choosens_Of_LightColor,
        HasStored("LightColor_Last") ? visit.LightColor_Last : kWhite);
-  const VehicleWheelManager* wheels = TheCar ? TheCar->GetComponent<VehicleWheelManager>() : nullptr;
+  const VehicleWheelManager* wheels =
+      TheCar ? TheCar->GetComponent<VehicleWheelManager>() : nullptr;
   if (HasStored("Tire_Last") || wheels)
     both(Applieds_Of_Tyers, Choosens_Of_Tyers,
          HasStored("Tire_Last") ? visit.Tire_Last : wheels->Default_TireMaterial);
@@ -238,7 +247,8 @@ void Studio::LoadUI() {
   }
   both(Applieds_Of_SmokeColor, Choosens_Of_SmokeColor,
        HasStored("SmokeColor_Last") ? visit.SmokeColor_Last : kWhite);
-  if (HasStored("Spoiler_Last")) both(Applieds_Of_Spoilers, Choosens_Of_Spoilers, visit.Spoiler_Last);
+  if (HasStored("Spoiler_Last"))
+    both(Applieds_Of_Spoilers, Choosens_Of_Spoilers, visit.Spoiler_Last);
   if (HasStored("Scoop_Last")) both(Applieds_Of_Scoops, Choosens_Of_Scoops, visit.Scoop_Last);
 }
 
@@ -346,10 +356,10 @@ void Studio::OnMainItems(int index) {
       FlyTo(StudioViewpoint::TireRim);
       const VehicleWheelManager* wheels = Wheels();
       if (wheels)
-        SetFirstVisitSlider(visit.cntTest3, TireSize_Slider.Get(),
-                            static_cast<float>(HasStored("TireSize_Last")
-                                                   ? visit.TireSize_Last
-                                                   : wheels->Default_TireSize));
+        SetFirstVisitSlider(
+            visit.cntTest3, TireSize_Slider.Get(),
+            static_cast<float>(HasStored("TireSize_Last") ? visit.TireSize_Last
+                                                          : wheels->Default_TireSize));
       if (wheelsOff) ShowNotice(true);
       break;
     }
@@ -393,8 +403,9 @@ void Studio::FlyTo(StudioViewpoint to) {
 }
 
 StudioCameraFlight::Positions Studio::Viewpoints() const {
-  return {CarColor1_CamPos,   CarColor2_CamPos, Tire_Rim_RimColor_CamPos, Windows_CamPos,
-          Glass_Light_CamPos, Suspension_CamPos, Smoke_CamPos,           Spoiler_Scoop_CamPos};
+  return {CarColor1_CamPos, CarColor2_CamPos,    Tire_Rim_RimColor_CamPos,
+          Windows_CamPos,   Glass_Light_CamPos,  Suspension_CamPos,
+          Smoke_CamPos,     Spoiler_Scoop_CamPos};
 }
 
 void Studio::FixedUpdate() {

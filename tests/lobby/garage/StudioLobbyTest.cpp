@@ -7,6 +7,7 @@
 #include "customisation/Studio.h"
 #include "platform/core/Scene.h"
 #include "platform/ui/Button.h"
+#include "platform/ui/Text.h"
 
 namespace gh::test {
 namespace {
@@ -26,6 +27,9 @@ TEST_F(StudioLobbyTest, OpeningShowsTheStudioSetAndLeavingRestoresTheGarageSet) 
   EXPECT_TRUE(Active("StudioSet"));
   EXPECT_FALSE(Active("GarageSet"));
   EXPECT_TRUE(Active("StudioScreen/StudioTitle"));
+  // The studio's name covers the garage's in the title bar.
+  EXPECT_EQ(Find("StudioName/Title").GetComponent<Text>()->text, "PAINT STUDIO");
+  EXPECT_TRUE(Active("StudioName"));
   Studio& studio = *GetScene().FindObjectOfType<Studio>(true);
   ASSERT_EQ(studio.TheCar.Get(), Garage().THECAR.Get());
 
