@@ -1,6 +1,7 @@
 // The paint studio played through the automation driver: a player pages to a yellow car,
 // paints its body red metallic over a vinyl, fits other rims, applies and leaves; after a
-// restart the garage shows the car that way (its record, its wheels and its pixels).
+// restart the garage shows the car that way (its record, its wheels and its pixels), and
+// so does a career run.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +91,13 @@ TEST(StudioDriverTest, APaintJobAndNewRimsAreOnTheCarAfterARestart) {
       R"({"cmd":"get","component":"VehicleWheelManager","field":"defaultSettings"})",
       "{\"cmd\":\"prefs.get\",\"store\":\"plain\",\"key\":\"CarBody_1_MaterialType" + car +
           "\",\"type\":\"int\"}",
+      // 7: a career run on the free road drives the same car, as painted
+      R"({"cmd":"click","path":"garageScreen/NextButton"})",
+      R"({"cmd":"step","seconds":0.6})",
+      R"({"cmd":"call","component":"CareerPanel","method":"OnClassic"})",
+      R"({"cmd":"step","seconds":3.0})",
+      R"({"cmd":"get","component":"CarEdits","field":"properties"})",  // 11
+      R"({"cmd":"get","component":"VehicleWheelManager","field":"defaultSettings"})",
   };
   const DriverRun b = RunDriver(second, args);
   EXPECT_TRUE(Checked(b, second.size()).empty())
@@ -102,6 +110,10 @@ TEST(StudioDriverTest, APaintJobAndNewRimsAreOnTheCarAfterARestart) {
   EXPECT_EQ(record["carTexture1"], 0);
   EXPECT_EQ(b.replies[5]["value"]["diskIndex"], 5);
   EXPECT_EQ(b.replies[6]["value"], 1);
+  EXPECT_EQ(b.replies[10]["scene"], "Day_Classic");
+  EXPECT_EQ(b.replies[11]["value"]["carBody1Color"], 4);
+  EXPECT_EQ(b.replies[11]["value"]["carTexture1"], 0);
+  EXPECT_EQ(b.replies[12]["value"]["diskIndex"], 5);
 
   // The yellow car was hardly red in the garage before; now its body is.
   const int redBefore = RedPixels(before), redAfter = RedPixels(after);
@@ -110,6 +122,102 @@ TEST(StudioDriverTest, APaintJobAndNewRimsAreOnTheCarAfterARestart) {
   // (At 640x360 the body covers some 3000 pixels, less the vinyl's stripes.)
   EXPECT_LT(redBefore, 300) << "before " << redBefore;
   EXPECT_GT(redAfter, redBefore + 1500) << "before " << redBefore << ", after " << redAfter;
+}
+
+// Every pick list, cancel key and slider of the eleven panels answers a driver at the path
+// the handler names (the list's name, then the item's position), tab by tab, and what
+// they pick lands in the record and the wheels.
+TEST(StudioDriverTest, EveryPanelsControlsAreReachableByTheirPaths) {
+  struct Step {
+    const char* path;
+    double slider = -1e9;  // a slider value, or a click
+  };
+  const Step steps[] = {
+      {"StudioButton"},
+      {"MainItems/0"},
+      {"CarColor1_Color/3"},
+      {"CarColor1_MaterialTypes/2"},
+      {"Abstract_CarBody1/4"},
+      {"OnJustolor"},
+      {"MainItems/1"},
+      {"CarColor2_Color/5"},
+      {"CarColor2_MaterialTypes/1"},
+      {"Abstract_CarBody2/2"},
+      {"OnJustolor2"},
+      {"MainItems/2"},
+      {"OnWindowsColor/4"},
+      {"WindowsTransparency", 120},
+      {"OnX_WindowsTransparency"},
+      {"MainItems/3"},
+      {"OnGlassColor/3"},
+      {"GlassTransparency", 60},
+      {"OnX_GlassTransparency"},
+      {"MainItems/4"},
+      {"Light_Color/6"},
+      {"MainItems/5"},
+      {"wheelSizeSlider", 2},
+      {"OnX_TireSize"},
+      {"SetWheelMaterial/3"},
+      {"MainItems/6"},
+      {"SetDiskIndex/4"},
+      {"SetDiskMaterial/2"},
+      {"DiskMainBtns/1"},
+      {"MainItems/7"},
+      {"SetDiskColor/9"},
+      {"MainItems/8"},
+      {"Smoke_Color/11"},
+      {"MainItems/9"},
+      {"FrontOffset", 0.05},
+      {"RearOffset", -0.03},
+      {"MainItems/10"},
+      {"SetSpoiler/3"},
+      {"SetScoop/1"},
+      {"SetExtra_Color/10"},
+      {"Apply"},
+  };
+  std::vector<std::string> commands;
+  for (const Step& step : steps) {
+    nlohmann::json line = {{"path", step.path}};
+    if (step.slider > -1e8) {
+      line["cmd"] = "slider";
+      line["value"] = step.slider;
+    } else {
+      line["cmd"] = "click";
+    }
+    commands.push_back(line.dump());
+  }
+  const std::size_t reads = commands.size();
+  commands.push_back(R"({"cmd":"get","component":"CarEdits","field":"properties"})");
+  commands.push_back(
+      R"({"cmd":"get","component":"VehicleWheelManager","field":"defaultSettings"})");
+  commands.push_back(
+      R"({"cmd":"prefs.get","store":"plain","key":"LightColorCivetta","type":"int"})");
+
+  const DriverRun run = RunDriver(commands, "--data-dir " + FreshDataDir("studio-paths"));
+  EXPECT_TRUE(Checked(run, commands.size()).empty())
+      << ::testing::PrintToString(Checked(run, commands.size()));
+  ASSERT_EQ(run.replies.size(), commands.size());
+  const auto& record = run.replies[reads]["value"];
+  EXPECT_EQ(record["carBody1MaterialType"], 2);
+  EXPECT_EQ(record["carTexture1"], 99);  // plain paint keeps the own-vinyl code
+  EXPECT_EQ(record["carTexture2"], 99);
+  EXPECT_EQ(record["windowsColor"], 4);
+  EXPECT_EQ(record["windowsTransparency"], 120);
+  EXPECT_EQ(record["glassColor"], 3);
+  EXPECT_EQ(record["glassTransparency"], 60);
+  EXPECT_EQ(record["smokeColor"], 11);
+  EXPECT_EQ(record["spoiler"], 3);
+  EXPECT_EQ(record["scoop"], 1);
+  EXPECT_EQ(record["scoopColor"], 10);  // the scoop was picked last
+  EXPECT_NEAR(record["offsetFront"].get<double>(), 0.05, 1e-6);
+  EXPECT_NEAR(record["offsetRear"].get<double>(), -0.03, 1e-6);
+  const auto& wheels = run.replies[reads + 1]["value"];
+  EXPECT_EQ(wheels["tireSizeIndex"], 2);
+  EXPECT_EQ(wheels["tireMaterialIndex"], 3);
+  EXPECT_EQ(wheels["diskIndex"], 4);
+  EXPECT_EQ(wheels["diskMaterialIndex"], 2);
+  EXPECT_EQ(wheels["diskColor"], nlohmann::json::array({1.0, 1.0, 0.0, 1.0}));
+  EXPECT_EQ(run.replies[reads + 2]["value"], 6);
 }
 
 }  // namespace
