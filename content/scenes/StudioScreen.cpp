@@ -179,7 +179,7 @@ Object& PictureButton(Ui& u, Object& container, const char* method, int i, vec2 
   image.preserveAspect = true;
   image.raycastTarget = false;
   if (!caption.empty())
-    Place(Label(u, "Caption", b, caption, 20, TextAnchor::MiddleCenter, kLabel), kBottom,
+    Place(Label(u, "Caption", b, caption, 22, TextAnchor::MiddleCenter, kLabel), kBottom,
           {0.f, 2.f}, {size.x, 28.f});
   return b;
 }
