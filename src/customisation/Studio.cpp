@@ -298,6 +298,8 @@ void Studio::SetActiving_False() {
   if (!Panels.empty()) Show(Panels[0], true);
   Show(NotAvailAble, false);
   flight.Stop();
+  if (VehicleController* controller = Controller(); controller && controller->HeadlightsOn())
+    controller->SetHeadlightsOn(false);
 }
 
 // --- tabs and the camera
@@ -324,6 +326,10 @@ void Studio::OnMainItems(int index) {
   const auto i = static_cast<std::size_t>(index);
   if (i < MainItems.size() && MainItems[i]) MainItems[i]->color = StudioMarks::kSelectedTint;
   if (i < Panels.size()) Show(Panels[i], true);
+  // The headlight tab lights the beams, so that their colour shows on the set.
+  if (VehicleController* controller = Controller();
+      controller && controller->HeadlightsOn() != (index == 4))
+    controller->SetHeadlightsOn(index == 4);
 
   CarEdits* edits = Edits();
   const bool wheelsOff = !Wheels();

@@ -103,23 +103,34 @@ struct PickCase {
 
 // Each row: the picks, then every key they write and the record or car they change.
 const PickCase kPicks[] = {
-    {"ZoneOneColour", [](StudioTest&, Studio& s) { s.CarColor1_Color(4); },
-     {{"CarBody_1", 4}, {"CarColor1_Last", 4}}, {"CarTexture_1"},
+    {"ZoneOneColour",
+     [](StudioTest&, Studio& s) { s.CarColor1_Color(4); },
+     {{"CarBody_1", 4}, {"CarColor1_Last", 4}},
+     {"CarTexture_1"},
      [](StudioTest& t) { EXPECT_EQ(t.Record().carBody1Color, 4); }},
-    {"ZoneTwoColour", [](StudioTest&, Studio& s) { s.CarColor2_Color(6); },
-     {{"CarBody_2", 6}, {"CarColor2_Last", 6}}, {"CarBody_1"},
+    {"ZoneTwoColour",
+     [](StudioTest&, Studio& s) { s.CarColor2_Color(6); },
+     {{"CarBody_2", 6}, {"CarColor2_Last", 6}},
+     {"CarBody_1"},
      [](StudioTest& t) { EXPECT_EQ(t.Record().carBody2Color, 6); }},
-    {"ZoneOneMetallic", [](StudioTest&, Studio& s) { s.OnCarColor1_MaterialTypes(1); },
-     {{"CarBody_1_MaterialType", 1}, {"CarMaterialType1_Last", 1}}, {},
+    {"ZoneOneMetallic",
+     [](StudioTest&, Studio& s) { s.OnCarColor1_MaterialTypes(1); },
+     {{"CarBody_1_MaterialType", 1}, {"CarMaterialType1_Last", 1}},
+     {},
      [](StudioTest& t) {
-       EXPECT_FLOAT_EQ(StudioTest::Slot(*t.car, "Exterior/Body", 1)->GetFloat("_Metallic"),
-                       0.7f);
+       EXPECT_FLOAT_EQ(StudioTest::Slot(*t.car, "Exterior/Body", 1)->GetFloat("_Metallic"), 0.7f);
      }},
-    {"ZoneTwoChrome", [](StudioTest&, Studio& s) { s.OnCarColor2_MaterialTypes(3); },
-     {{"CarBody_2_MaterialType", 3}, {"CarMaterialType2_Last", 3}}, {},
+    {"ZoneTwoChrome",
+     [](StudioTest&, Studio& s) { s.OnCarColor2_MaterialTypes(3); },
+     {{"CarBody_2_MaterialType", 3}, {"CarMaterialType2_Last", 3}},
+     {},
      [](StudioTest& t) { EXPECT_EQ(t.Record().carBody2MaterialType, 3); }},
-    {"ZoneOneVinylTurnsWhiteAndSolid", [](StudioTest&, Studio& s) { s.Abstract_CarBody1(7); },
-     {{"CarTexture_1", 7}, {"CarTexture1_Last", 7}, {"CarBody_1", 2}, {"CarColor1_Last", 2},
+    {"ZoneOneVinylTurnsWhiteAndSolid",
+     [](StudioTest&, Studio& s) { s.Abstract_CarBody1(7); },
+     {{"CarTexture_1", 7},
+      {"CarTexture1_Last", 7},
+      {"CarBody_1", 2},
+      {"CarColor1_Last", 2},
       {"CarBody_1_MaterialType", 0}},
      {},
      [](StudioTest& t) {
@@ -132,28 +143,38 @@ const PickCase kPicks[] = {
        s.OnCarColor1_MaterialTypes(1);
        s.Abstract_CarBody1(3);
      },
-     {{"CarBody_1_MaterialType", 1}, {"CarTexture_1", 3}}, {}, nullptr},
+     {{"CarBody_1_MaterialType", 1}, {"CarTexture_1", 3}},
+     {},
+     nullptr},
     {"ZoneTwoVinylAlwaysSolid",
      [](StudioTest&, Studio& s) {
        s.OnCarColor2_MaterialTypes(1);
        s.Abstract_CarBody2(3);
      },
-     {{"CarBody_2_MaterialType", 0}, {"CarTexture_2", 3}, {"CarBody_2", 2}}, {}, nullptr},
-    {"PlainColourRecordsCode99", [](StudioTest&, Studio& s) { s.OnJustolor(); },
-     {{"CarTexture_1", 99}, {"CarTexture1_Last", 99}, {"CarBody_1", 2}}, {},
+     {{"CarBody_2_MaterialType", 0}, {"CarTexture_2", 3}, {"CarBody_2", 2}},
+     {},
+     nullptr},
+    {"PlainColourRecordsCode99",
+     [](StudioTest&, Studio& s) { s.OnJustolor(); },
+     {{"CarTexture_1", 99}, {"CarTexture1_Last", 99}, {"CarBody_1", 2}},
+     {},
      [](StudioTest& t) {
        const auto tex = StudioTest::Slot(*t.car, "Exterior/Body", 1)->GetTexture("_MainTex");
        ASSERT_NE(tex, nullptr);
        EXPECT_EQ(tex->Name(), "Plain");
      }},
-    {"OwnVinylZoneTwo", [](StudioTest&, Studio& s) { s.OnOwnViny2(); },
-     {{"CarTexture_2", 99}, {"CarTexture2_Last", 99}}, {}, nullptr},
+    {"OwnVinylZoneTwo",
+     [](StudioTest&, Studio& s) { s.OnOwnViny2(); },
+     {{"CarTexture_2", 99}, {"CarTexture2_Last", 99}},
+     {},
+     nullptr},
     {"WindowColourUsesTheSliderAlpha",
      [](StudioTest& t, Studio& s) {
        t.SliderAt("WindowsTransparency").SetValueWithoutNotify(200.f);
        s.OnWindowsColor(12);
      },
-     {{"Windows_Color", 12}, {"WindowsColor_Last", 12}}, {"Windows_Transparency"},
+     {{"Windows_Color", 12}, {"WindowsColor_Last", 12}},
+     {"Windows_Transparency"},
      [](StudioTest& t) {
        const glm::vec4 c = StudioTest::Slot(*t.car, "Exterior/Windows", 0)->GetColor("_Color");
        EXPECT_NEAR(c.r, 148 / 255.f, 1e-4f);
@@ -161,20 +182,29 @@ const PickCase kPicks[] = {
      }},
     {"WindowTransparencySlider",
      [](StudioTest& t, Studio&) { t.SliderAt("WindowsTransparency").SetValue(255.f); },
-     {{"Windows_Transparency", 255}, {"WindowsTransparency_Last", 255}, {"Windows_Color", 0}}, {},
+     {{"Windows_Transparency", 255}, {"WindowsTransparency_Last", 255}, {"Windows_Color", 0}},
+     {},
      [](StudioTest& t) { EXPECT_EQ(t.Record().windowsTransparency, 255); }},
     {"LampGlassTransparencyAndColour",
      [](StudioTest& t, Studio& s) {
        t.SliderAt("GlassTransparency").SetValue(128.f);
        s.OnGlassColor(5);
      },
-     {{"Glass_Transparency", 128}, {"GlassTransparency_Last", 128}, {"Glass_Color", 5},
+     {{"Glass_Transparency", 128},
+      {"GlassTransparency_Last", 128},
+      {"Glass_Color", 5},
       {"GlassColor_Last", 5}},
-     {}, [](StudioTest& t) { EXPECT_EQ(t.Record().glassColor, 5); }},
-    {"Headlights", [](StudioTest&, Studio& s) { s.Light_Color(6); },
-     {{"LightColor", 6}, {"LightColor_Last", 6}}, {}, nullptr},
-    {"Smoke", [](StudioTest&, Studio& s) { s.Smoke_Color(4); },
-     {{"Smoke_Color", 4}, {"SmokeColor_Last", 4}}, {},
+     {},
+     [](StudioTest& t) { EXPECT_EQ(t.Record().glassColor, 5); }},
+    {"Headlights",
+     [](StudioTest&, Studio& s) { s.Light_Color(6); },
+     {{"LightColor", 6}, {"LightColor_Last", 6}},
+     {},
+     nullptr},
+    {"Smoke",
+     [](StudioTest&, Studio& s) { s.Smoke_Color(4); },
+     {{"Smoke_Color", 4}, {"SmokeColor_Last", 4}},
+     {},
      [](StudioTest& t) { EXPECT_EQ(t.Record().smokeColor, 4); }},
     {"AddOnSpoilerTwoThenItsColour",
      [](StudioTest&, Studio& s) {
@@ -207,20 +237,25 @@ const PickCase kPicks[] = {
        s.SetScoop(1);
        s.SetScoop(1);
      },
-     {{"Scoop", 20}, {"Scoop_Last", 20}}, {},
+     {{"Scoop", 20}, {"Scoop_Last", 20}},
+     {},
      [](StudioTest& t) {
        EXPECT_EQ(t.Record().scoop, 20);
        for (const char* scoop : {"Exterior/Scoop_0", "Exterior/Scoop_1", "Exterior/Scoop_2"})
          EXPECT_FALSE(StudioTest::Child(*t.car, scoop)->ActiveSelf()) << scoop;
      }},
-    {"Rim", [](StudioTest&, Studio& s) { s.SetDiskIndex(3); },
-     {{"Rim_Last", 3}}, {},
+    {"Rim",
+     [](StudioTest&, Studio& s) { s.SetDiskIndex(3); },
+     {{"Rim_Last", 3}},
+     {},
      [](StudioTest& t) {
        EXPECT_EQ(t.Plain().GetInt(std::string(kCar) + "diskIndex", -1), 3);
        EXPECT_EQ(t.Wheels().defaultSettings.diskIndex, 3);
      }},
-    {"RimColour", [](StudioTest&, Studio& s) { s.SetDiskColor(4); },
-     {{"RimColor_Last", 4}}, {},
+    {"RimColour",
+     [](StudioTest&, Studio& s) { s.SetDiskColor(4); },
+     {{"RimColor_Last", 4}},
+     {},
      [](StudioTest& t) {
        EXPECT_EQ(t.Wheels().defaultSettings.diskColor, glm::vec4(1.f, 0.f, 0.f, 1.f));
        EXPECT_TRUE(t.Plain().HasKey(std::string(kCar) + "diskColor"));
@@ -230,21 +265,28 @@ const PickCase kPicks[] = {
        s.SetWheelMaterial(2);
        s.SetDiskMaterial(1);
      },
-     {{"Tire", 2}, {"Tire_Last", 2}, {"RimMaterial_Last", 1}}, {},
+     {{"Tire", 2}, {"Tire_Last", 2}, {"RimMaterial_Last", 1}},
+     {},
      [](StudioTest& t) {
        EXPECT_EQ(t.Plain().GetInt(std::string(kCar) + "tireMaterialIndex", -1), 2);
        EXPECT_EQ(t.Plain().GetInt(std::string(kCar) + "diskMaterialIndex", -1), 1);
      }},
-    {"TyreSizeSlider", [](StudioTest& t, Studio&) { t.SliderAt("wheelSizeSlider").SetValue(2.f); },
-     {{"TireSize", 2}, {"TireSize_Last", 2}}, {},
-     [](StudioTest& t) { EXPECT_EQ(t.Plain().GetInt(std::string(kCar) + "tireSizeIndex", -1), 2); }},
+    {"TyreSizeSlider",
+     [](StudioTest& t, Studio&) { t.SliderAt("wheelSizeSlider").SetValue(2.f); },
+     {{"TireSize", 2}, {"TireSize_Last", 2}},
+     {},
+     [](StudioTest& t) {
+       EXPECT_EQ(t.Plain().GetInt(std::string(kCar) + "tireSizeIndex", -1), 2);
+     }},
     {"TrackOffsets",
      [](StudioTest& t, Studio& s) {
        s.OnMainItems(9);
        t.SliderAt("FrontOffset").SetValue(0.05f);
        t.SliderAt("RearOffset").SetValue(-0.05f);
      },
-     {{"OffsetFront", 0.05f, true}, {"OffsetFront_Last", 0.05f, true}, {"OffsetRear", -0.05f, true},
+     {{"OffsetFront", 0.05f, true},
+      {"OffsetFront_Last", 0.05f, true},
+      {"OffsetRear", -0.05f, true},
       {"OffsetRear_Last", -0.05f, true}},
      {},
      [](StudioTest& t) {
@@ -331,10 +373,14 @@ TEST_F(StudioTest, ApplySavesTheTuningValuesAndTheWheels) {
   options.controller = true;
   Open(options);
   VehicleController& controller = *car->GetComponent<VehicleController>();
+  studio->OnMainItems(4);  // the headlight tab shows the beams while it is open
+  EXPECT_TRUE(controller.HeadlightsOn());
   studio->Light_Color(6);
   EXPECT_EQ(controller.HeadlightsColor(), glm::vec4(0.f, 0.f, 1.f, 1.f));
   studio->Smoke_Color(12);
   EXPECT_EQ(controller.SmokeColor(0), glm::vec4(148 / 255.f, 201 / 255.f, 115 / 255.f, 1.f));
+  studio->OnMainItems(8);
+  EXPECT_FALSE(controller.HeadlightsOn());
 
   const std::string stats = VehicleTuningApi::StatsKey(controller);
   ASSERT_TRUE(Plain().HasKey(stats));  // each colour pick saves at once
@@ -402,8 +448,9 @@ TEST_F(StudioTest, WithNoCarOnShowTheStudioDoesNothingAndLeavesCleanly) {
   studio->Apply();
   studio->SetActiving_False();
   Frames(3);
-  for (const char* key : {"CarBody_1", "CarColor1_Last", "CarTexture_1", "Windows_Color",
-                          "LightColor", "Smoke_Color", "Spoiler", "Scoop", "Rim_Last", "OffsetFront"})
+  for (const char* key :
+       {"CarBody_1", "CarColor1_Last", "CarTexture_1", "Windows_Color", "LightColor", "Smoke_Color",
+        "Spoiler", "Scoop", "Rim_Last", "OffsetFront"})
     EXPECT_FALSE(Plain().HasKey(key)) << key;
   EXPECT_TRUE(Shown("Panels/Panel0"));
   EXPECT_FALSE(Shown("Panels/Panel5"));
