@@ -1,4 +1,4 @@
-// The game's content on a headless engine with scripted advertisements and a set date;
+// The game's content on a headless engine (with scripted advertisements) and a set date;
 // lobby visits reload the lobby scene, so the stores carry over from visit to visit.
 #pragma once
 
@@ -6,34 +6,22 @@
 
 #include <string>
 
-#include "content/Content.h"
 #include "lobby/LobbyManager.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/ScriptedAdProvider.h"
-#include "platform/core/Log.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/Text.h"
 #include "profile/PlayerWallet.h"
 #include "profile/StarterSettings.h"
-#include "support/HeadlessGame.h"
+#include "support/ContentFixture.h"
 
 namespace gh::test {
 
-class RewardsFixture : public ::testing::Test {
+class RewardsFixture : public ContentFixture {
  protected:
   static constexpr double kFrame = 1.0 / 60.0;
-
-  void SetUp() override {
-    Log::SetEcho(false);
-    PlayerWallet::ResetToProcessStart();
-    RegisterContent(engine_);
-  }
-  void TearDown() override {
-    PlayerWallet::ResetToProcessStart();
-    Log::SetEcho(true);
-  }
 
   // A completed first-start profile of a player of `age`.
   void Profile(int age = 20) {
@@ -74,8 +62,6 @@ class RewardsFixture : public ::testing::Test {
   AdService& Ads() { return engine_.Require<AdService>(); }
   ScriptedAdProvider& Script() { return static_cast<ScriptedAdProvider&>(Ads().Provider()); }
   int Money() const { return PlayerWallet::MainMoney.Get(); }
-
-  HeadlessGameEngine engine_;
 };
 
 }  // namespace gh::test

@@ -7,15 +7,20 @@
 #include "platform/ads/ScriptedAdProvider.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkService.h"
-#include "support/MemoryStores.h"
+#include "support/DeviceStores.h"
 
 namespace gh::test {
 
-inline void AddHeadlessGameServices(Engine& engine) {
-  AddMemoryStores(engine);
+// What comes after the device's stores: the networking service, then the game's own.
+inline void AddOfflineGameServices(Engine& engine) {
   engine.Add<NetworkService>();
   AddGameServices(engine);
   engine.Set(std::make_unique<AdService>(std::make_unique<ScriptedAdProvider>()));
+}
+
+inline void AddHeadlessGameServices(Engine& engine) {
+  InstallStores(engine);
+  AddOfflineGameServices(engine);
 }
 
 class HeadlessGameEngine : public Engine {
