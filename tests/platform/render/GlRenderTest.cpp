@@ -51,7 +51,9 @@ class GlScene : public ::testing::TestWithParam<bool> {
       sun->SetCastsShadows(false);
     });
     engine.LoadScene(0);
-    engine.Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
+    auto gl = std::make_unique<GlRenderBackend>(*window);
+    backend = gl.get();
+    engine.Require<Renderer>().SetBackend(std::move(gl));
   }
   void SetUp() override { Open(GetParam()); }
   void TearDown() override {
@@ -92,6 +94,7 @@ class GlScene : public ::testing::TestWithParam<bool> {
   test::EngineWith<Input, TweenService, AlertDialog, UISystem, QualitySettings, Renderer> engine;
   Scene* scene = nullptr;
   Camera* camera = nullptr;
+  GlRenderBackend* backend = nullptr;
   Light* sun = nullptr;
 };
 
@@ -243,6 +246,32 @@ TEST_P(GlScene, SunShadowsDarkenTheFloorUnlessTheQualityDropsThem) {
   const glm::vec3 shade(1.3f, 0.f, 6.f), open(-2.f, 0.f, 6.f);
   EXPECT_LT(glm::length(pixel(high, shade)), glm::length(pixel(low, shade)) * 0.8f);
   EXPECT_NEAR(glm::length(pixel(high, open)), glm::length(pixel(low, open)), 6.f);
+}
+
+// The shadow map covers the shadow distance only: a caster far beyond it is left out of the
+// shadow pass (its triangles drawn once, for the view), a near one is drawn into both.
+TEST_P(GlScene, OnlyCastersWithinTheShadowDistanceAreDrawnIntoTheShadowMap) {
+  GH_SKIP_WITHOUT_GL(window);
+  AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  MeshRenderer& near =
+      AddMesh("Near", MeshBuilder::Box({1, 1, 1}), {0, 0.5f, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  MeshRenderer& far =
+      AddMesh("Far", MeshBuilder::Box({20, 20, 20}), {0, 10, 600}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  sun->GetTransform().SetEulerAngles({35.f, 90.f, 0.f});
+  sun->SetCastsShadows(true);
+  camera->SetFarClip(1200.f);
+  camera->GetTransform().SetPosition({0, 3, 0});
+  camera->GetTransform().LookAt({0, 0, 6});
+  engine.Require<QualitySettings>().SetLevel(3);
+  auto triangles = [&](MeshRenderer& caster, ShadowCasting mode) {
+    caster.SetShadowCasting(mode);
+    Shoot("shadow-casters");
+    caster.SetShadowCasting(ShadowCasting::On);
+    return backend->Stats().triangles;
+  };
+  const int box = static_cast<int>(MeshBuilder::Box({1, 1, 1}).TriangleCount());
+  EXPECT_EQ(triangles(near, ShadowCasting::On) - triangles(near, ShadowCasting::Off), box);
+  EXPECT_EQ(triangles(far, ShadowCasting::On), triangles(far, ShadowCasting::Off));
 }
 
 TEST_P(GlScene, SpotLightLightsItsConeOnly) {
