@@ -9,6 +9,7 @@
 #include "content/scenes/NightModernCityScene.h"
 #include "content/scenes/TestTrackScene.h"
 #include "content/scenes/drive/OnlineMapPlaceholder.h"
+#include "content/scenes/online/OnlinePictures.h"
 #include "content/vehicles/CarTemplates.h"
 #include "content/vinyls/VinylTextures.h"
 #include "content/wheels/WheelAssets.h"
@@ -62,6 +63,7 @@ void RegisterContent(Engine& engine, const std::filesystem::path& dataRoot) {
   VinylTextures::Register(engine.GetResources());
   CarTemplates::Register(engine.GetResources());
   RegisterLobbyResources(engine.GetResources());
+  OnlinePictures::Register(engine.GetResources());
   // Build list: positions are part of the game (online maps are chosen by position).
   engine.AddScene("Lobby", BuildLobbyScene);
   // Positions 1, 5 and 6 are online maps; the online rooms replace these stand-ins.
