@@ -17,7 +17,7 @@ namespace gh {
 namespace {
 
 constexpr float kCanvasScale = 0.01f;  // one canvas unit is a centimetre
-constexpr glm::vec2 kLine{2.f, 100.f};
+constexpr glm::vec2 kLine{2.f, 40.f};
 constexpr glm::vec2 kPlate{260.f, 64.f};
 
 RectTransform& Rect(Object& o) {
@@ -36,6 +36,8 @@ void BuildTag(Object& root, float roofY, PlayerVehicleSync& sync) {
 
   Object& canvasObject = UIFactory::CreateWorldCanvas(s, "TagCanvas", {kPlate.x, 10.f}, &tagObject);
   canvasObject.GetTransform().SetLocalScale(glm::vec3(kCanvasScale));
+  // A world canvas reads from behind its forward axis: turned, it reads towards the camera.
+  canvasObject.GetTransform().SetLocalEulerAngles({0.f, 180.f, 0.f});
   tag.canvas = canvasObject.GetComponent<Canvas>();
 
   Object& line = UIFactory::CreateImage(s, "VerticalLine", &canvasObject, tag.vLineColor);
@@ -66,11 +68,13 @@ void BuildTag(Object& root, float roofY, PlayerVehicleSync& sync) {
 void BuildEmote(Object& root, float roofY) {
   Scene& s = root.GetScene();
   VehicleEmote& emote = root.AddComponent<VehicleEmote>();
-  Object& holder = UIFactory::CreateWorldCanvas(s, "Emote", {100.f, 100.f}, &root);
+  Object& holder = s.CreateObject("Emote", &root);
   holder.GetTransform().SetLocalPosition({0.f, roofY + 1.1f, 0.f});
-  holder.GetTransform().SetLocalScale(glm::vec3(0.012f));
   holder.AddComponent<LookAtCamera>();
-  Object& image = UIFactory::CreateImage(s, "EmoteImage", &holder, glm::vec4(1.f));
+  Object& canvas = UIFactory::CreateWorldCanvas(s, "EmoteCanvas", {100.f, 100.f}, &holder);
+  canvas.GetTransform().SetLocalScale(glm::vec3(0.012f));
+  canvas.GetTransform().SetLocalEulerAngles({0.f, 180.f, 0.f});
+  Object& image = UIFactory::CreateImage(s, "EmoteImage", &canvas, glm::vec4(1.f));
   Rect(image).Stretch();
   holder.SetActive(false);
   emote.Emote = &holder;

@@ -3,10 +3,15 @@
 #include "multiplayer/VehicleEmote.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/core/RunMode.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
 namespace gh {
+
+void Emotes::Start() {
+  if (!GetEngine().Require<RunMode>().isOnlineGame) GetObject().SetActive(false);
+}
 
 void Emotes::OnEmote(int index) {
   VehicleController* car = GetEngine().Require<VehicleRegistry>().PlayerVehicle();

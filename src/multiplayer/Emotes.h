@@ -11,6 +11,8 @@ class Emotes : public Component {
   GH_COMPONENT(Emotes)
  public:
   void OnEmote(int index);
+  // The buttons are for rooms: outside one their bar hides itself.
+  void Start() override;
 
   static void Reflect(TypeBuilder<Emotes>& t) { t.Method("OnEmote", &Emotes::OnEmote); }
 };

@@ -55,7 +55,7 @@ Object& Field(Scene& s, const char* name, Object* parent, const char* title, con
   Label(s, std::string(name) + "Title", parent, title, 28, kTopLeft, {40.f, y}, {600.f, 40.f},
         TextAnchor::MiddleLeft, kLabel);
   Object& field = Place(UIFactory::CreateInputField(s, name, parent, hint, 36), kTopLeft,
-                        {40.f, y - 50.f}, {620.f, 80.f});
+                        {40.f, y - 45.f}, {620.f, 76.f});
   field.GetComponent<UIImage>()->color = kField;
   target = field.GetComponent<InputField>();
   return field;
@@ -91,24 +91,24 @@ RoomsManager& BuildRoomBrowser(Scene& scene, const RoomBrowserLinks& links) {
   Label(scene, "RegionTitle", &form, "REGION", 28, kTopLeft, {40.f, -100.f}, {600.f, 40.f},
         TextAnchor::MiddleLeft, kLabel);
   Object& region = Place(UIFactory::CreateDropdown(scene, "regionsDropdown", &form, 34), kTopLeft,
-                         {40.f, -150.f}, {620.f, 80.f});
+                         {40.f, -140.f}, {620.f, 76.f});
   region.GetComponent<UIImage>()->color = kField;
   rooms.regionsDropdown = region.GetComponent<Dropdown>();
-  Field(scene, "NameIF", &form, "DRIVER NAME", "3 to 14 letters", -250.f, rooms.NameIF);
-  Field(scene, "roomNameInput", &form, "ROOM NAME", "5 to 20 letters", -400.f,
+  Field(scene, "NameIF", &form, "DRIVER NAME", "3 to 14 letters", -235.f, rooms.NameIF);
+  Field(scene, "roomNameInput", &form, "ROOM NAME", "5 to 20 letters", -375.f,
         rooms.roomNameInput);
 
-  Label(scene, "MapTitle", &form, "MAP", 28, kTopLeft, {40.f, -550.f}, {600.f, 40.f},
+  Label(scene, "MapTitle", &form, "MAP", 28, kTopLeft, {40.f, -515.f}, {600.f, 40.f},
         TextAnchor::MiddleLeft, kLabel);
-  Object& highlight = Box(scene, "MapSelected", &form, kTopLeft, {0.f, 0.f}, {204.f, 104.f},
+  Object& highlight = Box(scene, "MapSelected", &form, kTopLeft, {0.f, 0.f}, {204.f, 100.f},
                           kAccent);
   highlight.GetComponent<UIImage>()->raycastTarget = false;
   Ref<Object> frame = &highlight;
   for (const MapEntry& map : MapTable::All()) {
     const int i = map.mapIndex;
-    const vec2 at{40.f + 210.f * static_cast<float>(i % 3), -600.f - 110.f * static_cast<float>(i / 3)};
+    const vec2 at{40.f + 210.f * static_cast<float>(i % 3), -560.f - 100.f * static_cast<float>(i / 3)};
     Object& button = MakeButton(scene, sounds, "Map" + std::to_string(i), &form, "", 18,
-                                kTopLeft, at, {196.f, 96.f}, kWhite);
+                                kTopLeft, at, {196.f, 92.f}, kWhite);
     button.GetComponent<UIImage>()->texture = *pictures[i];
     Object& caption = Box(scene, "Caption", &button, kBottom, {0.f, 0.f}, {196.f, 30.f},
                           {0.f, 0.f, 0.f, 0.6f});
@@ -124,7 +124,7 @@ RoomsManager& BuildRoomBrowser(Scene& scene, const RoomBrowserLinks& links) {
       highlight.GetComponent<RectTransform>()->anchoredPosition = highlightAt;
   }
   Object& create = MakeButton(scene, sounds, "createRoom", &form, "CREATE ROOM", 40, kBottom,
-                              {0.f, 30.f}, {620.f, 96.f}, kAccent);
+                              {0.f, 24.f}, {620.f, 90.f}, kAccent);
   TextOf(create.GetTransform().Find("Text")->GetObject()).color = {0.05f, 0.05f, 0.05f, 1.f};
   rooms.createRoom = &ButtonOf(create);
 
