@@ -47,7 +47,8 @@ void BuildTag(Object& root, float roofY, PlayerVehicleSync& sync) {
   tag.vLineRect = &Rect(line);
   tag.verticalLine = line.GetComponent<UIImage>();
 
-  Object& plate = UIFactory::CreateImage(s, "NameBackground", &canvasObject, tag.nameBackgroundColor);
+  Object& plate =
+      UIFactory::CreateImage(s, "NameBackground", &canvasObject, tag.nameBackgroundColor);
   Rect(plate).anchorMin = Rect(plate).anchorMax = {0.5f, 0.f};
   Rect(plate).pivot = {0.5f, 0.f};
   Rect(plate).sizeDelta = kPlate;

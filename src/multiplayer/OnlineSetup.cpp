@@ -16,12 +16,12 @@ void AddOnlineCarSpawner(Engine& engine, NetworkService& net) {
   // The room browser held the incoming messages while the map loaded; once our car exists
   // the other players' cars and states may come in. Resumed even when the car could not
   // be made, so the room does not stay silent.
-  engine.Add<NetworkCarSpawner>([&net](Scene&, const std::string& path, glm::vec3 position,
-                                       glm::quat rotation) {
-    Object* car = net.InstantiateObject(path, position, rotation, 0);
-    net.SetMessageQueueRunning(true);
-    return car;
-  });
+  engine.Add<NetworkCarSpawner>(
+      [&net](Scene&, const std::string& path, glm::vec3 position, glm::quat rotation) {
+        Object* car = net.InstantiateObject(path, position, rotation, 0);
+        net.SetMessageQueueRunning(true);
+        return car;
+      });
 }
 
 bool SetUpOnline(Engine& engine, std::string_view serverAddress) {

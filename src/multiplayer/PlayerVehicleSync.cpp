@@ -45,8 +45,7 @@ constexpr std::array<IntKey, 5> kLooksIntsAfterOffsets = {{
     {"ce_cb2c", &Looks::carBody2Color},
     {"ce_em", &Looks::Emotes},
 }};
-constexpr std::array<const char*, 4> kDiskColour = {"vwm_dc_r", "vwm_dc_g", "vwm_dc_b",
-                                                    "vwm_dc_a"};
+constexpr std::array<const char*, 4> kDiskColour = {"vwm_dc_r", "vwm_dc_g", "vwm_dc_b", "vwm_dc_a"};
 
 }  // namespace
 
@@ -131,8 +130,8 @@ std::optional<Looks> PlayerVehicleSync::GetCarEditsProperties(const net::Propert
 net::PropertyTable PlayerVehicleSync::GetSerializedCar(const Object& car) {
   const VehicleWheelManager* wheels = car.GetComponent<VehicleWheelManager>();
   const CarEdits* edits = car.GetComponent<CarEdits>();
-  net::PropertyTable table = GetSerializedVehicleWheelsSettings(wheels ? wheels->defaultSettings
-                                                                       : Wheels{});
+  net::PropertyTable table =
+      GetSerializedVehicleWheelsSettings(wheels ? wheels->defaultSettings : Wheels{});
   table.Merge(GetSerializedCarEditsProperties(edits ? edits->properties : Looks{}));
   return table;
 }

@@ -30,18 +30,19 @@ void RoomsManager::Reflect(TypeBuilder<RoomsManager>& t) {
       .Method("CreateRoom", &RoomsManager::CreateRoom)
       .Field("mapIndex", &RoomsManager::mapIndex)
       .Field("isJoiningRoom", &RoomsManager::isJoiningRoom)
-      .Getter("rows", [](const RoomsManager* m) -> json {
-        if (m == nullptr) return nullptr;
-        json rows = json::array();
-        if (m->cachedRoomList)
-          for (const RoomsListData& r : *m->cachedRoomList)
-            rows.push_back({{"roomName", r.roomName},
-                            {"playerCount", r.playerCount},
-                            {"maxPlayers", r.maxPlayers},
-                            {"mapIndex", r.mapIndex},
-                            {"mapName", r.mapName}});
-        return rows;
-      })
+      .Getter("rows",
+              [](const RoomsManager* m) -> json {
+                if (m == nullptr) return nullptr;
+                json rows = json::array();
+                if (m->cachedRoomList)
+                  for (const RoomsListData& r : *m->cachedRoomList)
+                    rows.push_back({{"roomName", r.roomName},
+                                    {"playerCount", r.playerCount},
+                                    {"maxPlayers", r.maxPlayers},
+                                    {"mapIndex", r.mapIndex},
+                                    {"mapName", r.mapName}});
+                return rows;
+              })
       .Getter("selectedRoom", [](const RoomsManager* m) -> json {
         if (m == nullptr || !m->selectedRoomData) return nullptr;
         return m->selectedRoomData->roomName;

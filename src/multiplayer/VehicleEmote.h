@@ -14,10 +14,10 @@ class VehicleEmote : public Component {
  public:
   static constexpr float kShowSeconds = 3.f;
 
-  bool IsEmote = false;       // the request flag
+  bool IsEmote = false;         // the request flag
   std::int32_t EmoteIndex = 0;  // the last emote shown
-  Ref<Object> Emote;          // over the car, with an image; hidden at start
-  Ref<Object> EmoteImg;       // not used
+  Ref<Object> Emote;            // over the car, with an image; hidden at start
+  Ref<Object> EmoteImg;         // not used
 
   // Shows emote `index` when a request is set; hides the picture 3 s later.
   void EmoteChanging(int index);

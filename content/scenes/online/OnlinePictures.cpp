@@ -32,12 +32,48 @@ struct MapLook {
 
 MapLook LookOf(int mapIndex) {
   switch (mapIndex) {
-    case 1: return {{0.02f, 0.03f, 0.1f}, {0.15f, 0.1f, 0.3f}, {0.1f, 0.1f, 0.12f}, {0.9f, 0.8f, 0.3f}, 0, true};
-    case 2: return {{0.3f, 0.55f, 0.9f}, {0.75f, 0.85f, 0.95f}, {0.2f, 0.45f, 0.2f}, {0.3f, 0.5f, 0.3f}, 1, false};
-    case 3: return {{0.45f, 0.6f, 0.9f}, {0.9f, 0.8f, 0.6f}, {0.3f, 0.3f, 0.32f}, {0.95f, 0.35f, 0.2f}, 2, false};
-    case 4: return {{0.4f, 0.65f, 0.95f}, {0.95f, 0.85f, 0.65f}, {0.8f, 0.65f, 0.4f}, {0.7f, 0.55f, 0.35f}, 3, false};
-    case 5: return {{0.03f, 0.04f, 0.12f}, {0.2f, 0.15f, 0.25f}, {0.3f, 0.22f, 0.15f}, {0.95f, 0.7f, 0.3f}, 3, true};
-    default: return {{0.35f, 0.6f, 0.95f}, {0.8f, 0.9f, 1.f}, {0.35f, 0.35f, 0.38f}, {0.55f, 0.6f, 0.7f}, 0, false};
+    case 1:
+      return {{0.02f, 0.03f, 0.1f},
+              {0.15f, 0.1f, 0.3f},
+              {0.1f, 0.1f, 0.12f},
+              {0.9f, 0.8f, 0.3f},
+              0,
+              true};
+    case 2:
+      return {{0.3f, 0.55f, 0.9f},
+              {0.75f, 0.85f, 0.95f},
+              {0.2f, 0.45f, 0.2f},
+              {0.3f, 0.5f, 0.3f},
+              1,
+              false};
+    case 3:
+      return {{0.45f, 0.6f, 0.9f},
+              {0.9f, 0.8f, 0.6f},
+              {0.3f, 0.3f, 0.32f},
+              {0.95f, 0.35f, 0.2f},
+              2,
+              false};
+    case 4:
+      return {{0.4f, 0.65f, 0.95f},
+              {0.95f, 0.85f, 0.65f},
+              {0.8f, 0.65f, 0.4f},
+              {0.7f, 0.55f, 0.35f},
+              3,
+              false};
+    case 5:
+      return {{0.03f, 0.04f, 0.12f},
+              {0.2f, 0.15f, 0.25f},
+              {0.3f, 0.22f, 0.15f},
+              {0.95f, 0.7f, 0.3f},
+              3,
+              true};
+    default:
+      return {{0.35f, 0.6f, 0.95f},
+              {0.8f, 0.9f, 1.f},
+              {0.35f, 0.35f, 0.38f},
+              {0.55f, 0.6f, 0.7f},
+              0,
+              false};
   }
 }
 
@@ -51,15 +87,24 @@ Image MapPicture(int mapIndex) {
       const float fx = static_cast<float>(x) / w;
       float skyline = 0.7f;
       switch (look.kind) {
-        case 0: skyline = 0.72f - 0.35f * std::fabs(std::sin(std::floor(fx * 14.f) * 2.3f)); break;
-        case 1: skyline = 0.55f + 0.15f * std::sin(fx * 9.f) + 0.05f * std::sin(fx * 31.f); break;
-        case 2: skyline = 0.68f - (std::fmod(fx * 5.f, 1.f) < 0.15f ? 0.25f : 0.f); break;
-        case 3: skyline = 0.66f - (std::fmod(fx * 7.f, 1.f) < 0.55f ? 0.12f : 0.f); break;
+        case 0:
+          skyline = 0.72f - 0.35f * std::fabs(std::sin(std::floor(fx * 14.f) * 2.3f));
+          break;
+        case 1:
+          skyline = 0.55f + 0.15f * std::sin(fx * 9.f) + 0.05f * std::sin(fx * 31.f);
+          break;
+        case 2:
+          skyline = 0.68f - (std::fmod(fx * 5.f, 1.f) < 0.15f ? 0.25f : 0.f);
+          break;
+        case 3:
+          skyline = 0.66f - (std::fmod(fx * 7.f, 1.f) < 0.55f ? 0.12f : 0.f);
+          break;
       }
       u8vec4 c;
       if (fy > 0.78f) {
         c = Mix(look.ground, look.ground * 0.6f, (fy - 0.78f) * 4.f);
-        if (std::fabs(fy - 0.9f) < 0.01f && std::fmod(fx * 8.f, 1.f) < 0.5f) c = {240, 240, 230, 255};
+        if (std::fabs(fy - 0.9f) < 0.01f && std::fmod(fx * 8.f, 1.f) < 0.5f)
+          c = {240, 240, 230, 255};
       } else if (fy > skyline) {
         c = Mix(look.shapes * (look.night ? 0.25f : 0.8f), look.shapes * 0.5f, fy);
         if (look.night && (x / 5 + y / 7) % 5 == 0 && (x % 5) < 2) c = {250, 220, 120, 255};
@@ -84,16 +129,25 @@ Image EmotePicture(int n) {
       const float r = std::sqrt(u * u + v * v);
       if (r > 0.95f) continue;
       u8vec4 c = r > 0.88f ? u8vec4{60, 40, 10, 255} : Mix(face, face * 0.8f, r);
-      const auto eye = [&](float ex) { return (u - ex) * (u - ex) + (v - 0.25f) * (v - 0.25f) < 0.012f; };
+      const auto eye = [&](float ex) {
+        return (u - ex) * (u - ex) + (v - 0.25f) * (v - 0.25f) < 0.012f;
+      };
       bool mark = false;
-      if (n == 3) mark = eye(-0.3f) || (std::fabs(v - 0.25f) < 0.04f && std::fabs(u - 0.3f) < 0.14f);
-      else if (n == 6) mark = std::fabs(v - 0.25f) < 0.1f && std::fabs(u) < 0.6f;
-      else mark = eye(-0.3f) || eye(0.3f);
+      if (n == 3)
+        mark = eye(-0.3f) || (std::fabs(v - 0.25f) < 0.04f && std::fabs(u - 0.3f) < 0.14f);
+      else if (n == 6)
+        mark = std::fabs(v - 0.25f) < 0.1f && std::fabs(u) < 0.6f;
+      else
+        mark = eye(-0.3f) || eye(0.3f);
       const float mouth = std::sqrt(u * u + (v + 0.05f) * (v + 0.05f));
-      if (n == 4) mark = mark || (u * u + (v + 0.35f) * (v + 0.35f) < 0.03f);
-      else if (n == 5) mark = mark || (std::fabs(v + 0.4f + 0.2f * u * u) < 0.04f && std::fabs(u) < 0.4f);
-      else if (n == 2) mark = mark || (v < -0.15f && mouth < 0.55f && mouth > 0.2f);
-      else mark = mark || (v < -0.15f && std::fabs(mouth - 0.5f) < 0.05f);
+      if (n == 4)
+        mark = mark || (u * u + (v + 0.35f) * (v + 0.35f) < 0.03f);
+      else if (n == 5)
+        mark = mark || (std::fabs(v + 0.4f + 0.2f * u * u) < 0.04f && std::fabs(u) < 0.4f);
+      else if (n == 2)
+        mark = mark || (v < -0.15f && mouth < 0.55f && mouth > 0.2f);
+      else
+        mark = mark || (v < -0.15f && std::fabs(mouth - 0.5f) < 0.05f);
       if (mark) c = {60, 30, 10, 255};
       image.Set(x, y, c);
     }

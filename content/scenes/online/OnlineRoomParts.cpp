@@ -26,9 +26,9 @@ void BuildOnlineRoomParts(Scene& scene) {
   Object& bar = Box(scene, "EmoteBar", &canvas, kLeft, {20.f, -60.f}, {130.f, 760.f}, kPanel);
   Emotes& emotes = bar.AddComponent<Emotes>();
   for (int n = 1; n <= OnlinePictures::kEmoteCount; ++n) {
-    Object& button = MakeButton(scene, sounds, "Emote" + std::to_string(n), &bar, "", 18, kTop,
-                                {0.f, -12.f - 124.f * static_cast<float>(n - 1)}, {108.f, 108.f},
-                                kWhite);
+    Object& button =
+        MakeButton(scene, sounds, "Emote" + std::to_string(n), &bar, "", 18, kTop,
+                   {0.f, -12.f - 124.f * static_cast<float>(n - 1)}, {108.f, 108.f}, kWhite);
     button.GetComponent<UIImage>()->texture = {"Emotes/" + std::to_string(n), nullptr};
     ButtonOf(button).onClick.AddPersistent(&emotes, "OnEmote", n);
   }

@@ -16,8 +16,8 @@
 #include "platform/ui/Canvas.h"
 #include "platform/ui/Dropdown.h"
 #include "platform/ui/InputField.h"
-#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/RecyclingListView.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UIImage.h"
 
@@ -39,14 +39,13 @@ std::shared_ptr<Template> RowTemplate(Sounds sounds) {
     button.onClick.AddPersistent(&item, "ItemClicked");
     Object& picture = Box(s, "sceneImage", &root, kLeft, {8.f, 0.f}, {112.f, 60.f}, kWhite);
     item.sceneImage = picture.GetComponent<UIImage>();
-    item.roomName = &TextOf(Label(s, "roomName", &root, "", 32, kLeft, {140.f, 12.f},
-                                  {520.f, 44.f}, TextAnchor::MiddleLeft, kWhite));
+    item.roomName = &TextOf(Label(s, "roomName", &root, "", 32, kLeft, {140.f, 12.f}, {520.f, 44.f},
+                                  TextAnchor::MiddleLeft, kWhite));
     item.sceneName = &TextOf(Label(s, "sceneName", &root, "", 22, kLeft, {140.f, -20.f},
                                    {520.f, 30.f}, TextAnchor::MiddleLeft, kLabel));
     item.playersCount = &TextOf(Label(s, "playersCount", &root, "", 34, kRight, {-24.f, 0.f},
                                       {160.f, 50.f}, TextAnchor::MiddleRight, kAccent));
-    for (Object* o : {&picture})
-      o->GetComponent<UIImage>()->raycastTarget = false;
+    for (Object* o : {&picture}) o->GetComponent<UIImage>()->raycastTarget = false;
   });
 }
 
@@ -95,23 +94,23 @@ RoomsManager& BuildRoomBrowser(Scene& scene, const RoomBrowserLinks& links) {
   region.GetComponent<UIImage>()->color = kField;
   rooms.regionsDropdown = region.GetComponent<Dropdown>();
   Field(scene, "NameIF", &form, "DRIVER NAME", "3 to 14 letters", -235.f, rooms.NameIF);
-  Field(scene, "roomNameInput", &form, "ROOM NAME", "5 to 20 letters", -375.f,
-        rooms.roomNameInput);
+  Field(scene, "roomNameInput", &form, "ROOM NAME", "5 to 20 letters", -375.f, rooms.roomNameInput);
 
   Label(scene, "MapTitle", &form, "MAP", 28, kTopLeft, {40.f, -515.f}, {600.f, 40.f},
         TextAnchor::MiddleLeft, kLabel);
-  Object& highlight = Box(scene, "MapSelected", &form, kTopLeft, {0.f, 0.f}, {204.f, 100.f},
-                          kAccent);
+  Object& highlight =
+      Box(scene, "MapSelected", &form, kTopLeft, {0.f, 0.f}, {204.f, 100.f}, kAccent);
   highlight.GetComponent<UIImage>()->raycastTarget = false;
   Ref<Object> frame = &highlight;
   for (const MapEntry& map : MapTable::All()) {
     const int i = map.mapIndex;
-    const vec2 at{40.f + 210.f * static_cast<float>(i % 3), -560.f - 100.f * static_cast<float>(i / 3)};
-    Object& button = MakeButton(scene, sounds, "Map" + std::to_string(i), &form, "", 18,
-                                kTopLeft, at, {196.f, 92.f}, kWhite);
+    const vec2 at{40.f + 210.f * static_cast<float>(i % 3),
+                  -560.f - 100.f * static_cast<float>(i / 3)};
+    Object& button = MakeButton(scene, sounds, "Map" + std::to_string(i), &form, "", 18, kTopLeft,
+                                at, {196.f, 92.f}, kWhite);
     button.GetComponent<UIImage>()->texture = *pictures[i];
-    Object& caption = Box(scene, "Caption", &button, kBottom, {0.f, 0.f}, {196.f, 30.f},
-                          {0.f, 0.f, 0.f, 0.6f});
+    Object& caption =
+        Box(scene, "Caption", &button, kBottom, {0.f, 0.f}, {196.f, 30.f}, {0.f, 0.f, 0.f, 0.6f});
     caption.GetComponent<UIImage>()->raycastTarget = false;
     Label(scene, "Name", &caption, std::string(map.displayName), 20, kCentre, {0.f, 0.f},
           {190.f, 28.f}, TextAnchor::MiddleCenter, kWhite);
