@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/net/Codec.h"
+#include "platform/net/NameRules.h"
 #include "platform/net/Regions.h"
 
 namespace gh::server {
@@ -266,8 +267,9 @@ void Server::Handle(ClientSession& s, net::CreateRoom& m) {
 
 void Server::CreateAndEnter(ClientSession& s, std::string name, net::RoomOptions options,
                             Operation op) {
-  if (name.empty()) {
-    Refuse(s, op, ErrorCode::InvalidName, "a room needs a name");
+  // The browser lists only rooms it could make itself, so no client may make others.
+  if (!net::NameRules::RoomNameFits(name)) {
+    Refuse(s, op, ErrorCode::InvalidName, "a room's name has 5 to 20 characters");
     return;
   }
   if (options.maxPlayers == 0) options.maxPlayers = options_.maxPlayersPerRoom;

@@ -1,7 +1,11 @@
 #include "multiplayer/RoomPlayersManager.h"
 
+#include "customisation/CarEdits.h"
+#include "customisation/VehicleWheelManager.h"
+#include "multiplayer/PlayerInfoTag.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkView.h"
+#include "platform/ui/Text.h"
 
 namespace gh {
 
@@ -16,6 +20,30 @@ void RoomPlayersManager::Reflect(TypeBuilder<RoomPlayersManager>& t) {
       for (const Ref<NetworkView>& v : m->players)
         if (v) views.push_back(v->ViewID());
     return views;
+  });
+  // Each car present: whose it is, its tag and the looks it wears now.
+  t.Getter("cars", [](const RoomPlayersManager* m) -> nlohmann::json {
+    nlohmann::json cars = nlohmann::json::array();
+    if (m == nullptr) return cars;
+    for (const Ref<NetworkView>& ref : m->players) {
+      const NetworkView* v = ref.Get();
+      if (v == nullptr) continue;
+      const Object& car = v->GetObject();
+      const Player* owner = v->Owner();
+      nlohmann::json entry = {{"viewId", v->ViewID()},
+                              {"car", car.Name()},
+                              {"isMine", v->IsMine()},
+                              {"owner", owner ? nlohmann::json(owner->nickname) : nullptr}};
+      const PlayerInfoTag* tag = car.GetComponentInChildren<PlayerInfoTag>(true);
+      entry["tagShown"] = tag != nullptr && tag->IsActiveAndEnabled();
+      entry["tagName"] = tag && tag->playerNameText ? tag->playerNameText->text : "";
+      if (const CarEdits* edits = car.GetComponent<CarEdits>())
+        entry["appearance"] = edits->properties.ToJson();
+      if (const VehicleWheelManager* wheels = car.GetComponent<VehicleWheelManager>())
+        entry["wheels"] = wheels->defaultSettings.ToJson();
+      cars.push_back(std::move(entry));
+    }
+    return cars;
   });
 }
 

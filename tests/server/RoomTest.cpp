@@ -62,10 +62,16 @@ TEST_F(RoomTest, FailedRequestsReportTheirCodeAndLeaveTheClientReady) {
        [](NetworkService& s) {
          RoomOptions o = GameRoomOptions();
          o.maxPlayers = 11;
-         return s.CreateRoom("Big", o);
+         return s.CreateRoom("Big Room", o);
        },
        "create",
        ErrorCode::InvalidOperation},
+      {"room name too short", {},
+       [](NetworkService& s) { return s.CreateRoom("Four", GameRoomOptions()); }, "create",
+       ErrorCode::InvalidName},
+      {"room name too long", {},
+       [](NetworkService& s) { return s.CreateRoom("Twenty-one characters", GameRoomOptions()); },
+       "create", ErrorCode::InvalidName},
       {"nothing to join at random",
        {},
        [](NetworkService& s) { return s.JoinRandomRoom(); },
