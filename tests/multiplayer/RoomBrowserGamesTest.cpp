@@ -62,9 +62,10 @@ json CarOf(const json& cars, bool mine) {
 TEST(RoomBrowserGames, TwoPlayersMeetAndSeeEachOthersPaintAndNames) {
   DrivenGame host({"--data-dir", DrivenGame::FreshDir("browser-host"), "--seed", "1"});
   ASSERT_TRUE(host.Running());
-  const int port = host.Send({{"cmd", "net"}, {"action", "state"}})["embeddedServerPort"].get<int>();
-  DrivenGame guest({"--data-dir", DrivenGame::FreshDir("browser-guest"), "--seed", "7",
-                    "--server", "127.0.0.1:" + std::to_string(port)});
+  const int port =
+      host.Send({{"cmd", "net"}, {"action", "state"}})["embeddedServerPort"].get<int>();
+  DrivenGame guest({"--data-dir", DrivenGame::FreshDir("browser-guest"), "--seed", "7", "--server",
+                    "127.0.0.1:" + std::to_string(port)});
   ASSERT_TRUE(guest.Running());
   MakeProfile(host, "Alice");
   MakeProfile(guest, "Bob");
@@ -117,13 +118,17 @@ TEST(RoomBrowserGames, TwoPlayersMeetAndSeeEachOthersPaintAndNames) {
   Ok(guest, {{"cmd", "click"}, {"path", "RoomRow"}});
   // Both cars on both sides, each remote one in its owner's looks within a second or so.
   json hostCars, guestCars;
-  ASSERT_TRUE(PumpBoth(host, guest, [&] {
-    hostCars = Get(host, "RoomPlayersManager", "cars");
-    guestCars = Get(guest, "RoomPlayersManager", "cars");
-    if (hostCars.size() != 2 || guestCars.size() != 2) return false;
-    return CarOf(hostCars, false)["appearance"] == CarOf(guestCars, true)["appearance"] &&
-           CarOf(guestCars, false)["appearance"] == CarOf(hostCars, true)["appearance"];
-  })) << hostCars.dump() << "\n" << guestCars.dump() << guest.Log();
+  ASSERT_TRUE(PumpBoth(
+      host, guest,
+      [&] {
+        hostCars = Get(host, "RoomPlayersManager", "cars");
+        guestCars = Get(guest, "RoomPlayersManager", "cars");
+        if (hostCars.size() != 2 || guestCars.size() != 2) return false;
+        return CarOf(hostCars, false)["appearance"] == CarOf(guestCars, true)["appearance"] &&
+               CarOf(guestCars, false)["appearance"] == CarOf(hostCars, true)["appearance"];
+      }))
+      << hostCars.dump() << "\n"
+      << guestCars.dump() << guest.Log();
   EXPECT_EQ(guest.Send({{"cmd", "scene"}})["name"], "de_dust_day");
 
   const json bobOnHost = CarOf(hostCars, false), aliceOnGuest = CarOf(guestCars, false);
