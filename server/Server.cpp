@@ -255,9 +255,16 @@ void Server::Handle(ClientSession& s, const net::LeaveLobby&) {
 // ---------------------------------------------------------------- rooms
 
 bool Server::ReadyForRoom(ClientSession& s, Operation op) {
-  if (s.room == nullptr) return true;
-  Refuse(s, op, ErrorCode::NotAllowedNow, "already in room '" + s.room->Name() + "'");
-  return false;
+  if (s.room != nullptr) {
+    Refuse(s, op, ErrorCode::NotAllowedNow, "already in room '" + s.room->Name() + "'");
+    return false;
+  }
+  // In a room everyone sees the name over the car: only names the browser allows.
+  if (!net::NameRules::NicknameFits(s.nickname)) {
+    Refuse(s, op, ErrorCode::InvalidName, "a player's name has 3 to 14 characters");
+    return false;
+  }
+  return true;
 }
 
 void Server::Handle(ClientSession& s, net::CreateRoom& m) {
@@ -365,6 +372,11 @@ void Server::LeaveRoomOf(ClientSession& s, bool tell) {
 // ---------------------------------------------------------------- players and properties
 
 void Server::Handle(ClientSession& s, net::SetNickname& m) {
+  if (s.room != nullptr && !net::NameRules::NicknameFits(m.nickname)) {
+    Refuse(s, Operation::SetNickname, ErrorCode::InvalidName,
+           "a player's name has 3 to 14 characters");
+    return;
+  }
   s.nickname = std::move(m.nickname);
   if (s.room != nullptr) s.room->BroadcastNickname(s, outbox_);
 }

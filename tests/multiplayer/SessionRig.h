@@ -34,6 +34,7 @@ class SessionTest : public ::testing::Test {
     settings.serverPort = server_.Port();
     settings.peerTimeoutMs = 2000;
     net_ = &engine_.Set(std::make_unique<NetworkService>(engine_, settings));
+    net_->SetNickName("Tester");
     engine_.AddScene(
         "Lobby", [](Scene& s) { s.CreateObject("Network").AddComponent<NetworkSessionManager>(); });
     engine_.LoadScene(0);

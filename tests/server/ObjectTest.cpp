@@ -24,8 +24,8 @@ class ObjectTest : public LoopbackTest {
 };
 
 TEST_F(ObjectTest, CreationReachesEveryClientAndLateJoinersWaitInTheirPausedQueue) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
   Connect(a);
   Connect(b);
   Create(a, "Garage Night");
@@ -62,9 +62,9 @@ TEST_F(ObjectTest, CreationReachesEveryClientAndLateJoinersWaitInTheirPausedQueu
 }
 
 TEST_F(ObjectTest, LeavingRemovesTheOwnersObjectsEverywhere) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
-  TestClient& c = AddClient("C");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
+  TestClient& c = AddClient("Cat");
   for (TestClient* x : {&a, &b, &c}) Connect(*x);
   Create(a, "Leavers");
   Join(b, "Leavers");
@@ -92,8 +92,8 @@ TEST_F(ObjectTest, LeavingRemovesTheOwnersObjectsEverywhere) {
 }
 
 TEST_F(ObjectTest, AVanishedClientTimesOutAndItsObjectsGo) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
   Connect(a);
   Connect(b);
   Create(a, "Ghost Town");
@@ -105,15 +105,15 @@ TEST_F(ObjectTest, AVanishedClientTimesOutAndItsObjectsGo) {
   ASSERT_TRUE(PumpUntil([&] { return b.rec.left.size() == 1; }));
   ASSERT_EQ(b.rec.destroyed.size(), 1u);
   EXPECT_EQ(b.rec.destroyed.front().viewId, 1001);
-  EXPECT_EQ(b.rec.left.front().nickname, "A");
+  EXPECT_EQ(b.rec.left.front().nickname, "Ann");
   EXPECT_EQ(b.service.PlayerList().size(), 1u);
   EXPECT_EQ(server_.Stats().clients, 1u);
 }
 
 TEST_F(ObjectTest, StatesGoToTheOthersOnlyAndInOrder) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
-  TestClient& c = AddClient("C");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
+  TestClient& c = AddClient("Cat");
   for (TestClient* x : {&a, &b, &c}) Connect(*x);
   Create(a, "Relay");
   Join(b, "Relay");
@@ -141,8 +141,8 @@ TEST_F(ObjectTest, StatesGoToTheOthersOnlyAndInOrder) {
 }
 
 TEST_F(ObjectTest, TheServerRefusesClaimsOverAnotherClientsObjects) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
   Connect(a);
   Connect(b);
   Create(a, "Claims");
@@ -196,7 +196,7 @@ TEST_F(ObjectTest, ObjectsPerPlayerAreCapped) {
   server::ServerOptions options;
   options.maxObjectsPerPlayer = 2;
   StartServer(options);
-  TestClient& a = AddClient("A");
+  TestClient& a = AddClient("Ann");
   Connect(a);
   Create(a, "Crowded");
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(a.service.Instantiate(Car()).has_value());
