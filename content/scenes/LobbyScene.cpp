@@ -1,7 +1,9 @@
 // The "Lobby" scene: its screens (garage, settings, career, studio and upgrade shells, the
 // title bar, the first-start and rating panels) over the 3D set of LobbySet.cpp.
 #include "content/scenes/LobbyScene.h"
+#include "content/scenes/LobbyRewards.h"
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/UpgradeShop.h"
 
 #include "content/scenes/drive/CareerPanelBuilder.h"
 #include "content/scenes/online/RoomBrowserBuilder.h"
@@ -412,6 +414,7 @@ void BuildInterface(Lobby& l) {
   BuildScreenShell(l, *l.careerScreen, "CHOOSE A LOCATION");
   BuildScreenShell(l, *l.studioScreen, "PAINT STUDIO");
   BuildScreenShell(l, *l.upgradeScreen, "UPGRADES");
+  l.lobby->Upgrade_Script = &BuildUpgradeShop(l, *l.upgradeScreen);
   BuildHud(l, canvas);
   // The career panel needs the coin display, which the HUD has just made.
   CareerPanel& career = BuildCareerPanel(
@@ -425,6 +428,7 @@ void BuildInterface(Lobby& l) {
   if (Button* open = career.MultiplayerBtn.Get()) open->onClick.AddPersistent(&online, "Open");
   BuildRatePanel(l, canvas);
   BuildStarterPanel(l, canvas);
+  lobby_scene::BuildLobbyRewards(l, canvas);
 }
 
 }  // namespace

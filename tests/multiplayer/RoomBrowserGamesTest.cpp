@@ -6,7 +6,8 @@
 #include <chrono>
 #include <thread>
 
-#include "DrivenGame.h"
+#include "support/DrivenGame.h"
+#include "support/DriverProcess.h"
 
 namespace gh::test {
 namespace {
@@ -60,11 +61,11 @@ json CarOf(const json& cars, bool mine) {
 }
 
 TEST(RoomBrowserGames, TwoPlayersMeetAndSeeEachOthersPaintAndNames) {
-  DrivenGame host({"--data-dir", DrivenGame::FreshDir("browser-host"), "--seed", "1"});
+  DrivenGame host({"--data-dir", FreshDataDir("browser-host"), "--seed", "1"});
   ASSERT_TRUE(host.Running());
   const int port =
       host.Send({{"cmd", "net"}, {"action", "state"}})["embeddedServerPort"].get<int>();
-  DrivenGame guest({"--data-dir", DrivenGame::FreshDir("browser-guest"), "--seed", "7", "--server",
+  DrivenGame guest({"--data-dir", FreshDataDir("browser-guest"), "--seed", "7", "--server",
                     "127.0.0.1:" + std::to_string(port)});
   ASSERT_TRUE(guest.Running());
   MakeProfile(host, "Alice");

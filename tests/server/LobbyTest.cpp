@@ -108,10 +108,7 @@ TEST_F(LobbyTest, ListedRoomPropertyChangesReachTheLobby) {
 TEST_F(LobbyTest, JoinLobbyFromARoomLeavesTheRoomFirst) {
   TestClient& a = AddClient("Ann");
   TestClient& b = AddClient("Ben");
-  Connect(a);
-  Connect(b);
-  Create(a, "Shared");
-  Join(b, "Shared");
+  MeetIn("Shared", {&a, &b});
   JoinLobby(b);
   EXPECT_EQ(b.rec.leftRoom, 1);
   EXPECT_TRUE(b.service.InLobby());
