@@ -447,6 +447,11 @@ void Server::Handle(ClientSession& s, net::SendState& m) {
   }
 }
 
+void Server::Handle(ClientSession& s, const net::SetInterestGroups& m) {
+  for (const std::uint8_t g : m.remove) s.interest.reset(g);
+  for (const std::uint8_t g : m.add) s.interest.set(g);
+}
+
 // ---------------------------------------------------------------- refusals
 
 void Server::Refuse(ClientSession& s, Operation op, ErrorCode code, std::string_view why) {

@@ -81,6 +81,7 @@ class Server {
   void Handle(ClientSession& s, const net::Destroy& m);
   void Handle(ClientSession& s, const net::RaiseEvent& m);
   void Handle(ClientSession& s, net::SendState& m);
+  void Handle(ClientSession& s, const net::SetInterestGroups& m);
 
   // --- shared steps ---
   void Refuse(ClientSession& s, net::Operation op, net::ErrorCode code, std::string_view why);

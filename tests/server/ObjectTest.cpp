@@ -128,6 +128,44 @@ TEST_F(ObjectTest, StatesGoToTheOthersOnlyAndInOrder) {
   EXPECT_FALSE(b.service.SendState(car->viewId, std::vector<std::uint8_t>{1}));
 }
 
+TEST_F(ObjectTest, StatesOfAnInterestGroupReachOnlyTheClientsThatHearIt) {
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
+  TestClient& c = AddClient("Cat");
+  MeetIn("Groups", {&a, &b, &c});
+  InstantiateRequest grouped = Car();
+  grouped.group = 3;
+  const auto far = a.service.Instantiate(grouped);
+  const auto near = a.service.Instantiate(Car());
+  ASSERT_TRUE(far.has_value() && near.has_value());
+  ASSERT_TRUE(b.service.SetInterestGroups({}, {3, 4}));
+  ASSERT_TRUE(c.service.SetInterestGroups({}, {4}));
+  ASSERT_TRUE(
+      PumpUntil([&] { return b.rec.instantiated.size() == 2 && c.rec.instantiated.size() == 2; }));
+
+  const auto heard = [](const TestClient& t, std::int32_t view) {
+    return std::count_if(t.rec.states.begin(), t.rec.states.end(),
+                         [view](const auto& s) { return s.viewId == view; });
+  };
+  ASSERT_TRUE(a.service.SendState(far->viewId, std::vector<std::uint8_t>{1}));
+  ASSERT_TRUE(a.service.SendState(near->viewId, std::vector<std::uint8_t>{2}));
+  ASSERT_TRUE(PumpUntil([&] { return heard(b, far->viewId) == 1 && heard(c, near->viewId) == 1; }));
+  EXPECT_EQ(heard(b, near->viewId), 1);
+  EXPECT_EQ(heard(c, far->viewId), 0);
+  EXPECT_TRUE(a.rec.states.empty());
+
+  // Leaving the group stops its states; group 0 is always heard.
+  ASSERT_TRUE(b.service.SetInterestGroups({3, 0}, {}));
+  PumpUntil([] { return false; }, Ms(100));
+  ASSERT_TRUE(a.service.SendState(far->viewId, std::vector<std::uint8_t>{3}));
+  ASSERT_TRUE(a.service.SendState(near->viewId, std::vector<std::uint8_t>{4}));
+  ASSERT_TRUE(
+      PumpUntil([&] { return heard(b, near->viewId) == 2 && heard(c, near->viewId) == 2; }));
+  PumpUntil([] { return false; }, Ms(100));
+  EXPECT_EQ(heard(b, far->viewId), 1);
+  EXPECT_EQ(heard(c, far->viewId), 0);
+}
+
 TEST_F(ObjectTest, TheServerRefusesClaimsOverAnotherClientsObjects) {
   TestClient& a = AddClient("Ann");
   TestClient& b = AddClient("Ben");
