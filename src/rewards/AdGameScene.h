@@ -5,6 +5,7 @@
 
 #include <vector>
 
+#include "platform/ads/AdOutcomeListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeRegistry.h"
@@ -43,8 +44,7 @@ class AdGameScene : public Component {
   static void Reflect(TypeBuilder<AdGameScene>& t);
 
  private:
-  AdService* ads_ = nullptr;
-  ListenerId completed_ = 0, skipped_ = 0;
+  AdOutcomeListener outcomes_;
   bool offered_ = false;
 };
 

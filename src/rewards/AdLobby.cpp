@@ -34,22 +34,13 @@ void AdLobby::Awake() {
 }
 
 void AdLobby::OnEnable() {
-  AdService* ads = GetEngine().Find<AdService>();
-  if (!ads || ads_) return;
-  ads_ = ads;
-  completed_ = ads->rewardedAdCompleted.AddListener(
-      [this](const AdEventInfo&) { RewardedAdCompletedHandler(); });
-  skipped_ = ads->rewardedAdSkipped.AddListener(
-      [this](const AdEventInfo&) { RewardedAdSkippedHandler(); });
+  if (AdService* ads = GetEngine().Find<AdService>())
+    outcomes_.Start(
+        *ads, [this] { RewardedAdCompletedHandler(); }, [this] { RewardedAdSkippedHandler(); });
 }
 
 void AdLobby::OnDisable() {
-  if (ads_ && GetEngine().Find<AdService>() == ads_) {
-    ads_->rewardedAdCompleted.RemoveListener(completed_);
-    ads_->rewardedAdSkipped.RemoveListener(skipped_);
-  }
-  ads_ = nullptr;
-  completed_ = skipped_ = 0;
+  outcomes_.Stop(GetEngine());
 }
 
 void AdLobby::OnDestroy() {

@@ -3,6 +3,7 @@
 // advertisements started elsewhere (the daily gift) are not paid here.
 #pragma once
 
+#include "platform/ads/AdOutcomeListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeRegistry.h"
@@ -48,8 +49,7 @@ class AdLobby : public Component {
   Routine SkipRoutine();
   void PayPending();
 
-  AdService* ads_ = nullptr;  // the service the handlers are registered with
-  ListenerId completed_ = 0, skipped_ = 0;
+  AdOutcomeListener outcomes_;
   int pendingRewards_ = 0;  // completed, not yet credited (the routine waits first)
 };
 

@@ -122,16 +122,11 @@ void daily_gifts::OnTake() {
   }
   ads->ShowRewardedAd();
   // Once only: a second press must not grant one completion twice.
-  if (listener_ != 0) return;
-  ads_ = ads;
-  listener_ = ads->rewardedAdCompleted.AddListener([this](const AdEventInfo&) { OnAdCompleted(); });
+  outcome_.Start(*ads, [this] { OnAdCompleted(); });
 }
 
 void daily_gifts::Unregister() {
-  if (ads_ && listener_ != 0 && GetEngine().Find<AdService>() == ads_)
-    ads_->rewardedAdCompleted.RemoveListener(listener_);
-  ads_ = nullptr;
-  listener_ = 0;
+  outcome_.Stop(GetEngine());
 }
 
 void daily_gifts::OnAdCompleted() {

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "lobby/LobbyPanels.h"
+#include "platform/ads/AdOutcomeListener.h"
 #include "platform/core/Component.h"
 #include "platform/core/Event.h"
 #include "platform/core/TypeRegistry.h"
@@ -68,7 +69,7 @@ class daily_gifts : public Component, public IDailyGifts {
   bool TodayFirstTime() const override { return todayFirstTime; }
   void ClearTodayFirstTime() override { todayFirstTime = false; }
 
-  bool HandlerRegistered() const { return listener_ != 0; }
+  bool HandlerRegistered() const { return outcome_.Listening(); }
 
   static void Reflect(TypeBuilder<daily_gifts>& t);
 
@@ -77,8 +78,7 @@ class daily_gifts : public Component, public IDailyGifts {
   void OnAdCompleted();
   void Unregister();
 
-  AdService* ads_ = nullptr;  // the service the handler is registered with
-  ListenerId listener_ = 0;
+  AdOutcomeListener outcome_;
 };
 
 }  // namespace gh
