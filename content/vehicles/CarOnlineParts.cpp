@@ -55,7 +55,7 @@ void BuildTag(Object& root, float roofY, PlayerVehicleSync& sync) {
   tag.nameBackgroundRect = &Rect(plate);
   tag.nameBackground = plate.GetComponent<UIImage>();
   Object& name = UIFactory::CreateText(s, "PlayerName", &plate, "", 40);
-  Rect(name).Stretch({10.f, 4.f}, {-10.f, -4.f});
+  Rect(name).Stretch({10.f, 4.f}, {10.f, 4.f});
   Text& text = *name.GetComponent<Text>();
   text.alignment = TextAnchor::MiddleCenter;
   text.color = glm::vec4(1.f);

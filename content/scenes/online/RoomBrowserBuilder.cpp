@@ -51,13 +51,23 @@ std::shared_ptr<Template> RowTemplate(Sounds sounds) {
 
 Object& Field(Scene& s, const char* name, Object* parent, const char* title, const char* hint,
               float y, Ref<InputField>& target) {
-  Label(s, std::string(name) + "Title", parent, title, 28, kTopLeft, {40.f, y}, {600.f, 40.f},
+  Label(s, std::string(name) + "Title", parent, title, 26, kTopLeft, {40.f, y}, {600.f, 34.f},
         TextAnchor::MiddleLeft, kLabel);
   Object& field = Place(UIFactory::CreateInputField(s, name, parent, hint, 36), kTopLeft,
-                        {40.f, y - 45.f}, {620.f, 76.f});
+                        {40.f, y - 35.f}, {620.f, 64.f});
   field.GetComponent<UIImage>()->color = kField;
   target = field.GetComponent<InputField>();
   return field;
+}
+
+// A panel as tall as the screen under the title bar, whatever the screen's shape.
+void TallPanel(Object& panel, vec2 corner, vec2 at, float width) {
+  RectTransform& r = *panel.GetComponent<RectTransform>();
+  r.anchorMin = {corner.x, 0.f};
+  r.anchorMax = {corner.x, 1.f};
+  r.pivot = corner;
+  r.anchoredPosition = at;
+  r.sizeDelta = {width, at.y - 20.f};
 }
 
 }  // namespace
@@ -85,29 +95,30 @@ RoomsManager& BuildRoomBrowser(Scene& scene, const RoomBrowserLinks& links) {
 
   // --- left: who, where, what map
   Object& form = Box(scene, "RoomForm", &menu, kTopLeft, {40.f, -140.f}, {700.f, 900.f}, kPanel);
-  Label(scene, "OnlineTitle", &form, "ONLINE", 48, kTopLeft, {40.f, -20.f}, {600.f, 70.f},
+  TallPanel(form, {0.f, 1.f}, {40.f, -130.f}, 700.f);
+  Label(scene, "OnlineTitle", &form, "ONLINE", 44, kTopLeft, {40.f, -12.f}, {600.f, 60.f},
         TextAnchor::MiddleLeft, kAccent);
-  Label(scene, "RegionTitle", &form, "REGION", 28, kTopLeft, {40.f, -100.f}, {600.f, 40.f},
+  Label(scene, "RegionTitle", &form, "REGION", 26, kTopLeft, {40.f, -80.f}, {600.f, 34.f},
         TextAnchor::MiddleLeft, kLabel);
   Object& region = Place(UIFactory::CreateDropdown(scene, "regionsDropdown", &form, 34), kTopLeft,
-                         {40.f, -140.f}, {620.f, 76.f});
+                         {40.f, -115.f}, {620.f, 64.f});
   region.GetComponent<UIImage>()->color = kField;
   rooms.regionsDropdown = region.GetComponent<Dropdown>();
-  Field(scene, "NameIF", &form, "DRIVER NAME", "3 to 14 letters", -235.f, rooms.NameIF);
-  Field(scene, "roomNameInput", &form, "ROOM NAME", "5 to 20 letters", -375.f, rooms.roomNameInput);
+  Field(scene, "NameIF", &form, "DRIVER NAME", "3 to 14 letters", -190.f, rooms.NameIF);
+  Field(scene, "roomNameInput", &form, "ROOM NAME", "5 to 20 letters", -300.f, rooms.roomNameInput);
 
-  Label(scene, "MapTitle", &form, "MAP", 28, kTopLeft, {40.f, -515.f}, {600.f, 40.f},
+  Label(scene, "MapTitle", &form, "MAP", 26, kTopLeft, {40.f, -410.f}, {600.f, 34.f},
         TextAnchor::MiddleLeft, kLabel);
   Object& highlight =
-      Box(scene, "MapSelected", &form, kTopLeft, {0.f, 0.f}, {204.f, 100.f}, kAccent);
+      Box(scene, "MapSelected", &form, kTopLeft, {0.f, 0.f}, {204.f, 92.f}, kAccent);
   highlight.GetComponent<UIImage>()->raycastTarget = false;
   Ref<Object> frame = &highlight;
   for (const MapEntry& map : MapTable::All()) {
     const int i = map.mapIndex;
     const vec2 at{40.f + 210.f * static_cast<float>(i % 3),
-                  -560.f - 100.f * static_cast<float>(i / 3)};
+                  -445.f - 92.f * static_cast<float>(i / 3)};
     Object& button = MakeButton(scene, sounds, "Map" + std::to_string(i), &form, "", 18, kTopLeft,
-                                at, {196.f, 92.f}, kWhite);
+                                at, {196.f, 84.f}, kWhite);
     button.GetComponent<UIImage>()->texture = *pictures[i];
     Object& caption =
         Box(scene, "Caption", &button, kBottom, {0.f, 0.f}, {196.f, 30.f}, {0.f, 0.f, 0.f, 0.6f});
@@ -123,19 +134,20 @@ RoomsManager& BuildRoomBrowser(Scene& scene, const RoomBrowserLinks& links) {
       highlight.GetComponent<RectTransform>()->anchoredPosition = highlightAt;
   }
   Object& create = MakeButton(scene, sounds, "createRoom", &form, "CREATE ROOM", 40, kBottom,
-                              {0.f, 24.f}, {620.f, 90.f}, kAccent);
+                              {0.f, 20.f}, {620.f, 84.f}, kAccent);
   TextOf(create.GetTransform().Find("Text")->GetObject()).color = {0.05f, 0.05f, 0.05f, 1.f};
   rooms.createRoom = &ButtonOf(create);
 
   // --- right: the region's open rooms
   Object& listPanel =
       Box(scene, "RoomsPanel", &menu, kTopRight, {-40.f, -140.f}, {1100.f, 900.f}, kPanel);
+  TallPanel(listPanel, {1.f, 1.f}, {-40.f, -130.f}, 1100.f);
   Label(scene, "RoomsTitle", &listPanel, "OPEN ROOMS", 40, kTopLeft, {40.f, -20.f}, {700.f, 70.f},
         TextAnchor::MiddleLeft, kAccent);
   Label(scene, "RoomsHint", &listPanel, "Tap a room to join it", 26, kTopRight, {-40.f, -30.f},
         {400.f, 50.f}, TextAnchor::MiddleRight, kLabel);
-  Object& listObject = Place(UIFactory::CreateElement(scene, "roomsList", &listPanel), kTop,
-                             {0.f, -110.f}, {1040.f, 770.f});
+  Object& listObject = UIFactory::CreateElement(scene, "roomsList", &listPanel);
+  listObject.GetComponent<RectTransform>()->Stretch({30.f, 20.f}, {30.f, 100.f});
   RecyclingListView& view = listObject.AddComponent<RecyclingListView>();
   view.spacing = 8.f;
   RoomsList& list = listObject.AddComponent<RoomsList>();
