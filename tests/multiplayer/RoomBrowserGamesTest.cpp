@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <memory>
 #include <thread>
 
 #include "support/DrivenGame.h"
@@ -148,6 +149,51 @@ TEST(RoomBrowserGames, TwoPlayersMeetAndSeeEachOthersPaintAndNames) {
 
   EXPECT_EQ(guest.Quit(), 0);
   EXPECT_EQ(host.Quit(), 0);
+}
+
+TEST(RoomBrowserGames, ALostConnectionTakesThePlayerBackToTheLobbyWithTheProfileKept) {
+  auto host = std::make_unique<DrivenGame>(
+      std::vector<std::string>{"--data-dir", FreshDataDir("lost-host"), "--seed", "1"});
+  const int port =
+      host->Send({{"cmd", "net"}, {"action", "state"}})["embeddedServerPort"].get<int>();
+  DrivenGame guest({"--data-dir", FreshDataDir("lost-guest"), "--seed", "7", "--server",
+                    "127.0.0.1:" + std::to_string(port)});
+  MakeProfile(*host, "Alice");
+  MakeProfile(guest, "Bob");
+  const json money = Get(guest, "LobbyManager", "MainMoney");
+  OpenRoomBrowser(*host);
+  OpenRoomBrowser(guest);
+  Ok(*host, {{"cmd", "type"}, {"path", "roomNameInput"}, {"text", "Short Lived"}});
+  ASSERT_TRUE(PumpBoth(*host, guest, [&] {
+    if (Get(*host, "NetworkSessionManager", "State") == "InLobby")
+      host->Send({{"cmd", "click"}, {"path", "createRoom"}});
+    return Get(guest, "RoomsManager", "rows").size() == 1;
+  }));
+  Ok(guest, {{"cmd", "click"}, {"path", "RoomRow"}});
+  ASSERT_TRUE(PumpBoth(*host, guest, [&] {
+    return guest.Send({{"cmd", "scene"}})["name"] == "Drift Zone" &&
+           Get(guest, "RoomPlayersManager", "cars").size() == 2;
+  }));
+
+  // The host, and with it the server, goes away.
+  EXPECT_EQ(host->Quit(), 0);
+  host.reset();
+  bool back = false;
+  for (int i = 0; i < 600 && !back; ++i) {
+    guest.Send({{"cmd", "frames"}, {"count", 1}});
+    back = guest.Send({{"cmd", "scene"}})["name"] == "Lobby";
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_TRUE(back) << guest.Log();
+  Ok(guest, {{"cmd", "step"}, {"seconds", 0.5}});
+  EXPECT_EQ(Get(guest, "LobbyManager", "MainMoney"), money);
+  EXPECT_FALSE(
+      guest.Send({{"cmd", "exists"}, {"path", "StarterSettingPanel"}})["active"].get<bool>());
+  EXPECT_EQ(
+      guest.Send(
+          {{"cmd", "prefs.get"}, {"store", "plain"}, {"key", "Name"}, {"type", "string"}})["value"],
+      "Bob");
+  EXPECT_EQ(guest.Quit(), 0);
 }
 
 }  // namespace
