@@ -74,29 +74,36 @@ void AddGroupProps(MeshBuilder& b, int group, vec3 at, float yaw) {
 
 // The nine prop groups, each in its zone: a trigger volume over the stretch of track that
 // sees it. The groups start hidden; the car's streamer shows the ones it is in.
+constexpr float kZoneLength = 200.f;  // of track, around its group: short enough to stay on it
+
 void BuildZones(Scene& scene, const RoadDesign& design) {
   auto material = std::make_shared<Material>(ShaderKind::Standard, "Drift Props");
   material->SetFloat("_Glossiness", 0.3f);
   const float length = design.path->Length();
-  Object& zones = scene.CreateObject("DriftZones");
+  const auto frameOf = [&](std::size_t i) {
+    return design.path->At(length * (static_cast<float>(i) + 0.5f) / 9.f);
+  };
+  const auto yawOf = [](const RoadFrame& f) { return std::atan2(f.forward.x, f.forward.z); };
+  // The groups first: the streamer takes the first object of a group's name, and
+  // "Far Hungaries" names a zone too.
   for (std::size_t i = 0; i < Lods_DriftZone::kZones.size(); ++i) {
     const auto& entry = Lods_DriftZone::kZones[i];
-    const float s = length * (static_cast<float>(i) + 0.5f) / 9.f;
-    const RoadFrame f = design.path->At(s);
+    const RoadFrame f = frameOf(i);
     const float side = i % 2 == 0 ? 1.f : -1.f;
-    const float yaw = std::atan2(f.forward.x, f.forward.z);
     const vec3 at = f.position + f.right * side * (design.DrivableEdge() + 14.f);
-
     Object& group = scene.CreateObject(std::string(entry.group));
     MeshBuilder props;
-    AddGroupProps(props, static_cast<int>(i), at, yaw);
+    AddGroupProps(props, static_cast<int>(i), at, yawOf(f));
     group.AddComponent<MeshRenderer>(std::make_shared<Mesh>(props.Build(std::string(entry.group))),
                                      material);
-
-    Object& zone = scene.CreateObject(std::string(entry.zone), &zones);
+  }
+  Object& zones = scene.CreateObject("DriftZones");
+  for (std::size_t i = 0; i < Lods_DriftZone::kZones.size(); ++i) {
+    const RoadFrame f = frameOf(i);
+    Object& zone = scene.CreateObject(std::string(Lods_DriftZone::kZones[i].zone), &zones);
     zone.GetTransform().SetPosition(f.position + vec3(0.f, 4.f, 0.f));
-    zone.GetTransform().SetEulerAngles({0.f, glm::degrees(yaw), 0.f});
-    zone.AddComponent<BoxCollider>(vec3(90.f, 12.f, length / 9.f)).SetTrigger(true);
+    zone.GetTransform().SetEulerAngles({0.f, glm::degrees(yawOf(f)), 0.f});
+    zone.AddComponent<BoxCollider>(vec3(120.f, 12.f, kZoneLength)).SetTrigger(true);
   }
 }
 
