@@ -11,6 +11,7 @@
 #include "content/scenes/online/OnlineMaps.h"
 #include "content/scenes/online/OnlinePictures.h"
 #include "content/vehicles/CarTemplates.h"
+#include "content/scenes/StudioThumbnails.h"
 #include "content/vinyls/VinylTextures.h"
 #include "content/wheels/WheelAssets.h"
 #include "platform/audio/AudioSynth.h"
@@ -61,6 +62,7 @@ void RegisterContent(Engine& engine, const std::filesystem::path& dataRoot) {
   RegisterSynthClips(engine.GetResources());
   WheelAssets::Register(engine.GetResources());
   VinylTextures::Register(engine.GetResources());
+  StudioThumbnails::Register(engine.GetResources());
   CarTemplates::Register(engine.GetResources());
   RegisterLobbyResources(engine.GetResources());
   OnlinePictures::Register(engine.GetResources());

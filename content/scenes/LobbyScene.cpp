@@ -3,6 +3,7 @@
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/LobbyRewards.h"
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/StudioScreen.h"
 #include "content/scenes/UpgradeShop.h"
 
 #include "content/scenes/drive/CareerPanelBuilder.h"
@@ -412,7 +413,7 @@ void BuildInterface(Lobby& l) {
   BuildGarageScreen(l, *l.garageScreen);
   BuildSettingsScreen(l, *l.settingsScreen);
   BuildScreenShell(l, *l.careerScreen, "CHOOSE A LOCATION");
-  BuildScreenShell(l, *l.studioScreen, "PAINT STUDIO");
+  BuildStudioScreen(l, *l.studioScreen);
   BuildScreenShell(l, *l.upgradeScreen, "UPGRADES");
   l.lobby->Upgrade_Script = &BuildUpgradeShop(l, *l.upgradeScreen);
   BuildHud(l, canvas);
