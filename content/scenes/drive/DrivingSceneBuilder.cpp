@@ -17,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/traffic/DrivableRoad.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "session/CameraSpeedManager.h"
@@ -95,6 +96,10 @@ Object* BuildTraffic(Scene& scene, const RoadDesign& design, const DrivingSceneO
   settings.pavements = design.pavements;
   settings.pedestrianCount = options.pedestrians;
   settings.pavementHeight = 0.15f;
+  // Each run its own traffic, from the run's random source (the same for the same seed).
+  Random& random = scene.GetEngine().GetRandom();
+  settings.seed = random.Next();
+  settings.flow.seed = random.Next();
   return &scene.System<TrafficSystem>().Build(design.path, design.lanes,
                                               TrafficModels::Bodies(design.look.night), settings,
                                               TrafficModels::Walkers());
@@ -108,6 +113,9 @@ void BuildDrivingScene(Scene& scene, std::shared_ptr<const RoadDesign> design,
 
   Object& road = scene.CreateObject("Road");
   road.AddComponent<RoadStreamer>(design).BuildAround(0.f);
+  scene.System<DrivableRoad>().Set(
+      design->path, design->lanes,
+      {.laneWidth = design->laneWidth, .drivableEdge = design->DrivableEdge()});
 
   Object& marker = scene.CreateObject("DistanceMarker");
   marker.GetTransform().SetPosition(design->MarkerPosition());
