@@ -3,6 +3,7 @@
 // its list, and each then sees the other's car wearing the other's paint under a name tag.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <memory>
 #include <thread>
@@ -149,6 +150,62 @@ TEST(RoomBrowserGames, TwoPlayersMeetAndSeeEachOthersPaintAndNames) {
 
   EXPECT_EQ(guest.Quit(), 0);
   EXPECT_EQ(host.Quit(), 0);
+}
+
+TEST(RoomBrowserGames, ThreePlayersEachSeeTheOtherTwoUnderTheirNames) {
+  DrivenGame host({"--data-dir", FreshDataDir("three-host"), "--seed", "3"});
+  const int port =
+      host.Send({{"cmd", "net"}, {"action", "state"}})["embeddedServerPort"].get<int>();
+  const std::string server = "127.0.0.1:" + std::to_string(port);
+  DrivenGame second({"--data-dir", FreshDataDir("three-b"), "--seed", "4", "--server", server});
+  DrivenGame third({"--data-dir", FreshDataDir("three-c"), "--seed", "5", "--server", server});
+  DrivenGame* games[] = {&host, &second, &third};
+  const char* names[] = {"Alice", "Bob", "Carol"};
+  for (int i = 0; i < 3; ++i) {
+    MakeProfile(*games[i], names[i]);
+    OpenRoomBrowser(*games[i]);
+  }
+  const auto pumpAll = [&](auto done) {
+    return PumpBoth(host, second, [&] {
+      third.Send({{"cmd", "frames"}, {"count", 1}});
+      return done();
+    });
+  };
+  Ok(host, {{"cmd", "click"}, {"path", "Map2"}});
+  Ok(host, {{"cmd", "type"}, {"path", "roomNameInput"}, {"text", "Three Of Us"}});
+  ASSERT_TRUE(pumpAll([&] {
+    if (Get(host, "NetworkSessionManager", "State") == "InLobby")
+      host.Send({{"cmd", "click"}, {"path", "createRoom"}});
+    return Get(second, "RoomsManager", "rows").size() == 1 &&
+           Get(third, "RoomsManager", "rows").size() == 1;
+  }));
+  EXPECT_EQ(Get(third, "RoomsManager", "rows")[0]["mapName"], "Mountains");
+  Ok(second, {{"cmd", "click"}, {"path", "RoomRow"}});
+  Ok(third, {{"cmd", "click"}, {"path", "RoomRow"}});
+  json cars[3];
+  ASSERT_TRUE(pumpAll([&] {
+    for (int i = 0; i < 3; ++i) {
+      cars[i] = Get(*games[i], "RoomPlayersManager", "cars");
+      if (cars[i].size() != 3) return false;
+      for (const json& car : cars[i])
+        if (!car["isMine"].get<bool>() && car["tagName"] != car["owner"]) return false;
+    }
+    return true;
+  })) << cars[0].dump()
+      << cars[1].dump() << cars[2].dump();
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(games[i]->Send({{"cmd", "scene"}})["name"], "Day_Greenlands");
+    std::vector<std::string> seen;
+    for (const json& car : cars[i])
+      if (!car["isMine"].get<bool>() && car["tagShown"].get<bool>())
+        seen.push_back(car["tagName"].get<std::string>());
+    std::sort(seen.begin(), seen.end());
+    std::vector<std::string> others;
+    for (int j = 0; j < 3; ++j)
+      if (j != i) others.push_back(names[j]);
+    EXPECT_EQ(seen, others) << names[i];
+  }
+  for (DrivenGame* g : {&third, &second, &host}) EXPECT_EQ(g->Quit(), 0);
 }
 
 TEST(RoomBrowserGames, ALostConnectionTakesThePlayerBackToTheLobbyWithTheProfileKept) {
