@@ -156,6 +156,12 @@ void ServerHost::Close(std::uint32_t cause) {
   DestroyHosts();
 }
 
+std::uint64_t ServerHost::BytesSent() const {
+  std::uint64_t sent = 0;
+  for (const Endpoint& e : hosts_) sent += e.host->totalSentData;
+  return sent;
+}
+
 void ServerHost::WaitReadable(std::uint32_t timeoutMs) {
   if (hosts_.empty()) return;
   if (hosts_.size() == 1) {

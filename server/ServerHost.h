@@ -56,6 +56,8 @@ class ServerHost {
   // ENet hosts sharing the port (more than one only past kPeersPerHost clients).
   std::size_t HostCount() const { return hosts_.size(); }
   std::uint16_t Port() const { return port_; }
+  // Bytes sent since the socket opened (datagram payloads with the transport's headers).
+  std::uint64_t BytesSent() const;
 
   // Blocks until a datagram is readable or `timeoutMs` passed.
   void WaitReadable(std::uint32_t timeoutMs);
