@@ -5,6 +5,8 @@
 #include <benchmark/benchmark.h>
 #include <epoxy/gl.h>
 
+#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <glm/gtc/matrix_transform.hpp>
 #include <iostream>
@@ -197,10 +199,47 @@ void FullScreenUi(Scene& s) {
   banner.GetComponent<Text>()->alignment = TextAnchor::MiddleCenter;
 }
 
+// The garage: the detailed car close up on a glossy floor before a wall, under the sun
+// and three studio lamps, with the garage's buttons and texts.
+void Garage(Scene& s, const Parts& parts) {
+  auto& cam = s.CreateObject("Main Camera");
+  cam.SetTag("MainCamera");
+  cam.GetTransform().SetPosition({3.4f, 1.5f, -4.2f});
+  cam.GetTransform().LookAt({0, 0.6f, 0});
+  cam.AddComponent<Camera>().SetFarClip(80.f);
+  auto& sun = s.CreateObject("Sun");
+  sun.GetTransform().SetEulerAngles({55, 40, 0});
+  sun.AddComponent<Light>(LightType::Directional);
+  for (glm::vec3 at : {glm::vec3(-3, 3, -3), glm::vec3(3, 3, 2), glm::vec3(0, 3.5f, 4)}) {
+    auto& lamp = s.CreateObject("Studio Lamp");
+    lamp.GetTransform().SetPosition(at);
+    auto& l = lamp.AddComponent<Light>(LightType::Point);
+    l.SetRange(12.f);
+  }
+  auto& floor = s.CreateObject("Floor");
+  floor.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Plane({30, 30})),
+                                   Paint({0.3f, 0.3f, 0.32f, 1}, 0.2f, 0.8f));
+  auto& wall = s.CreateObject("Wall");
+  wall.GetTransform().SetPosition({0, 4, 8});
+  wall.AddComponent<MeshRenderer>(std::make_shared<Mesh>(MeshBuilder::Box({30, 8, 0.2f})),
+                                  Paint({0.55f, 0.55f, 0.6f, 1}, 0.f, 0.3f));
+  DetailedCar(s, parts, {0, 0, 0});
+  auto& canvas = UIFactory::CreateCanvas(s, "Garage UI");
+  auto& money = UIFactory::CreateText(s, "Money", &canvas, "$ 125 400", 48);
+  money.GetComponent<RectTransform>()->Place({1.f, 1.f}, {-60, -60}, {420, 80});
+  for (int i = 0; i < 5; ++i) {
+    auto& b = UIFactory::CreateButton(s, "Button", &canvas, i % 2 ? "PAINT" : "UPGRADE", 32);
+    b.GetComponent<RectTransform>()->Place({0.f, 0.f}, {60.f + i * 240.f, 60.f}, {220, 90});
+  }
+}
+
+enum class Frame { Driving, Garage };
+
 class DrivingScene {
  public:
   // headless: no window, the null backend (what the automation driver and tests run).
-  DrivingScene(bool withUi, int quality, bool headless = false) : headless_(headless) {
+  DrivingScene(bool withUi, int quality, bool headless = false, Frame frame = Frame::Driving)
+      : headless_(headless) {
     setenv("LP_NUM_THREADS", "4", 0);  // the software renderer takes at most four cores
     Log::SetLevel(LogLevel::Warning);
     std::string error;
@@ -212,8 +251,12 @@ class DrivingScene {
         return;
       }
     }
-    engine_.AddScene("Bench", [withUi](Scene& s) {
+    engine_.AddScene("Bench", [withUi, frame](Scene& s) {
       const Parts parts = MakeParts();
+      if (frame == Frame::Garage) {
+        Garage(s, parts);
+        return;
+      }
       auto& cam = s.CreateObject("Main Camera");
       cam.SetTag("MainCamera");
       cam.GetTransform().SetPosition({0, 2.4f, -7});
@@ -267,26 +310,36 @@ class DrivingScene {
     }
     auto backend = std::make_unique<GlRenderBackend>(*window_);
     device_ = backend->DeviceName();
+    gl_ = backend.get();
     engine_.Require<Renderer>().SetBackend(std::move(backend));
     engine_.Frame(1.0 / 60.0);  // first frame: uploads and the sky bake
     glFinish();
   }
 
-  bool Ready() const {
-    return headless_ || window_ != nullptr;
-  }
-  const std::string& Error() const {
-    return error_;
-  }
-  const std::string& Device() const {
-    return device_;
-  }
+  bool Ready() const { return headless_ || window_ != nullptr; }
+  const std::string& Error() const { return error_; }
+  const std::string& Device() const { return device_; }
   void Frame() {
     engine_.Frame(1.0 / 60.0);
     if (!headless_) glFinish();  // count the software renderer's work, not just the submission
   }
-  const RenderStats& Stats() const {
-    return engine_.Find<Renderer>()->LastFrameStats();
+  const RenderStats& Stats() const { return engine_.Find<Renderer>()->LastFrameStats(); }
+  GlRenderBackend* Gl() const { return gl_; }
+  // The yardstick: a frame that only clears the window (colour and depth) and waits for it.
+  double ClearFrameMs(int frames) {
+    glBindFramebuffer(GL_FRAMEBUFFER, 0);
+    glViewport(0, 0, 1280, 720);
+    glFinish();
+    const auto start = std::chrono::steady_clock::now();
+    for (int i = 0; i < frames; ++i) {
+      glClearColor(0.1f * static_cast<float>(i % 2), 0.2f, 0.3f, 1.f);
+      glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+      window_->Present(-1, false);
+      glFinish();
+    }
+    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+               .count() /
+           frames;
   }
   void Shoot(const char* path) {
     WritePng(path, engine_.Require<Renderer>().RenderFrameToImage(1280, 720));
@@ -297,6 +350,7 @@ class DrivingScene {
   std::unique_ptr<Window> window_;
   std::string error_;
   std::string device_;
+  GlRenderBackend* gl_ = nullptr;
   Engine engine_;
 };
 
@@ -330,6 +384,64 @@ void BM_DrivingFrameLowQuality1280x720(benchmark::State& state) {
   Run(state, true, 0);
 }
 
+// Where the frame goes, per pass, for the driving and garage frames at a graphics level
+// (arguments: 0 driving / 1 garage, level). Times are also given as multiples of a frame
+// that only clears the window, measured in the same run, since the machine's load moves
+// absolute times. *_ms: milliseconds per frame in the pass (with a glFinish after each
+// pass); *_mpx: million samples the pass shaded; other_ms: what no pass holds (scene
+// walk, batching outside passes, present).
+void BM_FrameProfile(benchmark::State& state) {
+  const Frame frame = state.range(0) == 0 ? Frame::Driving : Frame::Garage;
+  const int level = static_cast<int>(state.range(1));
+  DrivingScene scene(true, level, false, frame);
+  if (!scene.Ready()) {
+    state.SkipWithError(("no GL display: " + scene.Error()).c_str());
+    return;
+  }
+  const auto start = std::chrono::steady_clock::now();
+  for (auto _ : state) scene.Frame();
+  const double frameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  const double clearMs = scene.ClearFrameMs(30);
+  GlRenderBackend& gl = *scene.Gl();
+  constexpr int kProfiled = 20;
+  gl.SetProfiling(true);
+  gl.ResetPassCosts();
+  const auto profiledStart = std::chrono::steady_clock::now();
+  for (int i = 0; i < kProfiled; ++i) scene.Frame();
+  const double profiledMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - profiledStart)
+          .count() /
+      kProfiled;
+  gl.SetProfiling(false);
+  static const char* const kNames[] = {"shadow", "opaque", "sky", "transp", "particles", "ui"};
+  double inPasses = 0.0;
+  for (int p = 0; p < GlRenderBackend::kPassCount; ++p) {
+    const GlRenderBackend::PassCost& c = gl.PassCosts()[static_cast<std::size_t>(p)];
+    const double ms = c.ms / kProfiled;
+    inPasses += ms;
+    state.counters[std::string(kNames[p]) + "_ms"] = ms;
+    state.counters[std::string(kNames[p]) + "_mpx"] =
+        static_cast<double>(c.samples) / kProfiled / 1e6;
+  }
+  state.counters["other_ms"] = profiledMs - inPasses;
+  state.counters["frame_ms"] = frameMs;
+  state.counters["clear_ms"] = clearMs;
+  state.counters["x_clear"] = frameMs / clearMs;
+  const RenderStats& s = scene.Stats();
+  state.counters["draw_calls"] = s.drawCalls;
+  state.counters["triangles"] = s.triangles;
+  state.SetLabel((frame == Frame::Driving ? "driving, level " : "garage, level ") +
+                 std::to_string(level));
+  if (const char* dir = std::getenv("GH_BENCH_SHOT_DIR")) {
+    char path[512];
+    std::snprintf(path, sizeof path, "%s/%s_level%d.png", dir,
+                  frame == Frame::Driving ? "driving" : "garage", level);
+    scene.Shoot(path);
+  }
+}
+
 // The same scene headless: the whole engine frame with the null backend, to show what the
 // renderer leaves of a fast headless run (no views described, no UI laid out).
 void BM_HeadlessFrame(benchmark::State& state) {
@@ -337,6 +449,11 @@ void BM_HeadlessFrame(benchmark::State& state) {
   for (auto _ : state) scene.Frame();
 }
 
+BENCHMARK(BM_FrameProfile)
+    ->ArgsProduct({{0, 1}, {0, 1, 2, 3, 4, 5}})
+    ->Unit(benchmark::kMillisecond)
+    ->MinTime(1.5)
+    ->UseRealTime();
 BENCHMARK(BM_HeadlessFrame)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_DrivingFrame1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();
 BENCHMARK(BM_DrivingFrameNoUi1280x720)->Unit(benchmark::kMillisecond)->MinTime(3.0)->UseRealTime();

@@ -15,6 +15,7 @@ struct QualityLevel {
   int shadowMapSize;     // 0: no shadows
   float shadowDistance;  // metres from the camera that get sun shadows
   int maxLocalLights;    // point and spot lights drawn per frame
+  float renderScale;     // share of the window's width and height the 3D scene is drawn at
 };
 
 class QualitySettings : public EngineService {

@@ -96,6 +96,9 @@ struct RenderView {
   CameraClear clear = CameraClear::Skybox;
   glm::vec4 background{0.f, 0.f, 0.f, 1.f};
   const RenderTexture* target = nullptr;  // null: the frame's target (screen or capture)
+  // Into the frame's target: the scene is drawn at this share of its width and height and
+  // scaled up before the UI goes on at full resolution.
+  float renderScale = 1.f;
 
   Environment environment;
   std::optional<LightItem> sun;  // directional

@@ -171,6 +171,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
     v.lights.push_back(item);
   }
   v.shadows = {level.shadowMapSize, level.shadowDistance};
+  v.renderScale = level.renderScale;
 
   // Visible renderers.
   const auto planes = FrustumPlanes(v.projection * v.view);

@@ -134,11 +134,87 @@ GlRenderBackend::GlRenderBackend(Window& window)
 
 GlRenderBackend::~GlRenderBackend() {
   window_.MakeCurrent();
+  if (samplesQuery_) glDeleteQueries(1, &samplesQuery_);
+  if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
+  if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
+  if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
   glDeleteBuffers(1, &particleIbo_);
   glDeleteBuffers(1, &particleVbo_);
   glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteVertexArrays(1, &emptyVao_);
+}
+
+GlRenderBackend::FrameTarget GlRenderBackend::SceneTarget(float scale) {
+  const glm::ivec2 size =
+      glm::max(glm::ivec2(glm::round(glm::vec2(frameTarget_.size) * scale)), glm::ivec2(1));
+  if (scale >= 1.f || size == frameTarget_.size) return frameTarget_;
+  if (!sceneFbo_) {
+    glGenFramebuffers(1, &sceneFbo_);
+    glGenRenderbuffers(1, &sceneColour_);
+    glGenRenderbuffers(1, &sceneDepth_);
+  }
+  if (size != sceneSize_) {
+    sceneSize_ = size;
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneColour_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, size.x, size.y);
+    glBindRenderbuffer(GL_RENDERBUFFER, sceneDepth_);
+    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH_COMPONENT24, size.x, size.y);
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, sceneColour_);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_ATTACHMENT, GL_RENDERBUFFER, sceneDepth_);
+  }
+  if (!scenePending_) {
+    // Starts the frame's scene the way BeginFrame starts the frame.
+    scenePending_ = true;
+    glBindFramebuffer(GL_FRAMEBUFFER, sceneFbo_);
+    glDisable(GL_SCISSOR_TEST);
+    glDepthMask(GL_TRUE);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    glClearColor(0.f, 0.f, 0.f, 1.f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+  }
+  return {sceneFbo_, size};
+}
+
+void GlRenderBackend::ResolveScene() {
+  if (!scenePending_) return;
+  scenePending_ = false;
+  glBindFramebuffer(GL_READ_FRAMEBUFFER, sceneFbo_);
+  glBindFramebuffer(GL_DRAW_FRAMEBUFFER, frameTarget_.fbo);
+  glDisable(GL_SCISSOR_TEST);
+  glBlitFramebuffer(0, 0, sceneSize_.x, sceneSize_.y, 0, 0, frameTarget_.size.x,
+                    frameTarget_.size.y, GL_COLOR_BUFFER_BIT, GL_LINEAR);
+  glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
+}
+
+void GlRenderBackend::SetProfiling(bool on) {
+  profiling_ = on;
+  if (on && !gles_ && !samplesQuery_) glGenQueries(1, &samplesQuery_);
+}
+
+void GlRenderBackend::BeginPass(Pass pass) {
+  if (!profiling_) return;
+  glFinish();
+  pass_ = pass;
+  if (samplesQuery_) glBeginQuery(GL_SAMPLES_PASSED, samplesQuery_);
+  passStart_ = std::chrono::steady_clock::now();
+}
+
+void GlRenderBackend::EndPass() {
+  if (!profiling_ || pass_ == kPassCount) return;
+  glFinish();
+  PassCost& cost = passCosts_[pass_];
+  cost.ms +=
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - passStart_)
+          .count();
+  if (samplesQuery_) {
+    glEndQuery(GL_SAMPLES_PASSED);
+    GLuint64 samples = 0;
+    glGetQueryObjectui64v(samplesQuery_, GL_QUERY_RESULT, &samples);
+    cost.samples += samples;
+  }
+  pass_ = kPassCount;
 }
 
 glm::ivec2 GlRenderBackend::ScreenSize() const {
@@ -278,6 +354,12 @@ void GlRenderBackend::DrawBatches(bool depthOnly) {
 void GlRenderBackend::DrawShadowMap(const RenderView& view) {
   shadowsDrawn_ = false;
   if (!view.sun || !view.sunShadows || view.shadows.mapSize <= 0) return;
+  BeginPass(kShadowPass);
+  DrawShadowMapPass(view);
+  EndPass();
+}
+
+void GlRenderBackend::DrawShadowMapPass(const RenderView& view) {
   shadowMap_.Resize(view.shadows.mapSize);
   const glm::mat4 invView = glm::inverse(view.view);
   const glm::vec3 forward = -glm::vec3(invView[2]);
@@ -458,7 +540,7 @@ void GlRenderBackend::DrawView(const RenderView& view) {
   ++stats_.views;
   DrawShadowMap(view);
 
-  const FrameTarget target = TargetOf(view.target);
+  const FrameTarget target = view.target ? TargetOf(view.target) : SceneTarget(view.renderScale);
   glBindFramebuffer(GL_FRAMEBUFFER, target.fbo);
   const glm::vec4 vp = view.viewport * glm::vec4(target.size, target.size);
   const glm::ivec4 px(glm::round(vp));
@@ -483,14 +565,21 @@ void GlRenderBackend::DrawView(const RenderView& view) {
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
+  BeginPass(kOpaquePass);
   SetSurfaceUniforms(view, target.size);
   BuildBatches(view.opaque, true, false);
   UploadInstances();
   DrawBatches(false);
+  EndPass();
 
-  if (view.clear == CameraClear::Skybox && view.environment.sky) DrawSky(view);
+  if (view.clear == CameraClear::Skybox && view.environment.sky) {
+    BeginPass(kSkyPass);
+    DrawSky(view);
+    EndPass();
+  }
 
   if (!view.transparent.empty()) {
+    BeginPass(kTransparentPass);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -498,10 +587,16 @@ void GlRenderBackend::DrawView(const RenderView& view) {
     BuildBatches(view.transparent, false, false);
     UploadInstances();
     DrawBatches(false);
+    EndPass();
   }
-  DrawParticles(view);
+  if (!view.particles.empty()) {
+    BeginPass(kParticlePass);
+    DrawParticles(view);
+    EndPass();
+  }
 
   if (!view.worldUi.empty()) {
+    BeginPass(kUiPass);
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
@@ -509,6 +604,7 @@ void GlRenderBackend::DrawView(const RenderView& view) {
     stats_.drawCalls +=
         overlay_->Draw(view.worldUi, view.projection * view.view, textures_, frame_, true);
     stats_.uiQuads += static_cast<int>(view.worldUi.size());
+    EndPass();
   }
   glDepthMask(GL_TRUE);
   glDisable(GL_BLEND);
@@ -518,7 +614,9 @@ void GlRenderBackend::DrawView(const RenderView& view) {
 }
 
 void GlRenderBackend::DrawOverlay(std::span<const OverlayQuad> quads) {
+  ResolveScene();
   if (quads.empty()) return;
+  BeginPass(kUiPass);
   glBindFramebuffer(GL_FRAMEBUFFER, frameTarget_.fbo);
   const glm::vec2 size = glm::max(glm::vec2(frameTarget_.size), glm::vec2(1.f));
   glViewport(0, 0, frameTarget_.size.x, frameTarget_.size.y);
@@ -535,9 +633,11 @@ void GlRenderBackend::DrawOverlay(std::span<const OverlayQuad> quads) {
   glDisable(GL_BLEND);
   glDepthMask(GL_TRUE);
   glBindVertexArray(0);
+  EndPass();
 }
 
 Image GlRenderBackend::ReadPixels(const RenderTexture* target) {
+  if (!target) ResolveScene();
   const FrameTarget t = target ? TargetOf(target) : frameTarget_;
   Image image(t.size.x, t.size.y);
   if (image.Empty()) return image;
@@ -558,6 +658,7 @@ void GlRenderBackend::EndFrame() {
     reportedError_ = true;
     Log::Error("GL error 0x", std::hex, error, std::dec, " during frame ", frame_);
   }
+  ResolveScene();
   if (capture_) targets_.Release(*capture_);
   capture_ = nullptr;
   frameTarget_ = {0, window_.DrawableSize()};

@@ -6,6 +6,8 @@
 
 #include <epoxy/gl.h>
 
+#include <array>
+#include <chrono>
 #include <memory>
 #include <string>
 #include <vector>
@@ -45,6 +47,26 @@ class GlRenderBackend : public RenderBackend {
   const std::string& DeviceName() const { return device_; }
   int EnvironmentBakes() const { return environment_.BakeCount(); }
 
+  // Where a frame goes, for benchmarks. With profiling on, every pass ends with glFinish
+  // (so the software rasteriser's work lands in its own pass) and desktop GL counts the
+  // samples each pass shaded. Costs add up over frames until ResetPassCosts.
+  enum Pass {
+    kShadowPass,
+    kOpaquePass,
+    kSkyPass,
+    kTransparentPass,
+    kParticlePass,
+    kUiPass,
+    kPassCount
+  };
+  struct PassCost {
+    double ms = 0.0;
+    std::uint64_t samples = 0;
+  };
+  void SetProfiling(bool on);
+  void ResetPassCosts() { passCosts_ = {}; }
+  const std::array<PassCost, kPassCount>& PassCosts() const { return passCosts_; }
+
  private:
   struct Instance {
     glm::mat4 model;
@@ -71,10 +93,17 @@ class GlRenderBackend : public RenderBackend {
   void BindInstances(std::size_t start);
   void DrawBatches(bool depthOnly);
   void DrawShadowMap(const RenderView& view);
+  void DrawShadowMapPass(const RenderView& view);
   void SetSurfaceUniforms(const RenderView& view, glm::ivec2 size);
   void DrawSky(const RenderView& view);
   void DrawParticles(const RenderView& view);
   FrameTarget TargetOf(const RenderTexture* target);
+  // The target a view into the frame draws its scene into: the frame itself, or at a
+  // render scale below 1 a smaller one that ResolveScene scales up into the frame.
+  FrameTarget SceneTarget(float scale);
+  void ResolveScene();
+  void BeginPass(Pass pass);
+  void EndPass();
 
   Window& window_;
   bool gles_;
@@ -105,6 +134,16 @@ class GlRenderBackend : public RenderBackend {
   std::vector<Batch> batches_;
   std::vector<float> particleVertices_;
   RenderStats stats_;
+  GLuint sceneFbo_ = 0;
+  GLuint sceneColour_ = 0;
+  GLuint sceneDepth_ = 0;
+  glm::ivec2 sceneSize_{0};
+  bool scenePending_ = false;  // drawn at a lower scale this frame, not yet in the frame
+  bool profiling_ = false;
+  GLuint samplesQuery_ = 0;
+  Pass pass_ = kPassCount;
+  std::chrono::steady_clock::time_point passStart_;
+  std::array<PassCost, kPassCount> passCosts_{};
 };
 
 }  // namespace gh
