@@ -14,6 +14,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/RenderTexture.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkyModel.h"
 #include "platform/render/gl/GlMeshCache.h"
@@ -317,6 +318,48 @@ TEST_P(GlScene, SmokeParticlesShowAsSoftBillboards) {
   // The puff is soft: its edge is dimmer than its middle.
   const glm::vec3 edge = camera->WorldToScreenPoint({0.85f, 0, 5}, glm::vec2(kSize));
   EXPECT_LT(image.At(static_cast<int>(edge.x), kSize / 2).r + 40, image.At(kSize / 2, kSize / 2).r);
+}
+
+// At a render scale of a half the scene is shaded at a quarter of the pixels and scaled up
+// over the whole frame, while the UI keeps full resolution (a one-pixel line stays one
+// pixel wide).
+TEST_P(GlScene, ARenderScaleShadesFewerPixelsAndKeepsTheUiSharp) {
+  GH_SKIP_WITHOUT_GL(window);
+  const Mesh slab = MeshBuilder::Box({4, 4, 1});  // covers the whole clip square
+  auto green = std::make_shared<Material>(ShaderKind::Unlit);
+  green->SetColor("_Color", {0, 1, 0, 1});
+  for (const float scale : {1.f, 0.5f}) {
+    SCOPED_TRACE(scale);
+    RenderView view;
+    view.clear = CameraClear::SolidColor;
+    view.environment.sky = RenderSettings::DefaultSky().get();
+    view.renderScale = scale;
+    view.opaque.push_back({.mesh = &slab, .material = green.get()});
+    OverlayQuad line;
+    line.corners = {glm::vec3(80, 0, 0), glm::vec3(81, 0, 0), glm::vec3(81, kSize, 0),
+                    glm::vec3(80, kSize, 0)};
+    const OverlayQuad quads[] = {line};
+    RenderTexture capture(kSize, kSize);
+    backend->SetProfiling(true);
+    backend->ResetPassCosts();
+    backend->BeginFrame(&capture);
+    backend->DrawView(view);
+    backend->DrawOverlay(quads);
+    const Image image = backend->ReadPixels(nullptr);
+    backend->EndFrame();
+    backend->SetProfiling(false);
+    for (const auto& [x, y] : {std::pair{0, 0}, std::pair{kSize - 1, 0}, std::pair{0, kSize - 1},
+                               std::pair{kSize - 1, kSize - 1}, std::pair{79, 40}})
+      EXPECT_LT(Distance(image.At(x, y), {0, 255, 0}), 8.f)
+          << x << "," << y << " " << glm::to_string(glm::ivec4(image.At(x, y)));
+    EXPECT_LT(Distance(image.At(80, 40), {255, 255, 255}), 8.f);
+    EXPECT_LT(Distance(image.At(81, 40), {0, 255, 0}), 8.f);
+    if (!GetParam()) {  // ES 3.0 has no sample counting
+      const double shaded = static_cast<double>(kSize * kSize) * scale * scale;
+      EXPECT_EQ(backend->PassCosts()[GlRenderBackend::kOpaquePass].samples,
+                static_cast<std::uint64_t>(shaded));
+    }
+  }
 }
 
 // Every scene test runs on a desktop 3.3 core context and on an ES 3.0 context, so
