@@ -4,10 +4,11 @@
 #include <filesystem>
 #include <iostream>
 
+#include "app/AutomationDriver.h"
+#include "app/DeviceSafeArea.h"
+#include "app/DriverCommands.h"
 #include "content/Content.h"
 #include "multiplayer/OnlineSetup.h"
-#include "app/AutomationDriver.h"
-#include "app/DriverCommands.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -67,10 +68,15 @@ bool App::OpenWindow(bool hidden) {
   }
   engine_->Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window_));
   UISystem& ui = engine_->Get<UISystem>();
-  ui.SetScreenSize(glm::vec2(window_->DrawableSize()));
-  window_->onResized = [&ui](glm::ivec2 drawable) {
-    if (drawable.x > 0 && drawable.y > 0) ui.SetScreenSize(glm::vec2(drawable));
+  const RuntimePlatform platform = engine_->Platform();
+  const auto resize = [&ui, platform](glm::ivec2 drawable) {
+    if (drawable.x <= 0 || drawable.y <= 0) return;
+    ui.SetScreenSize(glm::vec2(drawable));
+    const SafeInsets insets = DeviceSafeInsets(platform, glm::vec2(drawable));
+    ui.SetSafeInsets(insets.bottomLeft, insets.topRight);
   };
+  resize(window_->DrawableSize());
+  window_->onResized = resize;
   return true;
 }
 
