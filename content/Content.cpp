@@ -7,6 +7,7 @@
 #include "content/scenes/DayGreenlandsScene.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/NightModernCityScene.h"
+#include "content/scenes/drive/LocationPictures.h"
 #include "content/scenes/drive/OnlineMapPlaceholder.h"
 #include "content/scenes/TestTrackScene.h"
 #include "content/vehicles/CarTemplates.h"
@@ -37,6 +38,7 @@ void RegisterContent(Engine& engine) {
   VinylTextures::Register(engine.GetResources());
   CarTemplates::Register(engine.GetResources());
   RegisterLobbyResources(engine.GetResources());
+  engine.Get<LocationPictures>();  // "LocationPictures/..."
   // Build list: positions are part of the game (online maps are chosen by position).
   engine.AddScene("Lobby", BuildLobbyScene);
   // Positions 1, 5 and 6 are online maps; the online rooms replace these stand-ins.

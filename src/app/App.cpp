@@ -8,6 +8,7 @@
 #include "app/DeviceSafeArea.h"
 #include "app/DriverCommands.h"
 #include "content/Content.h"
+#include "content/scenes/drive/LocationPictures.h"
 #include "multiplayer/OnlineSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -51,6 +52,8 @@ int App::Run() {
   SetUpOnline(*engine_, options_.server);
   engine_->Get<Input>();
   RegisterContent(*engine_);
+  engine_->Get<LocationPictures>().SetFolder(
+      (std::filesystem::path(options_.ResolveDataDir()) / "pictures").string());
   return options_.drive ? RunDriven() : RunWindowed();
 }
 

@@ -4,6 +4,8 @@
 
 #include "content/scenes/drive/DriveUi.h"
 #include "content/scenes/drive/DrivingScreenLayout.h"
+#include "content/scenes/drive/LoadingScreen.h"
+#include "content/scenes/drive/LocationPictures.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -234,13 +236,12 @@ struct Builder {
     // right with room for the BEST! tags at the box's edge.
     Object& box = Box(s, "ResultsBox", &panel, kBottom, {0.f, 60.f}, {1720.f, 820.f}, kPanel);
     const char* names[3] = {"CLASSIC HIGHWAY", "GREENLANDS", "NIGHT CITY"};
-    const vec4 pictures[3] = {
-        {0.35f, 0.55f, 0.85f, 1.f}, {0.25f, 0.6f, 0.25f, 1.f}, {0.25f, 0.15f, 0.45f, 1.f}};
     for (int i = 0; i < 3; ++i) {
       Object& plate = Label(s, std::string("LocationName") + std::to_string(i), &box, names[i], 40,
                             kTopLeft, {50.f, -40.f}, {620.f, 60.f}, TextAnchor::MiddleLeft);
       Object& picture = Box(s, std::string("LocationPicture") + std::to_string(i), &box, kTopLeft,
-                            {50.f, -120.f}, {620.f, 350.f}, pictures[i]);
+                            {50.f, -120.f}, {620.f, 350.f}, kWhite);
+      picture.GetComponent<UIImage>()->SetTexture(LocationPictures::ResourceOf(i));
       plate.SetActive(false);
       picture.SetActive(false);
       finish.NamesOfLocations.push_back(&plate);
@@ -310,16 +311,11 @@ struct Builder {
 
   void Loading() {
     Object& loading = Group(UIFactory::CreatePanel(s, "Loading", root, {0.f, 0.f, 0.f, 1.f}), 0.f);
-    Label(s, "LoadingText", &loading, "LOADING", 60, kBottomRight, {-80.f, 60.f}, {500.f, 90.f},
-          TextAnchor::MiddleRight, kAccent);
-    Object& picture = Group(
-        Box(s, "car2", &loading, kCentre, {0.f, 40.f}, {900.f, 260.f}, {0.16f, 0.17f, 0.2f, 1.f}),
-        0.f);
-    Label(s, "car2Text", &picture, "GEARHOUSE", 90, kCentre, {0.f, 0.f}, {880.f, 200.f},
-          TextAnchor::MiddleCenter, kWhite);
+    LoadingScreen& screen = LoadingScreen::Build(s, loading);
+    screen.Canvas = canvas;
     loading.SetActive(false);
     canvas->Loading = &loading;
-    canvas->car2 = &picture;
+    canvas->car2 = &screen.Picture->GetObject();
   }
 };
 }  // namespace

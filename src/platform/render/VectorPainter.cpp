@@ -44,12 +44,33 @@ float Triangle(glm::vec2 p, glm::vec2 a, glm::vec2 b, glm::vec2 c) {
 
 }  // namespace sdf
 
+float VectorPainter::Aspect() const {
+  return image_.Height() > 0 ? static_cast<float>(image_.Width()) / image_.Height() : 1.f;
+}
+
+VectorPainter& VectorPainter::Gradient(glm::vec4 top, glm::vec4 bottom) {
+  const int h = image_.Height();
+  for (int y = 0; y < h; ++y) {
+    const float t = h > 1 ? static_cast<float>(y) / static_cast<float>(h - 1) : 0.f;
+    const glm::u8vec4 c(glm::clamp(glm::mix(top, bottom, t), 0.f, 1.f) * 255.f + 0.5f);
+    for (int x = 0; x < image_.Width(); ++x) image_.Set(x, y, c);
+  }
+  return *this;
+}
+
 template <typename Fn>
-void VectorPainter::EachPixel(const Shape& shape, Fn&& fn) {
-  const int n = image_.Width();
-  const float pixel = 1.f / static_cast<float>(n);
-  for (int y = 0; y < n; ++y)
-    for (int x = 0; x < n; ++x) {
+void VectorPainter::EachPixel(const Shape& shape, glm::vec4 within, Fn&& fn) {
+  const int w = image_.Width(), h = image_.Height();
+  const float fh = static_cast<float>(std::max(h, 1));
+  const float pixel = 1.f / fh;
+  // The bounds in pixels (rows run down), a pixel wider for the soft edge.
+  const auto px = [fh](float v, int limit) {
+    return static_cast<int>(std::clamp(v * fh, -1.f, static_cast<float>(limit) + 1.f));
+  };
+  const int x0 = std::max(0, px(within.x, w) - 1), x1 = std::min(w, px(within.z, w) + 2);
+  const int y0 = std::max(0, px(1.f - within.w, h) - 1), y1 = std::min(h, px(1.f - within.y, h) + 2);
+  for (int y = y0; y < y1; ++y)
+    for (int x = x0; x < x1; ++x) {
       // Rows run top to bottom; the shapes' y runs up.
       const glm::vec2 p((static_cast<float>(x) + 0.5f) * pixel,
                         1.f - (static_cast<float>(y) + 0.5f) * pixel);
@@ -58,8 +79,8 @@ void VectorPainter::EachPixel(const Shape& shape, Fn&& fn) {
     }
 }
 
-VectorPainter& VectorPainter::Fill(const Shape& shape, glm::vec4 colour) {
-  EachPixel(shape, [&](int x, int y, float coverage) {
+VectorPainter& VectorPainter::Fill(const Shape& shape, glm::vec4 colour, glm::vec4 within) {
+  EachPixel(shape, within, [&](int x, int y, float coverage) {
     const glm::vec4 dst = glm::vec4(image_.At(x, y)) / 255.f;
     const float a = colour.a * coverage;
     const float outA = a + dst.a * (1.f - a);
@@ -72,7 +93,7 @@ VectorPainter& VectorPainter::Fill(const Shape& shape, glm::vec4 colour) {
 }
 
 VectorPainter& VectorPainter::Erase(const Shape& shape) {
-  EachPixel(shape, [&](int x, int y, float coverage) {
+  EachPixel(shape, glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f), [&](int x, int y, float coverage) {
     glm::u8vec4 c = image_.At(x, y);
     c.a = static_cast<std::uint8_t>(static_cast<float>(c.a) * (1.f - coverage) + 0.5f);
     image_.Set(x, y, c);

@@ -1,6 +1,7 @@
-// Paints flat icons in code: shapes given as signed distances (negative inside), in a
-// unit square with y up, composited with anti-aliased edges into an RGBA picture. Icons
-// are painted white so a UI image's colour tints them.
+// Paints flat pictures in code: shapes given as signed distances (negative inside), in
+// units of the picture's height with y up (x runs 0..width/height), composited with
+// anti-aliased edges into an RGBA picture. Icons are painted white on a square so a UI
+// image's colour tints them.
 #pragma once
 
 #include <functional>
@@ -34,10 +35,17 @@ class VectorPainter {
  public:
   using Shape = std::function<float(glm::vec2)>;
 
-  explicit VectorPainter(int size = 128) : image_(size, size, {255, 255, 255, 0}) {}
+  explicit VectorPainter(int size = 128) : VectorPainter(size, size) {}
+  VectorPainter(int width, int height, glm::u8vec4 fill = {255, 255, 255, 0})
+      : image_(width, height, fill) {}
 
+  float Aspect() const;
+  // A top-to-bottom blend over the whole picture.
+  VectorPainter& Gradient(glm::vec4 top, glm::vec4 bottom);
   // Lays `shape` over what is there in `colour` (alpha-blended, edges one pixel soft).
-  VectorPainter& Fill(const Shape& shape, glm::vec4 colour = glm::vec4(1.f));
+  // `within` (min x, min y, max x, max y) bounds the pixels looked at, for speed.
+  VectorPainter& Fill(const Shape& shape, glm::vec4 colour = glm::vec4(1.f),
+                      glm::vec4 within = glm::vec4(-1e9f, -1e9f, 1e9f, 1e9f));
   // Clears what lies inside `shape`.
   VectorPainter& Erase(const Shape& shape);
 
@@ -46,7 +54,7 @@ class VectorPainter {
 
  private:
   template <typename Fn>
-  void EachPixel(const Shape& shape, Fn&& fn);
+  void EachPixel(const Shape& shape, glm::vec4 within, Fn&& fn);
   Image image_;
 };
 
