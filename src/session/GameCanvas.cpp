@@ -28,20 +28,9 @@ void GameCanvas::Reflect(TypeBuilder<GameCanvas>& t) {
       .Method("OnMenu", &GameCanvas::OnMenu)
       .Method("OnContinue", &GameCanvas::OnContinue)
       .Field("ISComputer", &GameCanvas::ISComputer)
-      .Getter("Paused",
-              [](const GameCanvas* c) -> nlohmann::json {
-                if (!c) return nullptr;
-                return c->Paused();
-              })
-      .Getter("ShowingResults",
-              [](const GameCanvas* c) -> nlohmann::json {
-                if (!c) return nullptr;
-                return c->ShowingResults();
-              })
-      .Getter("Target", [](const GameCanvas* c) -> nlohmann::json {
-        if (!c) return nullptr;
-        return c->Target();
-      });
+      .Field("Paused", &GameCanvas::Paused)
+      .Field("ShowingResults", &GameCanvas::ShowingResults)
+      .Field("Target", &GameCanvas::Target);
 }
 
 void GameCanvas::Start() {

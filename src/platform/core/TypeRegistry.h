@@ -78,10 +78,19 @@ class TypeBuilder {
     return *this;
   }
   template <typename V>
-  TypeBuilder& Field(std::string name, V T::*member) {
+  requires(!std::is_function_v<V>) TypeBuilder& Field(std::string name, V T::*member) {
     info_.fields[std::move(name)] = [member](const Component* c) -> nlohmann::json {
       if (!c) return nullptr;
       return ToFieldValue(static_cast<const T*>(c)->*member);
+    };
+    return *this;
+  }
+  // A value read through a const accessor, one line per field; null without an instance.
+  template <typename R>
+  TypeBuilder& Field(std::string name, R (T::*accessor)() const) {
+    info_.fields[std::move(name)] = [accessor](const Component* c) -> nlohmann::json {
+      if (!c) return nullptr;
+      return ToFieldValue((static_cast<const T*>(c)->*accessor)());
     };
     return *this;
   }

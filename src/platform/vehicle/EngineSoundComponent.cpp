@@ -14,9 +14,7 @@
 namespace gh {
 
 void EngineSoundComponent::Reflect(TypeBuilder<EngineSoundComponent>& t) {
-  t.Getter("GasPedalPressed", [](const EngineSoundComponent* e) {
-    return e ? nlohmann::json(e->GasPedalPressed()) : nullptr;
-  });
+  t.Field("GasPedalPressed", &EngineSoundComponent::GasPedalPressed);
 }
 
 bool EngineSoundComponent::GasPedalPressed() const {

@@ -34,13 +34,8 @@ VehicleMobileButtons::~VehicleMobileButtons() {
 
 void VehicleMobileButtons::Reflect(TypeBuilder<VehicleMobileButtons>& t) {
   t.Method("OnCamera", &VehicleMobileButtons::OnCamera)
-      .Getter("BoostInput",
-              [](const VehicleMobileButtons* b) {
-                return b ? nlohmann::json(b->BoostInput()) : nullptr;
-              })
-      .Getter("GasInput", [](const VehicleMobileButtons* b) {
-        return b ? nlohmann::json(b->GasInput()) : nullptr;
-      });
+      .Field("BoostInput", &VehicleMobileButtons::BoostInput)
+      .Field("GasInput", &VehicleMobileButtons::GasInput);
 }
 
 float VehicleMobileButtons::Clean(float v, float old) {
