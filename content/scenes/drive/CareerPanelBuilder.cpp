@@ -43,8 +43,8 @@ struct Builder {
     Object& root = MakeButton(s, sounds, card.name, &parent, "", 20, kLeft, {x, 40.f},
                               {400.f, 480.f}, kButton);
     ButtonOf(root).onClick.AddPersistent(&panel, card.method);
-    UIImage& picture =
-        *Box(s, "Picture", &root, kTop, {0.f, -20.f}, {360.f, 260.f}, kWhite).GetComponent<UIImage>();
+    UIImage& picture = *Box(s, "Picture", &root, kTop, {0.f, -20.f}, {360.f, 260.f}, kWhite)
+                            .GetComponent<UIImage>();
     picture.raycastTarget = false;
     picture.SetTexture(LocationPictures::ResourceOf(card.picture));
     Label(s, "Title", &root, card.title, 38, kTop, {0.f, -300.f}, {380.f, 60.f},
@@ -96,10 +96,10 @@ CareerPanel& BuildCareerPanel(Scene& scene, const CareerPanelLinks& links) {
 
   const int mountain = CareerLocations::ByIndex(CareerLocations::kMountain).defaultPrice;
   const int night = CareerLocations::ByIndex(CareerLocations::kNightCity).defaultPrice;
-  Object& cards = Place(UIFactory::CreateElement(scene, "Locations", &root), kCentre, {0.f, 40.f},
+  Object& cards = Place(UIFactory::CreateElement(scene, "Locations", &root), kCentre, {0.f, -20.f},
                         {1760.f, 560.f});
-  Object& classic = b.MakeCard(
-      cards, {"ClassicCard", "CLASSIC", CareerLocations::kClassic, "OnClassic"}, 0.f, 0);
+  Object& classic =
+      b.MakeCard(cards, {"ClassicCard", "CLASSIC", CareerLocations::kClassic, "OnClassic"}, 0.f, 0);
   Object& hills =
       b.MakeCard(cards, {"MountainCard", "GREENLANDS", CareerLocations::kMountain, "OnMountain"},
                  453.f, mountain);

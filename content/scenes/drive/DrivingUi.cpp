@@ -1,7 +1,9 @@
 #include "content/scenes/drive/DrivingUi.h"
 
+#include <algorithm>
 #include <string>
 
+#include "content/scenes/SceneFadeIn.h"
 #include "content/scenes/drive/DriveUi.h"
 #include "content/scenes/drive/DrivingScreenLayout.h"
 #include "content/scenes/drive/LoadingScreen.h"
@@ -35,6 +37,22 @@ using namespace ui;
 
 constexpr vec4 kFaded{1.f, 1.f, 1.f, 0.18f};
 constexpr vec4 kNitro{0.2f, 0.75f, 1.f, 1.f};
+
+// Clear in the middle, brightening towards the screen's edges.
+std::shared_ptr<Texture> EdgeGlow() {
+  Image image(128, 72, {255, 255, 255, 0});
+  for (int y = 0; y < image.Height(); ++y)
+    for (int x = 0; x < image.Width(); ++x) {
+      const glm::vec2 d{(x + 0.5f) / image.Width() * 2.f - 1.f,
+                        (y + 0.5f) / image.Height() * 2.f - 1.f};
+      const float edge = std::max(std::abs(d.x), std::abs(d.y));
+      const float a = std::clamp((edge - 0.72f) / 0.28f, 0.f, 1.f);
+      image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(a * a * 200.f)});
+    }
+  auto texture = std::make_shared<Texture>(std::move(image), "Nitro Glow");
+  texture->SetWrap(TextureWrap::Clamp);
+  return texture;
+}
 
 Object& Group(Object& o, float alpha) {
   o.AddComponent<CanvasGroup>().alpha = alpha;
@@ -122,38 +140,53 @@ struct Builder {
         Box(s, "Speedometer", &hud, kBottomRight, {-40.f, 40.f}, {420.f, 210.f}, kPanel);
     layout->Speedometer = &meter;
     // Three digit places: the faded zeros fill the left ones, the speed the right ones.
-    Object& back = Label(s, "SpeedBack", &meter, "00", 110, kTopRight, {-150.f, -10.f},
-                         {212.f, 120.f}, TextAnchor::MiddleLeft, kFaded);
-    Object& main = Label(s, "SpeedText", &meter, "0", 110, kTopRight, {-150.f, -10.f},
-                         {212.f, 120.f}, TextAnchor::MiddleRight, kWhite);
+    Object& back = Label(s, "SpeedBack", &meter, "00", 100, kTopRight, {-150.f, -6.f},
+                         {212.f, 104.f}, TextAnchor::MiddleLeft, kFaded);
+    Object& main = Label(s, "SpeedText", &meter, "0", 100, kTopRight, {-150.f, -6.f},
+                         {212.f, 104.f}, TextAnchor::MiddleRight, kWhite);
     speedUi& pad = meter.AddComponent<speedUi>();
     pad.Main = &TextOf(main);
     pad.Back = &TextOf(back);
-    Label(s, "SpeedUnit", &meter, " KM/H", 32, kTopRight, {-20.f, -60.f}, {130.f, 50.f},
+    Label(s, "SpeedUnit", &meter, "KM/H", 32, kTopRight, {-16.f, -56.f}, {120.f, 50.f},
           TextAnchor::MiddleLeft, kLabel);
-    Label(s, "GearLabel", &meter, "GEAR", 24, kBottomLeft, {20.f, 58.f}, {100.f, 30.f},
+    Label(s, "GearLabel", &meter, "GEAR", 24, kBottomLeft, {20.f, 62.f}, {76.f, 30.f},
           TextAnchor::MiddleLeft, kLabel);
-    Object& gear = Label(s, "GearText", &meter, "N", 48, kBottomLeft, {120.f, 44.f}, {80.f, 60.f},
+    Object& gear = Label(s, "GearText", &meter, "N", 40, kBottomLeft, {100.f, 54.f}, {80.f, 46.f},
                          TextAnchor::MiddleLeft, kAccent);
-    Object& gauge = Box(s, "NitroGauge", &meter, kBottomLeft, {20.f, 16.f}, {380.f, 22.f},
-                        {0.f, 0.f, 0.f, 0.5f});
-    Object& bar = Box(s, "NitroBar", &gauge, kLeft, {0.f, 0.f}, {380.f, 22.f}, kNitro);
+    // The nitro gauge along the bottom: a flame, and the tank as a segmented bar.
+    Object& gauge = Box(s, "NitroGauge", &meter, kBottomLeft, {16.f, 12.f}, {388.f, 36.f},
+                        {0.f, 0.f, 0.f, 0.f});
+    Object& glowDisc = Box(s, "NosBtnParticle", &gauge, kLeft, {-6.f, 0.f}, {48.f, 48.f},
+                           {0.3f, 0.75f, 1.f, 0.8f});
+    glowDisc.GetComponent<UIImage>()->SetTexture("", PaintControlIcon(ControlIcon::RoundPlate));
+    Object& flame = Box(s, "NitroFlame", &gauge, kLeft, {0.f, 0.f}, {36.f, 36.f}, kNitro);
+    flame.GetComponent<UIImage>()->SetTexture("", PaintControlIcon(ControlIcon::Nitro));
+    Object& hot =
+        Box(s, "NosBtnParticle2", &gauge, kLeft, {0.f, 0.f}, {36.f, 36.f}, {1.f, 1.f, 1.f, 0.95f});
+    hot.GetComponent<UIImage>()->SetTexture("", PaintControlIcon(ControlIcon::Nitro));
+    Object& track =
+        Box(s, "NitroTrack", &gauge, kLeft, {48.f, 0.f}, {336.f, 16.f}, {1.f, 1.f, 1.f, 0.14f});
+    Object& bar = Box(s, "NitroBar", &track, kLeft, {0.f, 0.f}, {336.f, 16.f}, kNitro);
     UIImage& fill = *bar.GetComponent<UIImage>();
     fill.type = ImageType::Filled;
+    for (int i = 1; i < 8; ++i)  // the tank in eighths
+      Box(s, "NitroTick", &track, kLeft, {42.f * static_cast<float>(i) - 1.5f, 0.f}, {3.f, 16.f},
+          {0.04f, 0.05f, 0.07f, 0.9f});
     DrivingHud& readouts = meter.AddComponent<DrivingHud>();
     readouts.SpeedText = &TextOf(main);
     readouts.GearText = &TextOf(gear);
     readouts.NitroBar = &fill;
     readouts.NitroGauge = &gauge;
 
-    // Nitro effects: a blue glow at the screen's edge and on the boost control.
-    Object& glow = UIFactory::CreatePanel(s, "NosParticle", &hud, {0.2f, 0.6f, 1.f, 0.12f});
-    glow.GetComponent<UIImage>()->raycastTarget = false;
-    Object& spark1 = Box(s, "NosBtnParticle", &hud, kBottomRight, {-180.f, 520.f}, {120.f, 120.f},
-                         {0.3f, 0.8f, 1.f, 0.5f});
-    Object& spark2 = Box(s, "NosBtnParticle2", &hud, kBottomRight, {-160.f, 540.f}, {80.f, 80.f},
-                         {0.9f, 0.95f, 1.f, 0.7f});
-    for (Object* o : {&glow, &spark1, &spark2}) o->SetActive(false);
+    // Nitro effects: a blue glow round the screen's edges and the flame of the gauge lit.
+    Object& glow = UIFactory::CreatePanel(s, "NosParticle", &hud, {0.35f, 0.7f, 1.f, 0.8f});
+    glow.GetComponent<UIImage>()->SetTexture("", EdgeGlow());
+    for (Object* o : {&glow, &glowDisc, &hot}) {
+      o->GetComponent<UIImage>()->raycastTarget = false;
+      o->SetActive(false);
+    }
+    Object& spark1 = glowDisc;
+    Object& spark2 = hot;
     canvas->NosParticle = &glow;
     canvas->NosBtnParticle = &spark1;
     canvas->NosBtnParticle2 = &spark2;
@@ -339,6 +372,7 @@ GameCanvas& BuildDrivingUi(Scene& scene, DrivingUiLinks& links) {
   b.Results();
   b.NoCarNotice();
   b.Loading();
+  SceneFadeIn::Build(scene, root);
   return canvas;
 }
 

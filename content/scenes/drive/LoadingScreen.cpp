@@ -7,8 +7,8 @@
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/CanvasGroup.h"
-#include "platform/ui/UIFactory.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/UIFactory.h"
 #include "platform/ui/UIImage.h"
 #include "session/CareerLocation.h"
 #include "session/CareerPanel.h"
@@ -23,11 +23,16 @@ int LoadingScreen::PictureOf(const std::string& scene) {
 
 const char* LoadingScreen::NameOf(const std::string& scene) {
   switch (PictureOf(scene)) {
-    case CareerLocations::kClassic: return "CLASSIC HIGHWAY";
-    case CareerLocations::kMountain: return "GREENLANDS";
-    case CareerLocations::kNightCity: return "NIGHT CITY";
-    case LocationPictures::kGarage: return "GARAGE";
-    default: return "ONLINE";
+    case CareerLocations::kClassic:
+      return "CLASSIC HIGHWAY";
+    case CareerLocations::kMountain:
+      return "GREENLANDS";
+    case CareerLocations::kNightCity:
+      return "NIGHT CITY";
+    case LocationPictures::kGarage:
+      return "GARAGE";
+    default:
+      return "ONLINE";
   }
 }
 
@@ -39,8 +44,8 @@ LoadingScreen& LoadingScreen::Build(Scene& s, Object& panel) {
   picture.AddComponent<CanvasGroup>().alpha = 0.f;
   UIImage& image = *picture.GetComponent<UIImage>();
   image.SetTexture(LocationPictures::ResourceOf(LocationPictures::kGarage));
-  Object& frame = Box(s, "PictureFrame", &picture, kCentre, {0.f, 0.f}, {980.f, 560.f},
-                      {1.f, 1.f, 1.f, 0.f});
+  Object& frame =
+      Box(s, "PictureFrame", &picture, kCentre, {0.f, 0.f}, {980.f, 560.f}, {1.f, 1.f, 1.f, 0.f});
   frame.GetComponent<UIImage>()->raycastTarget = false;
   screen.Picture = &image;
   Object& plate = Box(s, "PlacePlate", &picture, kBottomLeft, {0.f, 0.f}, {960.f, 80.f},

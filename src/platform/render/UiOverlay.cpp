@@ -195,8 +195,9 @@ void AddImage(Builder& b, const UIImage& image, Rect rect, float rotation, const
   }
 }
 
-void AddText(Builder& b, const Text& text, const UIDrawItem& item, Font& font) {
-  if (text.text.empty()) return;
+}  // namespace
+
+TextBox TextBoxFor(const Text& text, const UIDrawItem& item) {
   const float unit = std::max(item.pixelScale.y, 1e-6f);
   TextBox box;
   box.min = item.rect.min;
@@ -211,6 +212,14 @@ void AddText(Builder& b, const Text& text, const UIDrawItem& item, Font& font) {
   box.minSize = static_cast<float>(text.minSize) * unit;
   box.maxSize = static_cast<float>(text.maxSize) * unit;
   box.pixelSnap = !item.worldSpace;
+  return box;
+}
+
+namespace {
+
+void AddText(Builder& b, const Text& text, const UIDrawItem& item, Font& font) {
+  if (text.text.empty()) return;
+  const TextBox box = TextBoxFor(text, item);
   std::vector<GlyphQuad> glyphs;
   TextLayout::Layout(font, text.text, box, glyphs);
   for (const GlyphQuad& g : glyphs)

@@ -68,7 +68,8 @@ void VectorPainter::EachPixel(const Shape& shape, glm::vec4 within, Fn&& fn) {
     return static_cast<int>(std::clamp(v * fh, -1.f, static_cast<float>(limit) + 1.f));
   };
   const int x0 = std::max(0, px(within.x, w) - 1), x1 = std::min(w, px(within.z, w) + 2);
-  const int y0 = std::max(0, px(1.f - within.w, h) - 1), y1 = std::min(h, px(1.f - within.y, h) + 2);
+  const int y0 = std::max(0, px(1.f - within.w, h) - 1),
+            y1 = std::min(h, px(1.f - within.y, h) + 2);
   for (int y = y0; y < y1; ++y)
     for (int x = x0; x < x1; ++x) {
       // Rows run top to bottom; the shapes' y runs up.
