@@ -15,12 +15,12 @@
 #include "platform/vehicle/VehicleMobileButtons.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
-#include "platform/audio/AudioListener.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/audio/AudioListener.h"
 
 namespace gh {
 

@@ -5,11 +5,11 @@
 #include <optional>
 #include <thread>
 
+#include "multiplayer/EmbeddedServer.h"
+#include "multiplayer/StoredRegion.h"
 #include "app/AppOptions.h"
 #include "app/AutomationDriver.h"
 #include "app/DriverCommands.h"
-#include "multiplayer/EmbeddedServer.h"
-#include "multiplayer/StoredRegion.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkService.h"
 
