@@ -10,6 +10,7 @@ namespace gh {
 
 class Engine;
 class Window;
+class WindowAttachment;
 
 class App {
  public:
@@ -25,12 +26,13 @@ class App {
   void SetUpStores();
   int RunDriven();
   int RunWindowed();
-  bool OpenWindow(bool hidden);
+  bool OpenWindow(bool driven);  // a driven run's window is hidden
   bool LoadFirstScene();
 
   AppOptions options_;
   std::unique_ptr<Window> window_;  // outlives the engine: its GL backend draws into it
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<WindowAttachment> attachment_;  // goes before the engine and the window
 };
 
 }  // namespace gh

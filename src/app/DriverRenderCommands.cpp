@@ -24,7 +24,7 @@ nlohmann::json RectJson(const Rect& r) {
 // Every text on screen: where its letters are, and the panel it is drawn on (the nearest
 // visible image above it; the screen when there is none).
 nlohmann::json ScreenTexts(Engine& engine) {
-  const UISystem& ui = engine.Get<UISystem>();
+  const UISystem& ui = engine.Require<UISystem>();
   const std::vector<UIDrawItem> items = ui.CollectDrawList();
   std::map<const Object*, Rect> panels;
   for (const UIDrawItem& item : items)
@@ -63,7 +63,7 @@ void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize) {
   Engine& engine = driver.GetEngine();
   driver.Register("screenshot", [&engine, frameSize](const nlohmann::json& c) {
     const std::string file = AutomationDriver::String(c, "file");
-    Renderer& renderer = engine.Get<Renderer>();
+    Renderer& renderer = engine.Require<Renderer>();
     if (renderer.Headless()) throw DriverError("screenshot needs --render");
     const Image image = renderer.RenderFrameToImage(frameSize.x, frameSize.y);
     if (!WritePng(file, image)) throw DriverError("cannot write " + file);

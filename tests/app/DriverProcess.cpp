@@ -24,6 +24,11 @@ std::string FreshDataDir(const std::string& name) {
 }
 
 DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args) {
+  return RunDriver(commands, args, {GameBinary(), ""});
+}
+
+DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args,
+                    const DriverLaunch& launch) {
   const auto base = std::filesystem::temp_directory_path() /
                     ("gh-driver-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
   const std::string in = base.string() + ".in", out = base.string() + ".out",
@@ -32,8 +37,9 @@ DriverRun RunDriver(const std::vector<std::string>& commands, const std::string&
     std::ofstream f(in);
     for (const auto& c : commands) f << c << "\n";
   }
+  const std::string cd = launch.workingDir.empty() ? "" : "cd '" + launch.workingDir + "' && ";
   const std::string cmd =
-      GameBinary() + " --drive " + args + " < " + in + " > " + out + " 2> " + err;
+      cd + "'" + launch.binary + "' --drive " + args + " < " + in + " > " + out + " 2> " + err;
   DriverRun run;
   const int status = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -14,8 +14,16 @@ struct DriverRun {
   std::string stderrText;
 };
 
+// Which game executable runs, and from which working folder (empty: the test's own).
+struct DriverLaunch {
+  std::string binary;
+  std::string workingDir;
+};
+
 // `args` are extra options after --drive (the data folder among them).
 DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args);
+DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args,
+                    const DriverLaunch& launch);
 
 std::string GameBinary();
 std::string FreshDataDir(const std::string& name);

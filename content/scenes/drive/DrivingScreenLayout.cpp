@@ -113,7 +113,7 @@ void DrivingScreenLayout::Apply() {
   const Rect pixels = g.ToCanvas();
   const glm::vec2 unit = glm::max(g.unitScale, glm::vec2(1e-6f));
   const glm::vec2 size = pixels.Size() / unit;
-  const Rect safePx = GetEngine().Get<UISystem>().SafeArea().Intersect(pixels);
+  const Rect safePx = GetEngine().Require<UISystem>().SafeArea().Intersect(pixels);
   const Rect safe{(safePx.min - pixels.min) / unit, (safePx.max - pixels.min) / unit};
   const int touch = buttons && buttons->Shown() ? 1 : 0;
   if (size == canvas_ && safe == safe_ && touch == touch_) return;

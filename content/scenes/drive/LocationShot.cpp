@@ -9,7 +9,7 @@ namespace gh {
 
 void LocationShot::Update() {
   if (done_ || Location < 0) return;
-  LocationPictures& pictures = GetEngine().Get<LocationPictures>();
+  LocationPictures& pictures = GetEngine().Require<LocationPictures>();
   if (pictures.HasShot(Location)) {
     done_ = true;
     return;

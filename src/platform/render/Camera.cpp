@@ -34,7 +34,7 @@ Camera* Camera::Main(Engine& engine) {
 }
 
 void Camera::OnEnable() {
-  GetEngine().Get<Renderer>().AddCamera(*this);
+  GetEngine().Require<Renderer>().AddCamera(*this);
 }
 
 void Camera::OnDisable() {

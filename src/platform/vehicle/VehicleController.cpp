@@ -215,7 +215,7 @@ void VehicleController::Horn() {
 void VehicleController::Awake() {}
 
 void VehicleController::OnEnable() {
-  GetEngine().Get<VehicleRegistry>().AddVehicle(*this);
+  GetEngine().Require<VehicleRegistry>().AddVehicle(*this);
 }
 
 void VehicleController::OnDisable() {
@@ -327,7 +327,7 @@ void VehicleController::Update() {
   if (!canControl_ || external_) return;
   const Input* input = GetEngine().Find<Input>();
   if (!input) return;
-  const bool mine = IsPlayerVehicle() || !GetEngine().Get<VehicleRegistry>().PlayerVehicle();
+  const bool mine = IsPlayerVehicle() || !GetEngine().Require<VehicleRegistry>().PlayerVehicle();
   if (!mine) return;
   if (input->GetKeyDown(Key::H) || input->GamepadButtonDown(GamepadButton::LeftShoulder)) Horn();
   if (input->GetKeyDown(Key::L)) SetHeadlightsOn(!headlightsOn_);
@@ -399,7 +399,7 @@ void VehicleController::FixedUpdate() {
   if (!rb) return;
   if (rb->Wheels().size() != simulatedWheels_) RefreshWheels();
   const float dt = GetEngine().GetTime().FixedDeltaTime();
-  const BehaviourPreset& preset = GetEngine().Get<VehicleControllerSettings>().Behaviour();
+  const BehaviourPreset& preset = GetEngine().Require<VehicleControllerSettings>().Behaviour();
 
   if (startTimer_ > 0.f) {
     startTimer_ -= dt;

@@ -68,7 +68,8 @@ VehicleInputs VehicleMobileButtons::Inputs() const {
   in.brake = brake_;
   in.handbrake = handbrake_;
   in.boost = boost_;
-  const MobileController type = GetEngine().Get<VehicleControllerSettings>().GetMobileController();
+  const MobileController type =
+      GetEngine().Require<VehicleControllerSettings>().GetMobileController();
   switch (type) {
     case MobileController::TouchScreen:
       in.steer = buttonSteer_;
@@ -108,11 +109,11 @@ float VehicleMobileButtons::BoostInput() const {
 }
 
 bool VehicleMobileButtons::Shown() const {
-  return GetEngine().Get<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
+  return GetEngine().Require<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
 }
 
 void VehicleMobileButtons::OnEnable() {
-  GetEngine().Get<VehicleRegistry>().SetMobileButtons(this);
+  GetEngine().Require<VehicleRegistry>().SetMobileButtons(this);
 }
 
 void VehicleMobileButtons::OnDisable() {
@@ -261,7 +262,7 @@ void VehicleMobileButtons::LayOutWidgets() {
   const Rect pixels = g.ToCanvas();
   const glm::vec2 unit = glm::max(g.unitScale, glm::vec2(1e-6f));
   const glm::vec2 canvas = pixels.Size() / unit;
-  const Rect safePx = GetEngine().Get<UISystem>().SafeArea().Intersect(pixels);
+  const Rect safePx = GetEngine().Require<UISystem>().SafeArea().Intersect(pixels);
   const Rect safe{(safePx.min - pixels.min) / unit, (safePx.max - pixels.min) / unit};
   if (canvas == w.laidOutCanvas && safe == w.laidOutSafe) return;
   w.laidOutCanvas = canvas;
@@ -287,7 +288,8 @@ void VehicleMobileButtons::UpdateWidgets() {
   if (shown != w.canvas->ActiveSelf()) w.canvas->SetActive(shown);
   if (!shown) return;
   LayOutWidgets();
-  const MobileController type = GetEngine().Get<VehicleControllerSettings>().GetMobileController();
+  const MobileController type =
+      GetEngine().Require<VehicleControllerSettings>().GetMobileController();
   const auto show = [](const Ref<Object>& o, bool on) {
     if (o && o->ActiveSelf() != on) o->SetActive(on);
   };

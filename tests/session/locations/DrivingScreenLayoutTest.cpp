@@ -10,8 +10,8 @@
 #include "platform/ui/UISystem.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
 #include "profile/PlayerWallet.h"
-#include "session/CareerPanel.h"
 #include "session/GameCanvas.h"
+#include "support/HeadlessGame.h"
 
 namespace gh {
 namespace {
@@ -61,36 +61,32 @@ class DrivingScreenLayoutTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    CareerPanel::ResetToProcessStart();
     PlayerWallet::ResetToProcessStart();
     engine_.SetPlatform(RuntimePlatform::Phone);
     RegisterContent(engine_);
-    engine_.Get<VehicleControllerSettings>().SetInputMode(InputMode::Mobile);
+    engine_.Require<VehicleControllerSettings>().SetInputMode(InputMode::Mobile);
     engine_.LoadScene("Day_Classic");
     engine_.Frame(1.0 / 60.0);
   }
-  void TearDown() override {
-    CareerPanel::ResetToProcessStart();
-    Log::SetEcho(true);
-  }
+  void TearDown() override { Log::SetEcho(true); }
   void Show(const Screen& screen, MobileController controller) {
-    UISystem& ui = engine_.Get<UISystem>();
+    UISystem& ui = engine_.Require<UISystem>();
     ui.SetScreenSize(screen.size);
     ui.SetSafeInsets(screen.insetMin, screen.insetMax);
-    engine_.Get<VehicleControllerSettings>().SetMobileController(controller);
+    engine_.Require<VehicleControllerSettings>().SetMobileController(controller);
     engine_.Frame(1.0 / 60.0);
     engine_.Frame(1.0 / 60.0);
   }
   Object* Find(const char* path) { return engine_.ActiveScene()->Find(path); }
 
-  Engine engine_;
+  test::HeadlessGameEngine engine_;
 };
 
 TEST_F(DrivingScreenLayoutTest, ControlsAndHudNeverOverlapAndStayInsideTheSafeArea) {
   for (const Screen& screen : kScreens) {
     for (MobileController controller : kControllers) {
       Show(screen, controller);
-      const Rect safe = engine_.Get<UISystem>().SafeArea();
+      const Rect safe = engine_.Require<UISystem>().SafeArea();
       struct Shown {
         std::string name;
         Rect rect;
@@ -139,7 +135,7 @@ TEST_F(DrivingScreenLayoutTest, PausingHidesTheControlsAndTheHud) {
   engine_.Frame(1.0 / 60.0);
   EXPECT_FALSE(controls->ActiveInHierarchy());
   // Nothing of the HUD draws or takes a press over the pause menu.
-  for (const UIDrawItem& item : engine_.Get<UISystem>().CollectDrawList()) {
+  for (const UIDrawItem& item : engine_.Require<UISystem>().CollectDrawList()) {
     for (const Object* o = item.object; o; o = o->Parent()) {
       if (o->Name() != "Hud") continue;
       EXPECT_LE(item.color.a, 0.f) << item.object->Name();
