@@ -159,15 +159,15 @@ void BuildHud(Lobby& l, Object& canvas) {
   ButtonOf(back).onClick.AddPersistent(l.screens, "OnBackButtonPressed");
 
   Object& coins = Place(UIFactory::CreateImage(s, "Coins", &bar, {0.f, 0.f, 0.f, 0.45f}), kRight,
-                        {-200.f, 0.f}, {420.f, 80.f});
+                        {-30.f, 0.f}, {360.f, 80.f});
   Object& coin = Place(UIFactory::CreateImage(s, "CoinIcon", &coins, kAccent), kLeft, {16.f, 0.f},
                        {52.f, 52.f});
   coin.GetComponent<UIImage>()->SetTexture("", PaintLobbyIcon(LobbyIcon::Coin));
   Object& money = Place(Label(s, "MainMoneyText", &coins, "0", 46, TextAnchor::MiddleRight), kRight,
-                        {-24.f, 0.f}, {320.f, 70.f});
+                        {-24.f, 0.f}, {260.f, 70.f});
   l.lobby->MainMoneyText = &TextOf(money);
 
-  Object& gear = Place(MakeButton(l, "SettingsButton", &bar, "SETTINGS", 34), kRight, {-440.f, 0.f},
+  Object& gear = Place(MakeButton(l, "SettingsButton", &bar, "SETTINGS", 34), kRight, {-410.f, 0.f},
                        {260.f, 80.f});
   WithIcon(gear, LobbyIcon::Settings);
   ButtonOf(gear).onClick.AddPersistent(l.settingsScreen, "Open");
