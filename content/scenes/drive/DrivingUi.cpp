@@ -139,11 +139,13 @@ struct Builder {
     Object& meter =
         Box(s, "Speedometer", &hud, kBottomRight, {-40.f, 40.f}, {420.f, 210.f}, kPanel);
     layout->Speedometer = &meter;
-    // Three digit places: the faded zeros fill the left ones, the speed the right ones.
-    Object& back = Label(s, "SpeedBack", &meter, "00", 100, kTopRight, {-150.f, -6.f},
-                         {212.f, 104.f}, TextAnchor::MiddleLeft, kFaded);
-    Object& main = Label(s, "SpeedText", &meter, "0", 100, kTopRight, {-150.f, -6.f},
-                         {212.f, 104.f}, TextAnchor::MiddleRight, kWhite);
+    // Three digit places: the faded zeros fill the left ones, the speed the right ones. The
+    // box is three digits wide (0.636 em each), so the zeros meet the speed without a gap.
+    const vec2 digits{3.f * 0.636f * 100.f, 104.f};
+    Object& back = Label(s, "SpeedBack", &meter, "00", 100, kTopRight, {-150.f, -6.f}, digits,
+                         TextAnchor::MiddleLeft, kFaded);
+    Object& main = Label(s, "SpeedText", &meter, "0", 100, kTopRight, {-150.f, -6.f}, digits,
+                         TextAnchor::MiddleRight, kWhite);
     speedUi& pad = meter.AddComponent<speedUi>();
     pad.Main = &TextOf(main);
     pad.Back = &TextOf(back);

@@ -44,9 +44,10 @@ void Blend(Image& image, int x, int y, vec4 colour, float coverage) {
 }
 
 // Text with a soft dark shadow under it, for reading at a distance.
-void Title(Image& image, std::string_view text, float size, vec2 centre, vec4 colour) {
-  StampText(image, text, size, centre + vec2(size * 0.05f), {0.f, 0.f, 0.f, 0.45f});
-  StampText(image, text, size, centre, colour);
+void Title(Image& image, std::string_view text, float size, vec2 centre, vec4 colour,
+           float maxWidth) {
+  StampText(image, text, size, centre + vec2(size * 0.05f), {0.f, 0.f, 0.f, 0.45f}, maxWidth);
+  StampText(image, text, size, centre, colour, maxWidth);
 }
 
 Image Gearhouse() {
@@ -55,12 +56,12 @@ Image Gearhouse() {
   v.Gradient(Rgb(38, 40, 46), Rgb(16, 17, 20));
   v.Fill(
       [=](vec2 p) {
-        return Triangle(p, {A * 0.62f, 1.1f}, {A + 0.1f, 1.1f}, {A * 0.8f, -0.1f});
+        return Triangle(p, {A * 0.8f, 1.1f}, {A + 0.1f, 1.1f}, {A * 0.9f, -0.1f});
       },
       Rgb(250, 158, 20));
   v.Fill(
       [=](vec2 p) {
-        return Triangle(p, {A * 0.55f, 1.1f}, {A * 0.6f, 1.1f}, {A * 0.73f, -0.1f});
+        return Triangle(p, {A * 0.74f, 1.1f}, {A * 0.78f, 1.1f}, {A * 0.86f, -0.1f});
       },
       Rgb(250, 158, 20, 0.6f));
   // A chequered strip along the bottom.
@@ -73,8 +74,8 @@ Image Gearhouse() {
       },
       Rgb(240, 240, 240), {0.f, 0.f, A, 0.13f});
   Image image = v.Picture();
-  Title(image, "GEARHOUSE", 76.f, {200.f, 80.f}, Rgb(255, 255, 255));
-  Title(image, "DRIVE FURTHER", 28.f, {200.f, 138.f}, Rgb(250, 170, 40));
+  Title(image, "GEARHOUSE", 64.f, {190.f, 80.f}, Rgb(255, 255, 255), 340.f);
+  Title(image, "DRIVE FURTHER", 28.f, {190.f, 138.f}, Rgb(250, 170, 40), 340.f);
   return image;
 }
 
@@ -106,8 +107,8 @@ Image Nitro() {
         Rgb(80, 160, 255, 0.35f));
   }
   Image image = v.Picture();
-  Title(image, "NITRO", 96.f, {310.f, 86.f}, Rgb(235, 250, 255));
-  Title(image, "FEEL THE RUSH", 26.f, {310.f, 150.f}, Rgb(90, 200, 255));
+  Title(image, "NITRO", 96.f, {310.f, 86.f}, Rgb(235, 250, 255), 300.f);
+  Title(image, "FEEL THE RUSH", 26.f, {310.f, 150.f}, Rgb(90, 200, 255), 300.f);
   return image;
 }
 
@@ -116,25 +117,23 @@ Image PaintStudio() {
   const float A = v.Aspect();
   v.Gradient(Rgb(250, 250, 248), Rgb(222, 224, 228));
   const vec4 paints[] = {Rgb(225, 40, 45), Rgb(250, 190, 20), Rgb(30, 120, 230), Rgb(40, 180, 90)};
+  // Rainbow arcs in the bottom-right corner.
   for (int i = 0; i < 4; ++i) {
-    const float x = A * 0.72f + 0.16f * static_cast<float>(i);
-    v.Fill(
-        [=](vec2 p) {
-          return Circle(p, {x, -0.35f + 0.1f * static_cast<float>(i)}, 0.75f);
-        },
-        paints[i]);
+    const float r = 0.55f - 0.08f * static_cast<float>(i);
+    v.Fill([=](vec2 p) { return Circle(p, {A + 0.05f, -0.25f}, r); }, paints[i]);
   }
+  v.Fill([=](vec2 p) { return Circle(p, {A + 0.05f, -0.25f}, 0.23f); }, Rgb(236, 237, 238));
   // A drop of paint.
   v.Fill(
       [](vec2 p) {
-        const vec2 c{0.3f, 0.42f};
-        return Union(Circle(p, c, 0.16f), Triangle(p, c + vec2(-0.15f, 0.06f),
-                                                   c + vec2(0.15f, 0.06f), c + vec2(0.f, 0.4f)));
+        const vec2 c{0.24f, 0.4f};
+        return Union(Circle(p, c, 0.13f), Triangle(p, c + vec2(-0.122f, 0.05f),
+                                                   c + vec2(0.122f, 0.05f), c + vec2(0.f, 0.34f)));
       },
       Rgb(225, 40, 45), {0.f, 0.f, 0.7f, 1.f});
   Image image = v.Picture();
-  Title(image, "PAINT STUDIO", 54.f, {250.f, 72.f}, Rgb(30, 32, 38));
-  Title(image, "MAKE IT YOURS", 28.f, {250.f, 126.f}, Rgb(225, 40, 45));
+  Title(image, "PAINT STUDIO", 54.f, {265.f, 72.f}, Rgb(30, 32, 38), 330.f);
+  Title(image, "MAKE IT YOURS", 28.f, {265.f, 126.f}, Rgb(225, 40, 45), 320.f);
   return image;
 }
 
@@ -157,8 +156,8 @@ Image Greenlands() {
         Rgb(30, 90, 45));
   }
   Image image = v.Picture();
-  Title(image, "VISIT", 30.f, {240.f, 44.f}, Rgb(255, 255, 255));
-  Title(image, "GREENLANDS", 64.f, {240.f, 96.f}, Rgb(255, 255, 255));
+  Title(image, "VISIT", 30.f, {240.f, 44.f}, Rgb(255, 255, 255), 440.f);
+  Title(image, "GREENLANDS", 64.f, {240.f, 96.f}, Rgb(255, 255, 255), 440.f);
   return image;
 }
 
@@ -170,7 +169,7 @@ Image NightCity() {
   float x = 0.f;
   for (int i = 0; x < A; ++i) {
     const float w = 0.14f + 0.05f * static_cast<float>((i * 7) % 3);
-    const float h = 0.25f + 0.1f * static_cast<float>((i * 5) % 4);
+    const float h = 0.14f + 0.05f * static_cast<float>((i * 5) % 4);
     const float x0 = x;
     v.Fill(
         [=](vec2 p) {
@@ -189,19 +188,24 @@ Image NightCity() {
     x += w;
   }
   Image image = v.Picture();
-  Title(image, "NIGHT CITY", 70.f, {240.f, 62.f}, Rgb(255, 205, 60));
-  Title(image, "OPEN ALL NIGHT", 26.f, {240.f, 114.f}, Rgb(230, 120, 255));
+  Title(image, "NIGHT CITY", 70.f, {240.f, 62.f}, Rgb(255, 205, 60), 440.f);
+  Title(image, "OPEN ALL NIGHT", 26.f, {240.f, 114.f}, Rgb(230, 120, 255), 440.f);
   return image;
 }
 
 }  // namespace
 
-void StampText(Image& image, std::string_view utf8, float size, vec2 centre, vec4 colour) {
+void StampText(Image& image, std::string_view utf8, float size, vec2 centre, vec4 colour,
+               float maxWidth) {
   const std::shared_ptr<Font> font = Font::Default();
   if (!font || size <= 0.f) return;
   const std::u32string line = utf8::Decode(utf8);
   std::vector<GlyphQuad> quads;
-  const float width = font->LineWidth(line, size);
+  float width = font->LineWidth(line, size);
+  if (maxWidth > 0.f && width > maxWidth) {
+    size *= maxWidth / width;
+    width = maxWidth;
+  }
   // Capitals sit centred on `centre`: the baseline is about 0.36 em below it.
   font->LayoutLine(line, size, {centre.x - width * 0.5f, 0.f}, quads);
   const float baseline = centre.y + size * 0.36f;

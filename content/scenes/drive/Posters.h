@@ -23,8 +23,10 @@ std::shared_ptr<Texture> Sheet();
 glm::vec4 Uv(int index);
 
 // Writes one line of text centred on `centre` (pixels from the top-left), `size` pixels
-// tall, alpha-blended over the picture.
-void StampText(Image& image, std::string_view utf8, float size, glm::vec2 centre, glm::vec4 colour);
+// to the em, alpha-blended over the picture; smaller when it would be wider than
+// `maxWidth` (0: any width).
+void StampText(Image& image, std::string_view utf8, float size, glm::vec2 centre, glm::vec4 colour,
+               float maxWidth = 0.f);
 
 }  // namespace posters
 }  // namespace gh

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
 #include <set>
 
@@ -11,6 +12,7 @@
 #include "platform/core/Log.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Image.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
@@ -81,6 +83,10 @@ TEST(BillboardTest, EveryBoardFaceShowsAPoster) {
     const Texture* sheet = r->SharedMaterial()->MainTexture();
     ASSERT_NE(sheet, nullptr) << design.name;
     const Image& image = sheet->GetImage();
+    // Kept in the build folder for a person to look at.
+    const auto kept = std::filesystem::path(GH_TEST_BINARY_DIR) / "pictures";
+    std::filesystem::create_directories(kept);
+    WritePng((kept / "posters.png").string(), image);
     const Mesh& mesh = *r->GetMesh();
     ASSERT_GE(mesh.VertexCount(), 8u) << design.name;
     for (std::size_t face = 0; face + 4 <= mesh.VertexCount(); face += 4) {
