@@ -10,6 +10,7 @@
 #include "content/scenes/TestTrackScene.h"
 #include "content/scenes/drive/OnlineMapPlaceholder.h"
 #include "content/vehicles/CarTemplates.h"
+#include "content/scenes/StudioThumbnails.h"
 #include "content/vinyls/VinylTextures.h"
 #include "content/wheels/WheelAssets.h"
 #include "platform/audio/AudioSynth.h"
@@ -60,6 +61,7 @@ void RegisterContent(Engine& engine, const std::filesystem::path& dataRoot) {
   RegisterSynthClips(engine.GetResources());
   WheelAssets::Register(engine.GetResources());
   VinylTextures::Register(engine.GetResources());
+  StudioThumbnails::Register(engine.GetResources());
   CarTemplates::Register(engine.GetResources());
   RegisterLobbyResources(engine.GetResources());
   // Build list: positions are part of the game (online maps are chosen by position).

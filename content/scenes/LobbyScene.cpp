@@ -1,7 +1,10 @@
 // The "Lobby" scene: its screens (garage, settings, career, studio and upgrade shells, the
 // title bar, the first-start and rating panels) over the 3D set of LobbySet.cpp.
 #include "content/scenes/LobbyScene.h"
+#include "content/scenes/LobbyRewards.h"
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/StudioScreen.h"
+#include "content/scenes/UpgradeShop.h"
 
 #include "content/scenes/LobbyIcons.h"
 #include "content/scenes/SceneFadeIn.h"
@@ -434,6 +437,9 @@ void BuildInterface(Lobby& l) {
   BuildGarageScreen(l, *l.garageScreen);
   BuildSettingsScreen(l, *l.settingsScreen);
   BuildScreenShell(l, *l.careerScreen, "CHOOSE A LOCATION");
+  BuildStudioScreen(l, *l.studioScreen);
+  // The upgrades are named in the title bar (TopBarTitle).
+  l.lobby->Upgrade_Script = &BuildUpgradeShop(l, *l.upgradeScreen);
   BuildHud(l, canvas);
   // The studio and upgrades are named in the title bar.
   TopBarTitle& title = s.Find("TopBar")->AddComponent<TopBarTitle>();
@@ -447,6 +453,7 @@ void BuildInterface(Lobby& l) {
   l.garage->CareerPanel_Script = &career;
   BuildRatePanel(l, canvas);
   BuildStarterPanel(l, canvas);
+  lobby_scene::BuildLobbyRewards(l, canvas);
   SceneFadeIn::Build(s, canvas);
 }
 

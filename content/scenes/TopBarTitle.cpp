@@ -10,7 +10,8 @@ void TopBarTitle::LateUpdate() {
   if (!title) return;
   const UIScreen* studio = Studio.Get();
   const UIScreen* upgrade = Upgrade.Get();
-  const char* name = studio && studio->isActive     ? "PAINT STUDIO"
+  // The studio names itself in its own header, over this place.
+  const char* name = studio && studio->isActive     ? ""
                      : upgrade && upgrade->isActive ? "UPGRADES"
                                                     : "GARAGE";
   if (title->text != name) title->text = name;

@@ -1,6 +1,6 @@
-// The title bar's name of the screen on show: the paint studio and the upgrades have their
-// own, every other screen of the garage keeps GARAGE (the career and settings screens show
-// BACK in its place).
+// The title bar's name of the screen on show: the upgrades have their own, the paint studio
+// none (its header, drawn over this place, names it), every other screen of the garage
+// keeps GARAGE (the career and settings screens show BACK in its place).
 #pragma once
 
 #include "platform/core/Component.h"

@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "DriverProcess.h"
 #include "platform/render/Image.h"
+#include "support/DriverProcess.h"
 
 namespace gh::test {
 namespace {

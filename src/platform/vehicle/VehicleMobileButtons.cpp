@@ -109,7 +109,8 @@ float VehicleMobileButtons::BoostInput() const {
 }
 
 bool VehicleMobileButtons::Shown() const {
-  return GetEngine().Require<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
+  return !hidden_ &&
+         GetEngine().Require<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
 }
 
 void VehicleMobileButtons::OnEnable() {
@@ -284,7 +285,7 @@ void VehicleMobileButtons::LayOutWidgets() {
 void VehicleMobileButtons::UpdateWidgets() {
   if (!widgets_ || !widgets_->canvas) return;
   Widgets& w = *widgets_;
-  const bool shown = Shown() && !hidden_;
+  const bool shown = Shown();
   if (shown != w.canvas->ActiveSelf()) w.canvas->SetActive(shown);
   if (!shown) return;
   LayOutWidgets();

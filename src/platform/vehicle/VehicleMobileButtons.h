@@ -52,7 +52,7 @@ class VehicleMobileButtons : public Component {
   // The boost input the driving screen shows: the boost button or a boost key.
   float BoostInput() const;
 
-  // Whether the on-screen controls are meant to be shown (phone input mode).
+  // Whether the on-screen controls are meant to be shown (phone input mode, not hidden).
   bool Shown() const;
   // Hides the widgets whatever the input mode (while paused or the results are up); the
   // controls held are let go.
