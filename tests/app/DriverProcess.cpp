@@ -32,8 +32,14 @@ DriverRun RunDriver(const std::vector<std::string>& commands, const std::string&
     std::ofstream f(in);
     for (const auto& c : commands) f << c << "\n";
   }
+  // Each game gets a folder of its own: two games never share one (the second would stop),
+  // and no test touches the player's real folder.
+  const std::string folder =
+      args.find("--data-dir") == std::string::npos
+          ? " --data-dir " + FreshDataDir("run-" + std::to_string(std::rand()))
+          : std::string();
   const std::string cmd =
-      GameBinary() + " --drive " + args + " < " + in + " > " + out + " 2> " + err;
+      GameBinary() + " --drive " + args + folder + " < " + in + " > " + out + " 2> " + err;
   DriverRun run;
   const int status = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

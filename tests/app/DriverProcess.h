@@ -14,7 +14,8 @@ struct DriverRun {
   std::string stderrText;
 };
 
-// `args` are extra options after --drive (the data folder among them).
+// `args` are extra options after --drive; without --data-dir among them the game gets a
+// fresh folder of its own.
 DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args);
 
 std::string GameBinary();

@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -44,6 +45,10 @@ DrivenGame::DrivenGame(const std::vector<std::string>& args) {
                  .string();
   std::vector<std::string> argv = {Binary(), "--drive"};
   argv.insert(argv.end(), args.begin(), args.end());
+  // A folder of its own unless the test names one: two games never share a folder.
+  if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
+    argv.insert(argv.end(), {"--data-dir", FreshDir("game-" + std::to_string(counter))});
+  }
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(toGame[0], STDIN_FILENO);
@@ -124,6 +129,16 @@ int DrivenGame::Wait(std::chrono::milliseconds timeout) {
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
   return -1;
+}
+
+void DrivenGame::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  if (in_ >= 0) ::close(in_);
+  in_ = -1;
 }
 
 int DrivenGame::Quit(std::chrono::milliseconds timeout) {

@@ -14,7 +14,8 @@ namespace gh::test {
 
 class DrivenGame {
  public:
-  // Starts `${GH_BINARY_DIR}/gearhouse --drive` with `args`; stderr goes to a file.
+  // Starts `${GH_BINARY_DIR}/gearhouse --drive` with `args`; stderr goes to a file. Without
+  // --data-dir in `args` the game gets a fresh folder of its own.
   explicit DrivenGame(const std::vector<std::string>& args);
   ~DrivenGame();
   DrivenGame(const DrivenGame&) = delete;
@@ -26,6 +27,8 @@ class DrivenGame {
                       std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // Sends quit and waits for the exit (killing the process after `timeout`); the exit code.
   int Quit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Ends the game at once with SIGKILL, as a crash or the OS would.
+  void Kill();
   std::string Log() const;
 
   static std::string Binary();
