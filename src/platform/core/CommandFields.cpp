@@ -8,7 +8,7 @@ namespace gh {
 namespace {
 
 [[noreturn]] void Fail(const char* name, const std::string& what) {
-  throw std::invalid_argument(std::string("field '") + name + "' " + what);
+  throw CommandFieldError(std::string("field '") + name + "' " + what);
 }
 
 template <typename T>
@@ -22,7 +22,7 @@ std::string Range(T lo, T hi) {
 
 const nlohmann::json& CommandFields::Field(const json& command, const char* name) {
   const auto it = command.find(name);
-  if (it == command.end()) throw std::invalid_argument(std::string("missing field '") + name + "'");
+  if (it == command.end()) throw CommandFieldError(std::string("missing field '") + name + "'");
   return *it;
 }
 

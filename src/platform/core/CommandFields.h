@@ -1,14 +1,20 @@
 // CommandFields: typed, range-checked reads of the fields of a JSON command line (the
 // automation driver's). A field that is missing, of another type or out of range throws
-// std::invalid_argument naming the field, so the reply says what to fix.
+// CommandFieldError naming the field, so the reply says what to fix.
 #pragma once
 
 #include <cstdint>
 #include <limits>
 #include <nlohmann/json.hpp>
+#include <stdexcept>
 #include <string>
 
 namespace gh {
+
+class CommandFieldError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
 
 class CommandFields {
  public:
