@@ -7,31 +7,56 @@
 #include "content/scenes/DayGreenlandsScene.h"
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/NightModernCityScene.h"
-#include "content/scenes/drive/OnlineMapPlaceholder.h"
 #include "content/scenes/TestTrackScene.h"
+#include "content/scenes/drive/OnlineMapPlaceholder.h"
 #include "content/vehicles/CarTemplates.h"
 #include "content/vinyls/VinylTextures.h"
 #include "content/wheels/WheelAssets.h"
 #include "platform/audio/AudioSynth.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Log.h"
 
 namespace gh {
 
-const char* DefaultDataRoot() {
-  static const std::string root = [] {
-    std::error_code ec;
-    const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
-    if (!ec) {
-      const auto beside = exe.parent_path() / "content" / "data";
-      if (std::filesystem::is_directory(beside)) return beside.string();
+namespace {
+constexpr const char* kDataFolder = "share/gearhouse";
+}  // namespace
+
+std::string ContentData::Error() const {
+  return std::string("no game data: found no ") + kDataFolder + " folder in " + from.string() +
+         " or any folder above it";
+}
+
+ContentData FindContentData(const std::filesystem::path& exeDir) {
+  ContentData data;
+  data.from = exeDir;
+  std::error_code ec;
+  for (std::filesystem::path dir = exeDir; !dir.empty(); dir = dir.parent_path()) {
+    const auto candidate = dir / kDataFolder;
+    if (std::filesystem::is_directory(candidate, ec)) {
+      data.root = candidate;
+      break;
     }
-    return std::string(GH_DATA_DIR_FALLBACK);
-  }();
-  return root.c_str();
+    if (dir == dir.parent_path()) break;
+  }
+  return data;
+}
+
+ContentData FindContentData() {
+  std::error_code ec;
+  const auto exe = std::filesystem::read_symlink("/proc/self/exe", ec);
+  const auto dir = ec ? std::filesystem::current_path(ec) : exe.parent_path();
+  return FindContentData(dir);
 }
 
 void RegisterContent(Engine& engine) {
-  engine.GetResources().SetDataRoot(DefaultDataRoot());
+  const ContentData data = FindContentData();
+  if (!data.Found()) Log::Error(data.Error());
+  RegisterContent(engine, data.root);
+}
+
+void RegisterContent(Engine& engine, const std::filesystem::path& dataRoot) {
+  engine.GetResources().SetDataRoot(dataRoot.string());
   RegisterSynthClips(engine.GetResources());
   WheelAssets::Register(engine.GetResources());
   VinylTextures::Register(engine.GetResources());

@@ -172,8 +172,7 @@ void Server::OnReceived(ClientId id, std::span<const std::uint8_t> bytes) {
   if (it == sessions_.end() || it->second->stage == ClientSession::Stage::Closing) return;
   ClientSession& s = *it->second;
 
-  const bool isState = bytes.size() >= net::kHeaderBytes &&
-                       bytes[3] == static_cast<std::uint8_t>(net::MessageType::SendState);
+  const bool isState = bytes.size() >= net::kHeaderBytes && bytes[3] == net::SendState::kInfo.id;
   TokenBucket& bucket = isState ? s.states : s.control;
   if (!bucket.Take(Clock::now())) {
     Kick(s, DisconnectCause::Flooding, isState ? "too many state messages" : "too many messages");
@@ -208,68 +207,26 @@ void Server::OnDisconnected(ClientId id, bool timedOut) {
 }
 
 void Server::Dispatch(ClientSession& s, net::Message& message) {
-  const net::MessageType type = net::TypeOf(message);
   const bool loggedIn = s.stage == ClientSession::Stage::Ready;
-  if (loggedIn == (type == net::MessageType::Hello)) {
+  if (loggedIn == std::holds_alternative<net::Hello>(message)) {
     Kick(s, DisconnectCause::MalformedData, loggedIn ? "second Hello" : "message before Hello");
     return;
   }
-  switch (type) {
-    case net::MessageType::Hello:
-      HandleHello(s, std::get<net::Hello>(message));
-      break;
-    case net::MessageType::JoinLobby:
-      HandleJoinLobby(s);
-      break;
-    case net::MessageType::LeaveLobby:
-      HandleLeaveLobby(s);
-      break;
-    case net::MessageType::CreateRoom:
-      HandleCreateRoom(s, std::get<net::CreateRoom>(message));
-      break;
-    case net::MessageType::JoinRoom:
-      HandleJoinRoom(s, std::get<net::JoinRoom>(message));
-      break;
-    case net::MessageType::JoinRandomRoom:
-      HandleJoinRandomRoom(s, std::get<net::JoinRandomRoom>(message));
-      break;
-    case net::MessageType::JoinOrCreateRoom:
-      HandleJoinOrCreateRoom(s, std::get<net::JoinOrCreateRoom>(message));
-      break;
-    case net::MessageType::LeaveRoom:
-      HandleLeaveRoom(s);
-      break;
-    case net::MessageType::SetNickname:
-      HandleSetNickname(s, std::get<net::SetNickname>(message));
-      break;
-    case net::MessageType::SetPlayerProperties:
-      HandleSetPlayerProperties(s, std::get<net::SetPlayerProperties>(message));
-      break;
-    case net::MessageType::SetRoomProperties:
-      HandleSetRoomProperties(s, std::get<net::SetRoomProperties>(message));
-      break;
-    case net::MessageType::Instantiate:
-      HandleInstantiate(s, std::get<net::Instantiate>(message));
-      break;
-    case net::MessageType::Destroy:
-      HandleDestroy(s, std::get<net::Destroy>(message));
-      break;
-    case net::MessageType::RaiseEvent:
-      HandleRaiseEvent(s, std::get<net::RaiseEvent>(message));
-      break;
-    case net::MessageType::SendState:
-      HandleSendState(s, std::get<net::SendState>(message));
-      break;
-    default:
-      Kick(s, DisconnectCause::MalformedData,
-           std::string("unexpected ") + std::string(net::MessageTypeName(type)));
-      break;
-  }
+  std::visit(
+      [&](auto& m) {
+        using M = std::decay_t<decltype(m)>;
+        if constexpr (M::kInfo.direction == net::Direction::ToServer) {
+          Handle(s, m);
+        } else {
+          Kick(s, DisconnectCause::MalformedData, "unexpected " + std::string(M::kInfo.name));
+        }
+      },
+      message);
 }
 
 // ---------------------------------------------------------------- login and lobby
 
-void Server::HandleHello(ClientSession& s, net::Hello& m) {
+void Server::Handle(ClientSession& s, net::Hello& m) {
   if (!options_.requiredGameVersion.empty() && m.gameVersion != options_.requiredGameVersion) {
     RefuseLogin(s, ErrorCode::GameVersionMismatch, DisconnectCause::GameVersionMismatch,
                 "game version " + m.gameVersion + " does not match the server's " +
@@ -298,12 +255,12 @@ void Server::HandleHello(ClientSession& s, net::Hello& m) {
             ", game version ", s.gameVersion);
 }
 
-void Server::HandleJoinLobby(ClientSession& s) {
+void Server::Handle(ClientSession& s, const net::JoinLobby&) {
   LeaveRoomOf(s, true);
   s.region->JoinLobby(s, outbox_);
 }
 
-void Server::HandleLeaveLobby(ClientSession& s) {
+void Server::Handle(ClientSession& s, const net::LeaveLobby&) {
   if (!s.inLobby) return;
   s.region->LeaveLobby(s);
   outbox_.Send(s, net::LeftLobby{});
@@ -317,7 +274,7 @@ bool Server::ReadyForRoom(ClientSession& s, Operation op) {
   return false;
 }
 
-void Server::HandleCreateRoom(ClientSession& s, net::CreateRoom& m) {
+void Server::Handle(ClientSession& s, net::CreateRoom& m) {
   if (!ReadyForRoom(s, Operation::CreateRoom)) return;
   CreateAndEnter(s, std::move(m.name), std::move(m.options), Operation::CreateRoom);
 }
@@ -380,7 +337,7 @@ void Server::Enter(ClientSession& s, Room& room, bool created, Operation op) {
             room.PlayerCount(), "/", static_cast<int>(room.Options().maxPlayers), ")");
 }
 
-void Server::HandleJoinRoom(ClientSession& s, const net::JoinRoom& m) {
+void Server::Handle(ClientSession& s, const net::JoinRoom& m) {
   if (!ReadyForRoom(s, Operation::JoinRoom)) return;
   Room* room = s.region->Find(m.name);
   if (room == nullptr) {
@@ -394,7 +351,7 @@ void Server::HandleJoinRoom(ClientSession& s, const net::JoinRoom& m) {
   Enter(s, *room, false, Operation::JoinRoom);
 }
 
-void Server::HandleJoinRandomRoom(ClientSession& s, const net::JoinRandomRoom& m) {
+void Server::Handle(ClientSession& s, const net::JoinRandomRoom& m) {
   if (!ReadyForRoom(s, Operation::JoinRandomRoom)) return;
   Room* room = s.region->FindRandom(s, m);
   if (room == nullptr) {
@@ -404,7 +361,7 @@ void Server::HandleJoinRandomRoom(ClientSession& s, const net::JoinRandomRoom& m
   Enter(s, *room, false, Operation::JoinRandomRoom);
 }
 
-void Server::HandleJoinOrCreateRoom(ClientSession& s, net::JoinOrCreateRoom& m) {
+void Server::Handle(ClientSession& s, net::JoinOrCreateRoom& m) {
   if (!ReadyForRoom(s, Operation::JoinOrCreateRoom)) return;
   Room* room = s.region->Find(m.name);
   if (room == nullptr) {
@@ -418,7 +375,7 @@ void Server::HandleJoinOrCreateRoom(ClientSession& s, net::JoinOrCreateRoom& m) 
   Enter(s, *room, false, Operation::JoinOrCreateRoom);
 }
 
-void Server::HandleLeaveRoom(ClientSession& s) {
+void Server::Handle(ClientSession& s, const net::LeaveRoom&) {
   if (s.room == nullptr) {
     outbox_.Send(s, net::LeftRoom{});  // the client's view was stale; settle it
     return;
@@ -442,7 +399,7 @@ void Server::LeaveRoomOf(ClientSession& s, bool tell) {
 
 // ---------------------------------------------------------------- players and properties
 
-void Server::HandleSetNickname(ClientSession& s, net::SetNickname& m) {
+void Server::Handle(ClientSession& s, net::SetNickname& m) {
   if (!IsPlainText(m.nickname)) {
     Refuse(s, Operation::SetNickname, ErrorCode::InvalidName,
            "a nickname holds no control characters");
@@ -452,7 +409,7 @@ void Server::HandleSetNickname(ClientSession& s, net::SetNickname& m) {
   if (s.room != nullptr) s.room->BroadcastNickname(s, outbox_);
 }
 
-void Server::HandleSetPlayerProperties(ClientSession& s, net::SetPlayerProperties& m) {
+void Server::Handle(ClientSession& s, net::SetPlayerProperties& m) {
   net::PropertyTable next = m.replace ? m.properties : s.properties;
   if (!m.replace) next.Merge(m.properties);
   if (!next.FitsWireLimits()) {
@@ -464,7 +421,7 @@ void Server::HandleSetPlayerProperties(ClientSession& s, net::SetPlayerPropertie
   if (s.room != nullptr) s.room->BroadcastPlayerProperties(s, m.properties, m.replace, outbox_);
 }
 
-void Server::HandleSetRoomProperties(ClientSession& s, const net::SetRoomProperties& m) {
+void Server::Handle(ClientSession& s, const net::SetRoomProperties& m) {
   if (s.room == nullptr) {
     Refuse(s, Operation::SetRoomProperties, ErrorCode::NotAllowedNow, "not in a room");
     return;
@@ -480,7 +437,7 @@ void Server::HandleSetRoomProperties(ClientSession& s, const net::SetRoomPropert
 
 // ---------------------------------------------------------------- objects, events, states
 
-void Server::HandleInstantiate(ClientSession& s, const net::Instantiate& m) {
+void Server::Handle(ClientSession& s, const net::Instantiate& m) {
   const ErrorCode code = s.room == nullptr
                              ? ErrorCode::NotAllowedNow
                              : s.room->Instantiate(s, m, options_.maxObjectsPerPlayer, outbox_);
@@ -491,7 +448,7 @@ void Server::HandleInstantiate(ClientSession& s, const net::Instantiate& m) {
   outbox_.Send(s, net::InstantiateRefused{m.viewId, code, std::string(net::ErrorCodeName(code))});
 }
 
-void Server::HandleDestroy(ClientSession& s, const net::Destroy& m) {
+void Server::Handle(ClientSession& s, const net::Destroy& m) {
   const ErrorCode code =
       s.room == nullptr ? ErrorCode::NotAllowedNow : s.room->Destroy(s, m.viewId, outbox_);
   if (code != ErrorCode::Ok) {
@@ -499,13 +456,13 @@ void Server::HandleDestroy(ClientSession& s, const net::Destroy& m) {
   }
 }
 
-void Server::HandleRaiseEvent(ClientSession& s, const net::RaiseEvent& m) {
+void Server::Handle(ClientSession& s, const net::RaiseEvent& m) {
   const ErrorCode code =
       s.room == nullptr ? ErrorCode::NotAllowedNow : s.room->RaiseEvent(s, m, outbox_);
   if (code != ErrorCode::Ok) Refuse(s, Operation::RaiseEvent, code, "event not relayed");
 }
 
-void Server::HandleSendState(ClientSession& s, net::SendState& m) {
+void Server::Handle(ClientSession& s, net::SendState& m) {
   if (s.room == nullptr) return;  // states still in flight after leaving a room
   stats_.statesReceived += m.entries.size();
   const std::size_t refused = s.room->QueueStates(s, m);

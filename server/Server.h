@@ -65,22 +65,22 @@ class Server {
   void OnDisconnected(ClientId id, bool timedOut);
   void Dispatch(ClientSession& session, net::Message& message);
 
-  // --- one handler per message type ---
-  void HandleHello(ClientSession& s, net::Hello& m);
-  void HandleJoinLobby(ClientSession& s);
-  void HandleLeaveLobby(ClientSession& s);
-  void HandleCreateRoom(ClientSession& s, net::CreateRoom& m);
-  void HandleJoinRoom(ClientSession& s, const net::JoinRoom& m);
-  void HandleJoinRandomRoom(ClientSession& s, const net::JoinRandomRoom& m);
-  void HandleJoinOrCreateRoom(ClientSession& s, net::JoinOrCreateRoom& m);
-  void HandleLeaveRoom(ClientSession& s);
-  void HandleSetNickname(ClientSession& s, net::SetNickname& m);
-  void HandleSetPlayerProperties(ClientSession& s, net::SetPlayerProperties& m);
-  void HandleSetRoomProperties(ClientSession& s, const net::SetRoomProperties& m);
-  void HandleInstantiate(ClientSession& s, const net::Instantiate& m);
-  void HandleDestroy(ClientSession& s, const net::Destroy& m);
-  void HandleRaiseEvent(ClientSession& s, const net::RaiseEvent& m);
-  void HandleSendState(ClientSession& s, net::SendState& m);
+  // --- one handler per client message (Dispatch picks it by the message type) ---
+  void Handle(ClientSession& s, net::Hello& m);
+  void Handle(ClientSession& s, const net::JoinLobby&);
+  void Handle(ClientSession& s, const net::LeaveLobby&);
+  void Handle(ClientSession& s, net::CreateRoom& m);
+  void Handle(ClientSession& s, const net::JoinRoom& m);
+  void Handle(ClientSession& s, const net::JoinRandomRoom& m);
+  void Handle(ClientSession& s, net::JoinOrCreateRoom& m);
+  void Handle(ClientSession& s, const net::LeaveRoom&);
+  void Handle(ClientSession& s, net::SetNickname& m);
+  void Handle(ClientSession& s, net::SetPlayerProperties& m);
+  void Handle(ClientSession& s, const net::SetRoomProperties& m);
+  void Handle(ClientSession& s, const net::Instantiate& m);
+  void Handle(ClientSession& s, const net::Destroy& m);
+  void Handle(ClientSession& s, const net::RaiseEvent& m);
+  void Handle(ClientSession& s, net::SendState& m);
 
   // --- shared steps ---
   void Refuse(ClientSession& s, net::Operation op, net::ErrorCode code, std::string_view why);

@@ -35,6 +35,7 @@ void BM_SystemFrame(benchmark::State& state) {
   gh::Log::SetLevel(gh::LogLevel::Warning);
   const auto sources = static_cast<int>(state.range(0));
   gh::Engine engine;
+  engine.Add<gh::AudioSystem>();
   engine.AddScene("Traffic", [sources](gh::Scene& s) {
     s.CreateObject("Camera").AddComponent<gh::AudioListener>();
     const auto clip = gh::AudioSynth::EngineLoop();

@@ -10,10 +10,14 @@
 #include <memory>
 
 #include "content/Content.h"
+#include "content/GameServices.h"
 #include "content/scenes/drive/RoadDesign.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/net/NetworkService.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/prefs/PlainPrefs.h"
+#include "platform/prefs/SecureFilePrefs.h"
 #include "platform/traffic/TrafficFlow.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleController.h"
@@ -31,7 +35,7 @@ const char* kLocations[] = {"Day_Classic", "Day_Greenlands", "night_moderncity"}
 // Full throttle, steering along the inner lane of its direction (a player who never lifts).
 gh::VehicleInputs Autopilot(gh::Engine& engine, const gh::RoadPath& road, std::size_t& hint) {
   gh::VehicleInputs in{.throttle = 1.f};
-  const auto* car = engine.Get<gh::VehicleRegistry>().PlayerVehicle();
+  const auto* car = engine.Require<gh::VehicleRegistry>().PlayerVehicle();
   if (!car) return in;
   const gh::Transform& t = car->GetTransform();
   const gh::RoadProjection p = road.Project(t.Position(), hint);
@@ -51,23 +55,33 @@ gh::RoadDesign Design(std::string_view scene) {
   return gh::RoadDesign::Classic();
 }
 
+// An engine with the game's services and its stores in memory only.
+std::unique_ptr<gh::Engine> HeadlessGame() {
+  auto engine = std::make_unique<gh::Engine>();
+  engine->Set(std::make_unique<gh::PlainPrefs>(std::filesystem::path{}));
+  engine->Set(std::make_unique<gh::SecureFilePrefs>(gh::SecureFilePrefs::Options{}));
+  engine->Add<gh::NetworkService>();
+  gh::AddGameServices(*engine);
+  return engine;
+}
+
 struct Run {
-  std::unique_ptr<gh::Engine> engine = std::make_unique<gh::Engine>();
+  std::unique_ptr<gh::Engine> engine = HeadlessGame();
   std::shared_ptr<const gh::RoadPath> road;
   std::size_t hint = static_cast<std::size_t>(-1);
 
   void Frame() {
-    if (road) engine->Get<gh::VehicleRegistry>().SetScriptedInputs(Autopilot(*engine, *road, hint));
+    if (road)
+      engine->Require<gh::VehicleRegistry>().SetScriptedInputs(Autopilot(*engine, *road, hint));
     engine->Frame(kFrame);
   }
 
   explicit Run(const char* scene, bool traffic) {
     gh::Log::SetEcho(false);
-    gh::CareerPanel::ResetToProcessStart();
     gh::PlayerWallet::ResetToProcessStart();
     if (!traffic) {
-      gh::CareerPanel::FreeDrive = 1;
-      gh::CareerPanel::NoTraffic = 0;
+      gh::CareerPanel::FreeDrive(*engine) = 1;
+      gh::CareerPanel::NoTraffic(*engine) = 0;
     }
     gh::RegisterContent(*engine);
     engine->LoadScene(scene);
@@ -95,9 +109,8 @@ void CareerRun(benchmark::State& state, bool traffic) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["sim_per_wall"] = simulated / wall;
   state.counters["traffic_cars"] = run.Cars();
-  if (auto* car = run.engine->Get<gh::VehicleRegistry>().PlayerVehicle())
+  if (auto* car = run.engine->Require<gh::VehicleRegistry>().PlayerVehicle())
     state.counters["car_kmh"] = car->SpeedKmh();
-  gh::CareerPanel::ResetToProcessStart();
 }
 
 void BM_CareerRun(benchmark::State& state) {

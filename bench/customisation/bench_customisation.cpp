@@ -9,8 +9,11 @@
 #include "content/interiors/AttachAppearance.h"
 #include "content/vinyls/VinylTextures.h"
 #include "content/wheels/WheelAssets.h"
+#include "customisation/VehicleLink.h"
+#include "customisation/VehicleWheels.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/RunMode.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PlainPrefs.h"
@@ -18,6 +21,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/vehicle/PlatformServices.h"
 
 namespace {
 
@@ -76,6 +80,10 @@ struct BenchWorld {
     Log::SetLevel(LogLevel::Error);
     engine.Set(std::make_unique<PlainPrefs>(std::filesystem::path{}));
     engine.Set(std::make_unique<SecureFilePrefs>(SecureFilePrefs::Options{}));
+    AddPlatformServices(engine);
+    engine.Add<RunMode>();
+    engine.Add<WheelCatalogueCache>();
+    VehicleLink::Register(engine);
     WheelAssets::Register(engine.GetResources());
     VinylTextures::Register(engine.GetResources());
     engine.AddScene("Garage", [](Scene&) {});

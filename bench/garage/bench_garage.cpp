@@ -9,9 +9,11 @@
 #include <memory>
 
 #include "content/Content.h"
+#include "content/GameServices.h"
 #include "lobby/CarManager.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/net/NetworkService.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
 #include "profile/AllVehicles.h"
@@ -33,6 +35,8 @@ std::unique_ptr<Engine> StartLobby() {
   auto engine = std::make_unique<Engine>();
   engine->Set(std::make_unique<PlainPrefs>(std::filesystem::path{}));
   engine->Set(std::make_unique<SecureFilePrefs>(SecureFilePrefs::Options{}));
+  engine->Add<NetworkService>();
+  AddGameServices(*engine);
   RegisterContent(*engine);
   engine->LoadScene("Lobby");
   engine->Frame(1.0 / 60.0);

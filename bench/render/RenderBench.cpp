@@ -11,6 +11,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -20,9 +21,11 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TweenService.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UISystem.h"
 
@@ -248,9 +251,15 @@ class DrivingScene {
       settings.SetFogEndDistance(350.f);
       settings.SetFogColor({0.75f, 0.84f, 0.92f, 1});
     });
+    engine_.Add<Input>();
+    engine_.Add<TweenService>();
+    engine_.Add<AlertDialog>();
+    engine_.Add<UISystem>();
+    engine_.Add<QualitySettings>();
+    engine_.Add<Renderer>();
     engine_.LoadScene(0);
-    engine_.Get<UISystem>().SetScreenSize({1280, 720});
-    engine_.Get<QualitySettings>().SetLevel(quality);
+    engine_.Require<UISystem>().SetScreenSize({1280, 720});
+    engine_.Require<QualitySettings>().SetLevel(quality);
     if (headless) {
       device_ = "null backend";
       engine_.Frame(1.0 / 60.0);
@@ -258,7 +267,7 @@ class DrivingScene {
     }
     auto backend = std::make_unique<GlRenderBackend>(*window_);
     device_ = backend->DeviceName();
-    engine_.Get<Renderer>().SetBackend(std::move(backend));
+    engine_.Require<Renderer>().SetBackend(std::move(backend));
     engine_.Frame(1.0 / 60.0);  // first frame: uploads and the sky bake
     glFinish();
   }
@@ -280,7 +289,7 @@ class DrivingScene {
     return engine_.Find<Renderer>()->LastFrameStats();
   }
   void Shoot(const char* path) {
-    WritePng(path, engine_.Get<Renderer>().RenderFrameToImage(1280, 720));
+    WritePng(path, engine_.Require<Renderer>().RenderFrameToImage(1280, 720));
   }
 
  private:

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/CanvasGroup.h"
 #include "platform/ui/TweenService.h"
@@ -15,6 +16,10 @@ namespace {
 
 // `screens` screens of 25 buttons (an image and a label each), one screen shown.
 void BuildLobby(Engine& engine, int screens) {
+  engine.Add<Input>();
+  engine.Add<TweenService>();
+  engine.Add<AlertDialog>();
+  engine.Add<UISystem>();
   engine.AddScene("Bench", [screens](Scene& s) {
     Object& canvas = UIFactory::CreateCanvas(s, "Canvas");
     for (int i = 0; i < screens; ++i) {
@@ -34,7 +39,7 @@ void BuildLobby(Engine& engine, int screens) {
 void BM_CollectDrawList(benchmark::State& state) {
   Engine engine;
   BuildLobby(engine, static_cast<int>(state.range(0)));
-  UISystem& ui = engine.Get<UISystem>();
+  UISystem& ui = engine.Require<UISystem>();
   for (auto _ : state) benchmark::DoNotOptimize(ui.CollectDrawList());
   state.counters["items"] = static_cast<double>(ui.CollectDrawList().size());
 }
@@ -43,7 +48,7 @@ BENCHMARK(BM_CollectDrawList)->Arg(1)->Arg(10);
 void BM_Raycast(benchmark::State& state) {
   Engine engine;
   BuildLobby(engine, 10);
-  UISystem& ui = engine.Get<UISystem>();
+  UISystem& ui = engine.Require<UISystem>();
   for (auto _ : state) benchmark::DoNotOptimize(ui.Raycast({960.f, 540.f}));
 }
 BENCHMARK(BM_Raycast);
@@ -51,7 +56,7 @@ BENCHMARK(BM_Raycast);
 void BM_FrameWithHoveringMouse(benchmark::State& state) {
   Engine engine;
   BuildLobby(engine, 10);
-  Input& input = engine.Get<Input>();
+  Input& input = engine.Require<Input>();
   float x = 0.f;
   for (auto _ : state) {
     x = x > 1900.f ? 0.f : x + 7.f;
@@ -64,7 +69,7 @@ BENCHMARK(BM_FrameWithHoveringMouse);
 void BM_TweenUpdate(benchmark::State& state) {
   Engine engine;
   BuildLobby(engine, 1);
-  TweenService& tweens = engine.Get<TweenService>();
+  TweenService& tweens = engine.Require<TweenService>();
   Scene& scene = *engine.ActiveScene();
   std::vector<Object*> targets;
   for (Object* o : scene.AllObjects())

@@ -13,6 +13,7 @@
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/PlatformServices.h"
 #include "platform/vehicle/VehicleController.h"
 
 namespace {
@@ -56,6 +57,7 @@ struct Track {
       for (int i = 0; i < cars; ++i)
         BuildCar(s, {kSpacing * (i % side), 0.1f, kSpacing * (i / side)}, i);
     });
+    AddPlatformServices(engine);
     engine.LoadScene(0);
     for (int i = 0; i < 150; ++i) engine.Frame(0.02);  // settled and under way
   }

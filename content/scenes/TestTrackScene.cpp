@@ -128,7 +128,7 @@ void BuildTestTrackScene(Scene& scene) {
     Log::Error("TestTrack: the test car could not be spawned");
     return;
   }
-  scene.GetEngine().Get<VehicleRegistry>().RegisterPlayerVehicle(*controller, true, true);
+  scene.GetEngine().Require<VehicleRegistry>().RegisterPlayerVehicle(*controller, true, true);
 }
 
 void RegisterTestTrack(Engine& engine) {

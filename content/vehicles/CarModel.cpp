@@ -312,7 +312,7 @@ void CarModel::Build(Object& root) const {
   loop.spatialBlend = 1.f;
   loop.minDistance = 4.f;
   loop.maxDistance = 250.f;
-  loop.output = scene.GetEngine().Get<VehicleControllerSettings>().MixerGroup();
+  loop.output = scene.GetEngine().Require<VehicleControllerSettings>().MixerGroup();
   engineSounds.AddComponent<AudioSource>(loop);
   engineSounds.AddComponent<EngineSoundComponent>();
   parts.EngineSounds = &engineSounds;

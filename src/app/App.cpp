@@ -7,6 +7,7 @@
 #include "app/AutomationDriver.h"
 #include "app/DriverCommands.h"
 #include "content/Content.h"
+#include "content/GameServices.h"
 #include "multiplayer/OnlineSetup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
@@ -18,8 +19,7 @@
 #include "platform/prefs/SecureFilePrefs.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
-#include "platform/render/gl/GlRenderBackend.h"
-#include "platform/ui/UISystem.h"
+#include "platform/render/WindowAttachment.h"
 
 namespace gh {
 
@@ -58,18 +58,23 @@ bool App::SetUpStores() {
 }
 
 int App::Run() {
+  const ContentData data = FindContentData();
+  if (!data.Found()) {
+    std::cerr << "gearhouse: " << data.Error() << "\n";
+    return 1;
+  }
   if (!SetUpStores()) return kExitDataFolderInUse;
   SetUpOnline(*engine_, options_.server);
-  engine_->Get<Input>();
-  RegisterContent(*engine_);
+  AddGameServices(*engine_);
+  RegisterContent(*engine_, data.root);
   return options_.drive ? RunDriven() : RunWindowed();
 }
 
-bool App::OpenWindow(bool hidden) {
+bool App::OpenWindow(bool driven) {
   WindowSettings settings;
   settings.size = {options_.width, options_.height};
-  settings.fullscreen = options_.fullscreen && !hidden;
-  settings.hidden = hidden;
+  settings.fullscreen = options_.fullscreen && !driven;
+  settings.hidden = driven;
   std::string error;
   window_ = Window::Open(settings, error);
   if (!window_) {
@@ -77,12 +82,8 @@ bool App::OpenWindow(bool hidden) {
               << "  (for headless play use --drive; under a server use xvfb-run)\n";
     return false;
   }
-  engine_->Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window_));
-  UISystem& ui = engine_->Get<UISystem>();
-  ui.SetScreenSize(glm::vec2(window_->DrawableSize()));
-  window_->onResized = [&ui](glm::ivec2 drawable) {
-    if (drawable.x > 0 && drawable.y > 0) ui.SetScreenSize(glm::vec2(drawable));
-  };
+  attachment_ = std::make_unique<WindowAttachment>(*engine_, *window_,
+                                                   WindowAttachmentSettings{.driven = driven});
   return true;
 }
 
@@ -94,7 +95,7 @@ bool App::LoadFirstScene() {
 }
 
 int App::RunDriven() {
-  if (options_.render && !OpenWindow(/*hidden=*/true)) return 1;
+  if (options_.render && !OpenWindow(/*driven=*/true)) return 1;
   if (!LoadFirstScene()) return 2;
   engine_->Frame(options_.frameDt);  // the first scene runs one frame before any command
   AutomationDriver driver(*engine_, options_);
@@ -106,20 +107,14 @@ int App::RunDriven() {
 }
 
 int App::RunWindowed() {
-  if (!OpenWindow(/*hidden=*/false)) return 1;
+  if (!OpenWindow(/*driven=*/false)) return 1;
   Engine& engine = *engine_;
-  engine.Get<AudioSystem>().UseBackend(SdlAudioBackend::OpenOrNull());
-  engine.SetURLOpener(Window::UrlOpener());
-  Renderer& renderer = engine.Get<Renderer>();
+  engine.Require<AudioSystem>().UseBackend(SdlAudioBackend::OpenOrNull());
+  Renderer& renderer = engine.Require<Renderer>();
   Window& window = *window_;
-  // A phone pauses an app that goes to the background, and before it ends it.
-  window.onPauseChanged = [&engine](bool paused) { engine.SetApplicationPaused(paused); };
-  window.onQuit = [&engine] { engine.Quit(); };
-  engine.Get<UISystem>().textInputChanged.AddListener(
-      [&window](bool on) { window.SetTextInputActive(on); });
   if (!LoadFirstScene()) return 2;
 
-  Input& input = engine.Get<Input>();
+  Input& input = engine.Require<Input>();
   auto last = std::chrono::steady_clock::now();
   while (window.PumpEvents(input) && !engine.QuitRequested()) {
     const auto now = std::chrono::steady_clock::now();

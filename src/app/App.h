@@ -12,6 +12,7 @@ namespace gh {
 
 class Engine;
 class Window;
+class WindowAttachment;
 
 class App {
  public:
@@ -31,13 +32,14 @@ class App {
   bool SetUpStores();
   int RunDriven();
   int RunWindowed();
-  bool OpenWindow(bool hidden);
+  bool OpenWindow(bool driven);  // a driven run's window is hidden
   bool LoadFirstScene();
 
   AppOptions options_;
   std::optional<DataFolderLock> dataLock_;  // outlives the engine: its stores use the folder
   std::unique_ptr<Window> window_;          // outlives the engine: its GL backend draws into it
   std::unique_ptr<Engine> engine_;
+  std::unique_ptr<WindowAttachment> attachment_;  // goes before the engine and the window
 };
 
 }  // namespace gh

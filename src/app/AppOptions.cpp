@@ -52,6 +52,7 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
       if (!value(v) || v.find(':') == std::string_view::npos) return "--server needs HOST:PORT";
       out.server = std::string(v);
     } else if (arg == "--ads") {
+      // Parsed for the advertising service to come; not in Usage() until it lands.
       if (!value(v) || (v != "scripted" && v != "house")) return "--ads takes scripted or house";
       out.ads = std::string(v);
     } else if (arg == "--secure-key") {
@@ -85,7 +86,6 @@ std::string AppOptions::Usage() {
          "  --frame-dt S         seconds per driven frame (default 1/60)\n"
          "  --date YYYY-MM-DD    the device's local date\n"
          "  --server HOST:PORT   networking server (default: an embedded one on loopback)\n"
-         "  --ads scripted|house advertising provider (scripted when driven)\n"
          "  --secure-key KEY     key of the secure store instead of the per-install key\n"
          "  --platform desktop|phone|tablet   the device kind (touch controls on phones)\n"
          "  --scene NAME         start in this scene instead of the lobby (e.g. TestTrack)\n"

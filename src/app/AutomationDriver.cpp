@@ -198,6 +198,8 @@ void AutomationDriver::RegisterCoreCommands() {
     }
     const TypeInfo* info = TypeRegistry::Global().Find(type);
     if (!info) throw DriverError("unknown component class " + type);
+    if (const auto cls = info->classValues.find(field); cls != info->classValues.end())
+      return json{{"value", cls->second(engine_)}};
     const auto it = info->fields.find(field);
     if (it == info->fields.end()) throw DriverError(type + " exposes no field " + field);
     return json{{"value", it->second(engine_.FindComponent(type))}};
@@ -206,7 +208,7 @@ void AutomationDriver::RegisterCoreCommands() {
     const std::string name = String(c, "key");
     const Key key = KeyFromName(name);
     if (key == Key::Unknown) throw DriverError("unknown key '" + name + "'");
-    engine_.Get<Input>().TapKey(key);
+    engine_.Require<Input>().TapKey(key);
     return json::object();
   });
   Register("prefs.get", [this](const json& c) {

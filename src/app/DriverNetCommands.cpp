@@ -142,7 +142,7 @@ json Started(bool ok) {
 
 void RegisterNetCommands(AutomationDriver& driver) {
   Engine& engine = driver.GetEngine();
-  NetworkService& net = engine.Get<NetworkService>();
+  NetworkService& net = engine.Require<NetworkService>();
   DriverNetListener& listener = engine.Set(std::make_unique<DriverNetListener>(net));
   const double frameDt = driver.Options().frameDt;
 

@@ -10,7 +10,7 @@ void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize) {
   Engine& engine = driver.GetEngine();
   driver.Register("screenshot", [&engine, frameSize](const nlohmann::json& c) {
     const std::string file = AutomationDriver::String(c, "file");
-    Renderer& renderer = engine.Get<Renderer>();
+    Renderer& renderer = engine.Require<Renderer>();
     if (renderer.Headless()) throw DriverError("screenshot needs --render");
     const Image image = renderer.RenderFrameToImage(frameSize.x, frameSize.y);
     if (!WritePng(file, image)) throw DriverError("cannot write " + file);

@@ -19,7 +19,7 @@ void RegisterVehicleCommands(AutomationDriver& driver) {
   Engine& engine = driver.GetEngine();
   // Inputs are held until changed; fields left out keep their last value.
   driver.Register("drive", [&engine](const nlohmann::json& c) {
-    VehicleRegistry& registry = engine.Get<VehicleRegistry>();
+    VehicleRegistry& registry = engine.Require<VehicleRegistry>();
     const VehicleInputs held = registry.ScriptedInputs().value_or(VehicleInputs{});
     const VehicleInputs next =
         VehicleInputs{Control(c, "throttle", held.throttle), Control(c, "brake", held.brake),
@@ -34,7 +34,7 @@ void RegisterVehicleCommands(AutomationDriver& driver) {
                           {"boost", next.boost}};
   });
   driver.Register("car", [&engine](const nlohmann::json&) {
-    const VehicleController* car = engine.Get<VehicleRegistry>().PlayerVehicle();
+    const VehicleController* car = engine.Require<VehicleRegistry>().PlayerVehicle();
     if (!car) return nlohmann::json{{"exists", false}};
     const glm::vec3 p = car->GetTransform().Position();
     return nlohmann::json{{"exists", true},

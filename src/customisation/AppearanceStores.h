@@ -1,6 +1,5 @@
-// The stores and process-wide switches the appearance components read: the app's
-// PlainPrefs and SecureFilePrefs (a memory-only one, with one warning, on an engine that
-// set none) and the career panel's online-game switch.
+// The stores and run switches the appearance components read: the engine's PlainPrefs
+// and SecureFilePrefs, and whether the run is an online room (the engine's RunMode).
 #pragma once
 
 namespace gh {
@@ -14,8 +13,7 @@ class AppearanceStores {
   static PlainPrefs& Plain(Engine& engine);
   // Opened before it is handed out.
   static SecureFilePrefs& Secure(Engine& engine);
-  // The career panel's `isOnlineGame`; false in a build without the career panel.
-  static bool IsOnlineGame();
+  static bool IsOnlineGame(Engine& engine);
 };
 
 }  // namespace gh

@@ -156,7 +156,7 @@ void CarEdits::Load() {
   for (const IntKey& k : kKeysAfterOffsets)
     properties.*k.field = plain.GetInt(Key(k.prefix, car), properties.*k.field);
 
-  if (AppearanceStores::IsOnlineGame()) return;
+  if (AppearanceStores::IsOnlineGame(GetEngine())) return;
   const SecureFilePrefs& secure = AppearanceStores::Secure(GetEngine());
   VehicleLink& link = VehicleLink::Of(GetEngine());
   const std::string steeringKey = Key("Steering", car);

@@ -64,7 +64,7 @@ bool ControllerVehicleLink::PlayerCameraIsFirstPerson(Engine& engine) const {
 }
 
 std::shared_ptr<AudioMixerGroup> ControllerVehicleLink::VehicleMixerGroup(Engine& engine) const {
-  return engine.Get<VehicleControllerSettings>().MixerGroup();
+  return engine.Require<VehicleControllerSettings>().MixerGroup();
 }
 
 }  // namespace gh

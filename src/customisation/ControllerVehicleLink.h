@@ -1,7 +1,7 @@
 // The vehicle link of a build with the vehicle controller: each call goes to the car's
 // VehicleController (and the tuning calls on it), the registry's player camera and the
 // controller settings' mixer group. A car without a controller is served as the physics
-// link serves it. Until networked cars exist, every car counts as this player's own.
+// link serves it, and so are ownership and motion sync.
 #pragma once
 
 #include "customisation/PhysicsVehicleLink.h"

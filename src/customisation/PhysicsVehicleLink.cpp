@@ -4,7 +4,9 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/WheelCollider.h"
+#include "platform/vehicle/VehicleNetworkSync.h"
 
 namespace gh {
 
@@ -27,7 +29,17 @@ WheelPosition PhysicsVehicleLink::PositionOf(Object& car, const WheelCollider& w
 }
 
 std::shared_ptr<AudioMixerGroup> PhysicsVehicleLink::VehicleMixerGroup(Engine& engine) const {
-  return engine.Get<AudioSystem>().Group("Vehicle");
+  return engine.Require<AudioSystem>().Group("Vehicle");
+}
+
+bool PhysicsVehicleLink::IsMine(const Object& car) const {
+  const NetworkView* view = car.GetComponent<NetworkView>();
+  return !view || view->IsMine();
+}
+
+bool PhysicsVehicleLink::NetworkSyncEnabled(const Object& car) const {
+  const VehicleNetworkSync* sync = car.GetComponent<VehicleNetworkSync>();
+  return sync && sync->Enabled();
 }
 
 }  // namespace gh

@@ -1,6 +1,7 @@
 // The vehicle link of a build or a car without a vehicle controller: wheel colliders are
 // the car's physics WheelColliders (named from CarEdits' collider lists), the mix is the
 // audio system's "Vehicle" group, no player camera exists and controller calls do nothing.
+// Ownership and motion sync come from the car's NetworkView and VehicleNetworkSync.
 #pragma once
 
 #include "customisation/VehicleLink.h"
@@ -20,8 +21,10 @@ class PhysicsVehicleLink : public VehicleLink {
 
   bool PlayerCameraIsFirstPerson(Engine& engine) const override { return false; }
   std::shared_ptr<AudioMixerGroup> VehicleMixerGroup(Engine& engine) const override;
-  bool IsMine(const Object& car) const override { return true; }
-  bool NetworkSyncEnabled(const Object& car) const override { return false; }
+  // From the car's NetworkView: true when it has none (offline).
+  bool IsMine(const Object& car) const override;
+  // The car's VehicleNetworkSync exists and is enabled.
+  bool NetworkSyncEnabled(const Object& car) const override;
 };
 
 }  // namespace gh

@@ -1,6 +1,5 @@
 #include "customisation/VehicleLink.h"
 
-#include "customisation/PhysicsVehicleLink.h"
 #include "platform/core/Engine.h"
 
 #include "customisation/ControllerVehicleLink.h"
@@ -8,12 +7,11 @@
 namespace gh {
 
 VehicleLink& VehicleLink::Of(Engine& engine) {
-  if (VehicleLink* link = engine.Find<VehicleLink>()) return *link;
-  return engine.Set<VehicleLink>(MakeDefault(engine));
+  return engine.Require<VehicleLink>();
 }
 
-std::unique_ptr<VehicleLink> VehicleLink::MakeDefault(Engine& engine) {
-  return std::make_unique<ControllerVehicleLink>();
+void VehicleLink::Register(Engine& engine) {
+  engine.Set<VehicleLink>(std::make_unique<ControllerVehicleLink>());
 }
 
 }  // namespace gh

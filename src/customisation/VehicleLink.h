@@ -1,6 +1,7 @@
 // What the appearance components ask of a car's vehicle controller, its tuning calls,
 // the player's chase camera, the vehicle audio mix and the car's network identity. The
-// engine holds one link; tests set a recording one with engine.Set<VehicleLink>(...).
+// engine holds one link, registered at start (Register: the vehicle controller's); tests
+// set a recording one with engine.Set<VehicleLink>(...).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -22,11 +23,10 @@ class VehicleLink {
  public:
   virtual ~VehicleLink() = default;
 
-  // The engine's link: the one set on it, else the default (made on first use): the
-  // vehicle controller's when that package is linked, otherwise one that only knows the
-  // physics wheel colliders and the audio mix.
+  // The engine's link (required: registered at start).
   static VehicleLink& Of(Engine& engine);
-  static std::unique_ptr<VehicleLink> MakeDefault(Engine& engine);
+  // Registers the game's link, the vehicle controller's.
+  static void Register(Engine& engine);
 
   // --- the car's vehicle controller
   // Both steering-helper strengths (linear and angular) to `strength`.

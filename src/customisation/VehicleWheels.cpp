@@ -9,10 +9,6 @@ namespace {
 
 // Keeps the engine's catalogue for the rest of the run (the resource cache alone would
 // drop it on the next release of unused assets).
-struct WheelCatalogueHolder {
-  std::shared_ptr<const VehicleWheels> catalogue;
-};
-
 template <typename T>
 const T* At(const std::vector<T>& list, int index) {
   if (index < 0 || static_cast<std::size_t>(index) >= list.size()) return nullptr;
@@ -66,7 +62,7 @@ std::shared_ptr<VehicleWheels> VehicleWheels::FromJson(const nlohmann::json& jso
 }
 
 std::shared_ptr<const VehicleWheels> VehicleWheels::Instance(Engine& engine) {
-  auto& holder = engine.Get<WheelCatalogueHolder>();
+  auto& holder = engine.Require<WheelCatalogueCache>();
   if (holder.catalogue) return holder.catalogue;
   std::shared_ptr<Asset> asset = engine.GetResources().LoadAsset(kResourcePath);
   if (auto catalogue = std::dynamic_pointer_cast<const VehicleWheels>(asset)) {

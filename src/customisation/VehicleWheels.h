@@ -31,8 +31,9 @@ class VehicleWheels : public Asset {
   std::vector<std::string> tiresMaterials;  // by tireMaterialIndex
 
   // The engine's catalogue: the resource "Vehicle_Wheels" (a catalogue asset, or a JSON
-  // data file of the same shape), loaded on the first call and kept. Never null: without a
-  // usable resource it is an empty catalogue (logged once).
+  // data file of the same shape), loaded on the first call and kept in the engine's
+  // WheelCatalogueCache. Never null: without a usable resource it is an empty catalogue
+  // (logged once).
   static std::shared_ptr<const VehicleWheels> Instance(Engine& engine);
 
   // Parses {"tires": [{"path", "disks": [{"path", "materialsPathes": [...]}]}],
@@ -44,6 +45,12 @@ class VehicleWheels : public Asset {
   const Disks* DiskAt(int tireSizeIndex, int diskIndex) const;
   const std::string* TireMaterialAt(int index) const;
   const std::string* DiskMaterialAt(int tireSizeIndex, int diskIndex, int index) const;
+};
+
+// Where the engine keeps the loaded wheel catalogue: an engine service, registered at
+// start and filled by the first VehicleWheels::Instance.
+struct WheelCatalogueCache {
+  std::shared_ptr<const VehicleWheels> catalogue;
 };
 
 }  // namespace gh

@@ -12,7 +12,7 @@ void ButtonAnim_1::Awake() {
 
 void ButtonAnim_1::ScaleTo(const glm::vec3& scale) {
   if (RectTransform* rt = rectTransform.Get())
-    GetEngine().Get<TweenService>().Scale(rt->GetObject(), scale, animationDuration, easeType);
+    GetEngine().Require<TweenService>().Scale(rt->GetObject(), scale, animationDuration, easeType);
 }
 
 void ButtonAnim_1::OnPointerDown(PointerEventData&) {

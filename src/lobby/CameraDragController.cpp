@@ -1,17 +1,14 @@
 #include "lobby/CameraDragController.h"
 
+#include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
 
 namespace gh {
 
-namespace {
-Ref<CameraDragController> instance;
-}  // namespace
-
 Event<bool> CameraDragController::onDragEvent;
 
-CameraDragController& CameraDragController::Instance() {
-  if (CameraDragController* live = instance.Get()) return *live;
+CameraDragController& CameraDragController::Instance(const Engine& engine) {
+  if (CameraDragController* live = engine.Instance<CameraDragController>()) return *live;
   static CameraDragController detached;  // never on an object, never pressed
   detached.isPressing = false;
   return detached;
@@ -24,7 +21,7 @@ float CameraDragController::TakeScroll() {
 }
 
 void CameraDragController::Awake() {
-  instance = this;
+  GetEngine().SetInstance(this);
 }
 
 void CameraDragController::OnDisable() {

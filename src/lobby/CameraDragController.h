@@ -31,7 +31,7 @@ class CameraDragController : public Component,
 
   // The drag area of the current scene; without one, a detached default that is never
   // pressed, so the camera then sees no input.
-  static CameraDragController& Instance();
+  static CameraDragController& Instance(const Engine& engine);
 
   // Wheel steps received since the last call (positive: away from the player).
   float TakeScroll();

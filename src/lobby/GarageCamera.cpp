@@ -13,8 +13,6 @@ namespace gh {
 
 namespace {
 
-Ref<GarageCamera> instance;
-
 float UnsignedAngle(glm::vec3 a, glm::vec3 b) {
   const float la = glm::length(a), lb = glm::length(b);
   if (la < 1e-6f || lb < 1e-6f) return 0.f;
@@ -35,12 +33,12 @@ glm::quat Nlerp(const glm::quat& from, glm::quat to, float t) {
 
 }  // namespace
 
-GarageCamera* GarageCamera::Instance() {
-  return instance.Get();
+GarageCamera* GarageCamera::Instance(const Engine& engine) {
+  return engine.Instance<GarageCamera>();
 }
 
 void GarageCamera::Awake() {
-  instance = this;
+  GetEngine().SetInstance(this);
   if (!thisCamera) thisCamera = GetComponent<Camera>();
 }
 
@@ -50,7 +48,7 @@ void GarageCamera::Start() {
 }
 
 CameraDragController& GarageCamera::DragArea() const {
-  return CameraDragController::Instance();
+  return CameraDragController::Instance(GetEngine());
 }
 
 void GarageCamera::Init() {
@@ -110,7 +108,7 @@ void GarageCamera::ApplyTurnLimits() {
 }
 
 void GarageCamera::DoEditorMove() {
-  const Input& input = GetEngine().Get<Input>();
+  const Input& input = GetEngine().Require<Input>();
   CameraDragController& area = DragArea();
   if (area.isPressing) {
     xDeg += input.GetAxis("Mouse X") * xSpeed * 0.1f;
@@ -125,7 +123,7 @@ void GarageCamera::DoEditorMove() {
 }
 
 void GarageCamera::DoMobileMove() {
-  const Input& input = GetEngine().Get<Input>();
+  const Input& input = GetEngine().Require<Input>();
   const bool pressed = DragArea().isPressing;
   const float step = GetEngine().GetTime().FixedDeltaTime();
   if (input.TouchCount() >= 2 && pressed) {
@@ -179,7 +177,7 @@ void GarageCamera::LateUpdate() {
     GetTransform().LookAt(target->GetTransform().Position());
     return;
   }
-  const Input& input = GetEngine().Get<Input>();
+  const Input& input = GetEngine().Require<Input>();
   if (isEditor && input.TouchCount() == 0) {
     DoEditorMove();
   } else {

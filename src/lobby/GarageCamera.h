@@ -65,7 +65,7 @@ class GarageCamera : public Component {
   bool isTargetReset = true;
 
   // The camera of the current lobby scene (set when created); null when none.
-  static GarageCamera* Instance();
+  static GarageCamera* Instance(const Engine& engine);
 
   // --- operations
   void Init();

@@ -55,7 +55,7 @@ void LobbyManager::Start() {
   LoadDistances(engine);
   RefreshMoney();
   RefreshDistances();
-  if (UIManager* stack = UIManager::Instance()) {
+  if (UIManager* stack = UIManager::Instance(engine)) {
     backListener_ =
         stack->onBackButtonPressed.AddListener([this] { OnUIManagerBackButtonPressed(); });
     backSource_ = stack;
@@ -190,7 +190,7 @@ void LobbyManager::OnSettingsScreen() {
 }
 
 void LobbyManager::OnUIManagerBackButtonPressed() {
-  const UIManager* stack = UIManager::Instance();
+  const UIManager* stack = UIManager::Instance(GetEngine());
   if (stack && garageScreen && stack->currentActiveScreen == garageScreen.Get()) OnGarage();
 }
 

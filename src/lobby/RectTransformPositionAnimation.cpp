@@ -48,7 +48,7 @@ void RectTransformPositionAnimation::StartAnimation(int index, bool continueToNe
     return;
   }
   const float delay = animationProperties[static_cast<std::size_t>(index)].startDelay;
-  eventTransitionState = GetEngine().Get<TweenService>().DelayedCall(
+  eventTransitionState = GetEngine().Require<TweenService>().DelayedCall(
       GetObject(), delay,
       [self = Ref<RectTransformPositionAnimation>(this), index, continueToNext] {
         if (self) self->StepBody(index, continueToNext);
@@ -58,7 +58,7 @@ void RectTransformPositionAnimation::StartAnimation(int index, bool continueToNe
 void RectTransformPositionAnimation::StepBody(int index, bool continueToNext) {
   if (index >= static_cast<int>(animationProperties.size())) return;
   const AnimationProperty step = animationProperties[static_cast<std::size_t>(index)];
-  TweenService& tweens = GetEngine().Get<TweenService>();
+  TweenService& tweens = GetEngine().Require<TweenService>();
   if (RectTransform* rt = rectTransform.Get()) {
     rt->anchoredPosition = glm::vec2(step.startPosition);
     transitionState =

@@ -29,7 +29,7 @@ void RectTransformScaleAnimation::OnEnable() {
 void RectTransformScaleAnimation::StartAnimation(int index, bool continueToNext) {
   if (index < 0 || index >= static_cast<int>(animationProperties.size())) return;
   const float delay = animationProperties[static_cast<std::size_t>(index)].startDelay;
-  GetEngine().Get<TweenService>().DelayedCall(
+  GetEngine().Require<TweenService>().DelayedCall(
       GetObject(), delay, [self = Ref<RectTransformScaleAnimation>(this), index, continueToNext] {
         if (self) self->StepBody(index, continueToNext);
       });
@@ -38,7 +38,7 @@ void RectTransformScaleAnimation::StartAnimation(int index, bool continueToNext)
 void RectTransformScaleAnimation::StepBody(int index, bool continueToNext) {
   if (index >= static_cast<int>(animationProperties.size())) return;
   const AnimationProperty step = animationProperties[static_cast<std::size_t>(index)];
-  TweenService& tweens = GetEngine().Get<TweenService>();
+  TweenService& tweens = GetEngine().Require<TweenService>();
   if (RectTransform* rt = rectTransform.Get()) {
     rt->SetLocalScale(step.startScale);
     tweens.Scale(rt->GetObject(), step.endScale, step.duration, step.easeType);

@@ -4,15 +4,8 @@
 #include "platform/input/Input.h"
 
 namespace gh {
-namespace {
-Ref<UIManager>& InstanceRef() {
-  static Ref<UIManager> instance;
-  return instance;
-}
-}  // namespace
-
-UIManager* UIManager::Instance() {
-  return InstanceRef().Get();
+UIManager* UIManager::Instance(const Engine& engine) {
+  return engine.Instance<UIManager>();
 }
 
 void UIManager::Reflect(TypeBuilder<UIManager>& t) {
@@ -23,11 +16,11 @@ void UIManager::Reflect(TypeBuilder<UIManager>& t) {
       .Field("screenShowAnimationDuration", &UIManager::screenShowAnimationDuration)
       .Field("allScreens", &UIManager::allScreens)
       .Field("currentActiveScreen", &UIManager::currentActiveScreen)
-      .Getter("Instance", [](const UIManager*) { return ToFieldValue(UIManager::Instance()); });
+      .ClassValue("Instance", [](Engine& e) { return ToFieldValue(UIManager::Instance(e)); });
 }
 
 void UIManager::Awake() {
-  InstanceRef().Reset(this);
+  GetEngine().SetInstance(this);
   Setup();
 }
 
@@ -57,7 +50,7 @@ Routine UIManager::OpenMainScreenAtEndOfFrame() {
 void UIManager::Update() {
   // The phone's back key; before the first screen is open it does nothing at all.
   if (!currentActiveScreen) return;
-  if (GetEngine().Get<Input>().GetKeyDown(Key::Escape)) OnBackButtonPressed();
+  if (GetEngine().Require<Input>().GetKeyDown(Key::Escape)) OnBackButtonPressed();
 }
 
 void UIManager::OpenScreen(UIScreen* screen) {

@@ -25,7 +25,7 @@ class UIManager : public Component {
   Ref<UIScreen> currentActiveScreen;
 
   // The most recently created manager (empty once it is destroyed).
-  static UIManager* Instance();
+  static UIManager* Instance(const Engine& engine);
 
   // --- operations
   void Setup();

@@ -30,7 +30,8 @@ void UIScreen::ShowScreen() {
   Enable();
   if (CanvasGroup* group = canvasGroup.Get()) {
     group->alpha = 0.f;
-    GetEngine().Get<TweenService>().Alpha(*group, 1.f, screenShowAnimationDuration, screenEaseType);
+    GetEngine().Require<TweenService>().Alpha(*group, 1.f, screenShowAnimationDuration,
+                                              screenEaseType);
   }
   OnScreenStateChanged.Raise(ScreenState::ENABLED);
 }
@@ -43,7 +44,7 @@ void UIScreen::HideScreen() {
 void UIScreen::Open() {
   Object* parent = GetObject().Parent();
   UIManager* manager = parent ? parent->GetComponentInParent<UIManager>() : nullptr;
-  if (!manager) manager = UIManager::Instance();
+  if (!manager) manager = UIManager::Instance(GetEngine());
   if (manager) manager->OpenScreen(this);
 }
 

@@ -8,7 +8,7 @@ namespace gh {
 
 void NetworkCallbacksListener::OnEnable() {
   if (listening_) return;
-  GetEngine().Get<NetworkService>().AddCallbackTarget(this);
+  GetEngine().Require<NetworkService>().AddCallbackTarget(this);
   listening_ = true;
 }
 

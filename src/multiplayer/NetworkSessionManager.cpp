@@ -7,28 +7,15 @@
 #include "platform/net/NetworkService.h"
 
 namespace gh {
-namespace {
-
-Ref<NetworkSessionManager>& InstanceRef() {
-  static Ref<NetworkSessionManager> instance;
-  return instance;
-}
-
-// Driver reads go to the component asked about, else to the live manager.
-const NetworkSessionManager* Target(const NetworkSessionManager* m) {
-  return m ? m : NetworkSessionManager::Instance();
-}
-
-}  // namespace
-
-NetworkSessionManager* NetworkSessionManager::Instance() {
-  return InstanceRef().Get();
+NetworkSessionManager* NetworkSessionManager::Instance(const Engine& engine) {
+  return engine.Instance<NetworkSessionManager>();
 }
 
 void NetworkSessionManager::Reflect(TypeBuilder<NetworkSessionManager>& t) {
   using json = nlohmann::json;
-  const auto service = [](const NetworkSessionManager* m) -> const NetworkService* {
-    m = Target(m);
+  // Driver reads go to the engine's live manager.
+  const auto service = [](Engine& e) -> const NetworkService* {
+    const NetworkSessionManager* m = Instance(e);
     return m ? &m->Service() : nullptr;
   };
   t.Method("ConnectToMasterServer", &NetworkSessionManager::ConnectToMasterServer)
@@ -37,52 +24,50 @@ void NetworkSessionManager::Reflect(TypeBuilder<NetworkSessionManager>& t) {
       .Method("LeaveRoom", &NetworkSessionManager::LeaveRoom)
       .Method("ApplyRegionSettings", &NetworkSessionManager::ApplyRegionSettings)
       .Field("gameVersion", &NetworkSessionManager::gameVersion)
-      .Getter("State",
-              [service](const NetworkSessionManager* m) {
-                const NetworkService* s = service(m);
-                return s ? json(ClientStateName(s->State())) : json(nullptr);
-              })
-      .Getter("IsConnectedAndReady",
-              [service](const NetworkSessionManager* m) {
-                const NetworkService* s = service(m);
-                return json(s && s->IsConnectedAndReady());
-              })
-      .Getter("InLobby",
-              [service](const NetworkSessionManager* m) {
-                const NetworkService* s = service(m);
-                return json(s && s->InLobby());
-              })
-      .Getter("InRoom",
-              [service](const NetworkSessionManager* m) {
-                const NetworkService* s = service(m);
-                return json(s && s->InRoom());
-              })
-      .Getter("CurrentRegion",
-              [service](const NetworkSessionManager* m) {
-                const NetworkService* s = service(m);
-                return s ? json(s->CurrentRegion()) : json(nullptr);
-              })
-      .Getter("Region", [](const NetworkSessionManager* m) {
-        m = Target(m);
-        return m ? json(GetRegion(m->GetEngine())) : json(nullptr);
-      });
+      .ClassValue("State",
+                  [service](Engine& e) {
+                    const NetworkService* s = service(e);
+                    return s ? json(ClientStateName(s->State())) : json(nullptr);
+                  })
+      .ClassValue("IsConnectedAndReady",
+                  [service](Engine& e) {
+                    const NetworkService* s = service(e);
+                    return json(s && s->IsConnectedAndReady());
+                  })
+      .ClassValue("InLobby",
+                  [service](Engine& e) {
+                    const NetworkService* s = service(e);
+                    return json(s && s->InLobby());
+                  })
+      .ClassValue("InRoom",
+                  [service](Engine& e) {
+                    const NetworkService* s = service(e);
+                    return json(s && s->InRoom());
+                  })
+      .ClassValue("CurrentRegion",
+                  [service](Engine& e) {
+                    const NetworkService* s = service(e);
+                    return s ? json(s->CurrentRegion()) : json(nullptr);
+                  })
+      .ClassValue("Region",
+                  [](Engine& e) { return Instance(e) ? json(GetRegion(e)) : json(nullptr); });
 }
 
 NetworkService& NetworkSessionManager::Service() const {
-  return GetEngine().Get<NetworkService>();
+  return GetEngine().Require<NetworkService>();
 }
 
 // ---------------------------------------------------------------- lifecycle
 
 void NetworkSessionManager::Awake() {
-  NetworkSessionManager* live = Instance();
+  NetworkSessionManager* live = Instance(GetEngine());
   if (live != nullptr && live != this) {
     duplicate_ = true;
     Log::Info("multiplayer: a session manager is already alive; the new one removes itself");
     GetScene().Destroy(GetObject());
     return;
   }
-  InstanceRef().Reset(this);
+  GetEngine().SetInstance(this);
   if (Service().InRoom()) Service().LeaveRoom();
 }
 

@@ -35,7 +35,7 @@ class NetworkSessionManager : public Component, public NetworkCallbacks {
   Slot<const std::vector<RoomInfo>&> onRoomListUpdateEvent;
 
   // The live manager (empty once it is destroyed).
-  static NetworkSessionManager* Instance();
+  static NetworkSessionManager* Instance(const Engine& engine);
   // The region table, shared by every manager.
   static std::span<const RegionEntry> regions() { return RegionTable::All(); }
 

@@ -1,20 +1,14 @@
 #include "multiplayer/StoredRegion.h"
 
-#include <filesystem>
-#include <memory>
-
 #include "multiplayer/RegionTable.h"
 #include "platform/core/Engine.h"
-#include "platform/core/Log.h"
 #include "platform/prefs/PlainPrefs.h"
 
 namespace gh {
 namespace {
 
 PlainPrefs& Store(Engine& engine) {
-  if (PlainPrefs* store = engine.Find<PlainPrefs>()) return *store;
-  Log::Warning("multiplayer: no plain store was set up; the region is kept in memory only");
-  return engine.Set(std::make_unique<PlainPrefs>(std::filesystem::path{}));
+  return engine.Require<PlainPrefs>();
 }
 
 }  // namespace

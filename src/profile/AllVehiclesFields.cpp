@@ -1,20 +1,14 @@
 #include "profile/AllVehiclesFields.h"
 
 #include "profile/AllVehicles.h"
-#include "profile/ProfileContext.h"
 
 namespace gh {
 
 void AllVehiclesFields::Reflect(TypeBuilder<AllVehiclesFields>& t) {
-  t.Getter("Choosen", [](const AllVehiclesFields*) -> nlohmann::json {
-    ProfileContext* context = ProfileContext::Current();
-    if (!context) return nullptr;
-    return AllVehicles::Choosen(context->GetEngine());
-  });
-  t.Getter("Count", [](const AllVehiclesFields*) -> nlohmann::json {
-    ProfileContext* context = ProfileContext::Current();
-    if (!context) return nullptr;
-    return AllVehicles::Instance(context->GetEngine()).Count();
+  t.ClassValue("Choosen",
+               [](Engine& engine) -> nlohmann::json { return AllVehicles::Choosen(engine); });
+  t.ClassValue("Count", [](Engine& engine) -> nlohmann::json {
+    return AllVehicles::Instance(engine).Count();
   });
 }
 

@@ -1,5 +1,6 @@
 // The player's profile as the engine holds it: the two stores it lives in and the
-// catalogue loaded for this process. Any scene reaches it through its engine.
+// catalogue loaded for this process. An engine service, registered at start after the
+// two stores; any scene reaches it through its engine.
 #pragma once
 
 #include <memory>
@@ -14,22 +15,17 @@ class SecureFilePrefs;
 class ProfileContext {
  public:
   explicit ProfileContext(Engine& engine);
-  ~ProfileContext();
   ProfileContext(const ProfileContext&) = delete;
   ProfileContext& operator=(const ProfileContext&) = delete;
 
-  // The engine's context, made on first use.
+  // The engine's context (required).
   static ProfileContext& Of(Engine& engine);
-  // The context of the engine that used the profile last and still exists, for reads
-  // that have no engine at hand (the driver's class-level values); null when none.
-  static ProfileContext* Current();
 
   Engine& GetEngine() const { return engine_; }
 
-  // The app's SecureFilePrefs, opened. Without one (a bare test engine) a store in
-  // memory only is set up, with one warning, so the game goes on.
+  // The engine's SecureFilePrefs, opened.
   SecureFilePrefs& Secure();
-  // The app's PlainPrefs; likewise a memory-only one when the app set none.
+  // The engine's PlainPrefs.
   PlainPrefs& Plain();
 
   // The catalogue of this process, once loaded (see AllVehicles::Instance).

@@ -4,10 +4,10 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
-#include "platform/ui/Utf8.h"
 #include "profile/ProfileContext.h"
 
 namespace gh {

@@ -35,7 +35,7 @@ void CameraSpeedManager::Update() {
   if (!car || !sound) return;
   Engine& engine = GetEngine();
   if (!PlayerCar::CameraIsChase(engine)) return;
-  CameraShakeService& shake = engine.Get<CameraShakeService>();
+  CameraShakeService& shake = engine.Require<CameraShakeService>();
   const EngineSoundComponent* engineSound = sound->GetComponent<EngineSoundComponent>();
   if (PlayerCar::SpeedKmh(*car) <= kPullAwayKmh && engineSound && engineSound->GasPedalPressed())
     shake.ShakeOnce(0.7f, 0.7f, 0.1f, 0.1f);

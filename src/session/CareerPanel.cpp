@@ -15,10 +15,6 @@
 
 namespace gh {
 
-int CareerPanel::FreeDrive = 0;
-int CareerPanel::NoTraffic = 1;
-bool CareerPanel::isOnlineGame = false;
-
 namespace {
 void SetActive(const Ref<Object>& object, bool active) {
   if (Object* o = object.Get()) o->SetActive(active);
@@ -30,12 +26,6 @@ const CareerLocation& NightLocation() {
   return CareerLocations::ByIndex(CareerLocations::kNightCity);
 }
 }  // namespace
-
-void CareerPanel::ResetToProcessStart() {
-  FreeDrive = 0;
-  NoTraffic = 1;
-  isOnlineGame = false;
-}
 
 void CareerPanel::Reflect(TypeBuilder<CareerPanel>& t) {
   t.Method("OnClassic", &CareerPanel::OnClassic)
@@ -52,9 +42,9 @@ void CareerPanel::Reflect(TypeBuilder<CareerPanel>& t) {
       .Field("WhichCliked", &CareerPanel::WhichCliked)
       .Field("Price_Mountain", &CareerPanel::Price_Mountain)
       .Field("Price_NightNY", &CareerPanel::Price_NightNY)
-      .Getter("FreeDrive", [](const CareerPanel*) { return nlohmann::json(FreeDrive); })
-      .Getter("NoTraffic", [](const CareerPanel*) { return nlohmann::json(NoTraffic); })
-      .Getter("isOnlineGame", [](const CareerPanel*) { return nlohmann::json(isOnlineGame); })
+      .ClassValue("FreeDrive", [](Engine& e) { return nlohmann::json(FreeDrive(e)); })
+      .ClassValue("NoTraffic", [](Engine& e) { return nlohmann::json(NoTraffic(e)); })
+      .ClassValue("isOnlineGame", [](Engine& e) { return nlohmann::json(isOnlineGame(e)); })
       .Getter("PendingScene", [](const CareerPanel* c) -> nlohmann::json {
         if (!c) return nullptr;
         return c->PendingScene();
@@ -80,10 +70,11 @@ void CareerPanel::Start() {
     t->onValueChanged.AddListener([this](bool) { NoTrafficToggleValueChanged(); });
 
   // Setting a switch that changes runs its handler, as a tap would.
-  if (FreeDrive != 1) FreeDrive = 0;
-  if (Toggle* t = FreeDrive_Toogle.Get()) t->SetIsOn(FreeDrive == 1);
-  if (NoTraffic != 1) NoTraffic = 0;
-  if (Toggle* t = NoTraffic_Toogle.Get()) t->SetIsOn(NoTraffic == 1);
+  RunMode& mode = engine.Require<RunMode>();
+  if (mode.FreeDrive != 1) mode.FreeDrive = 0;
+  if (Toggle* t = FreeDrive_Toogle.Get()) t->SetIsOn(mode.FreeDrive == 1);
+  if (mode.NoTraffic != 1) mode.NoTraffic = 0;
+  if (Toggle* t = NoTraffic_Toogle.Get()) t->SetIsOn(mode.NoTraffic == 1);
 }
 
 void CareerPanel::OnLoad() {
@@ -185,29 +176,32 @@ void CareerPanel::RefreshCoins() {
 }
 
 void CareerPanel::FreeDriveToggleValueChanged() {
+  RunMode& mode = GetEngine().Require<RunMode>();
   const Toggle* t = FreeDrive_Toogle.Get();
   if (t && t->IsOn()) {
-    FreeDrive = 1;
+    mode.FreeDrive = 1;
     return;
   }
-  FreeDrive = 0;
-  NoTraffic = 1;
+  mode.FreeDrive = 0;
+  mode.NoTraffic = 1;
   if (Toggle* other = NoTraffic_Toogle.Get()) other->SetIsOn(true);
 }
 
 void CareerPanel::NoTrafficToggleValueChanged() {
+  RunMode& mode = GetEngine().Require<RunMode>();
   const Toggle* t = NoTraffic_Toogle.Get();
   if (t && t->IsOn()) {
-    NoTraffic = 1;
+    mode.NoTraffic = 1;
     return;
   }
-  NoTraffic = 0;
-  FreeDrive = 1;
+  mode.NoTraffic = 0;
+  mode.FreeDrive = 1;
   if (Toggle* other = FreeDrive_Toogle.Get()) other->SetIsOn(true);
 }
 
 void CareerPanel::LoadScene(std::string str) {
-  isOnlineGame = false;
+  RunMode& mode = GetEngine().Require<RunMode>();
+  mode.isOnlineGame = false;
   StartRoutine(LoadSceneRoutine(std::move(str)));
 }
 
@@ -216,7 +210,7 @@ Routine CareerPanel::LoadSceneRoutine(std::string name) {
   co_await WaitSeconds{1.f};
   co_await LoadingFade::FadeIn(LoadingPanel, car2);
   co_await WaitSeconds{1.f};
-  isOnlineGame = false;
+  isOnlineGame(GetEngine()) = false;
   GetEngine().LoadScene(name);
 }
 

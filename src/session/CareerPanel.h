@@ -7,6 +7,8 @@
 
 #include "lobby/LobbyPanels.h"
 #include "platform/core/Component.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RunMode.h"
 
 namespace gh {
 
@@ -18,13 +20,10 @@ class Toggle;
 class CareerPanel : public Component, public ICareerPanel {
   GH_COMPONENT(CareerPanel)
  public:
-  // --- process-wide run switches, never stored. NoTraffic = 1 means traffic is present;
-  // NoTraffic = 0 only together with FreeDrive = 1 (a career run always has traffic).
-  static int FreeDrive;      // 1 = free drive (no scoring, no earnings)
-  static int NoTraffic;      // 1 = the driving scene keeps its traffic
-  static bool isOnlineGame;  // the scene being loaded, or running, is an online room
-  // The values a process starts with (tests run several engines in one process).
-  static void ResetToProcessStart();
+  // --- the run switches, never stored: the engine's RunMode (see there)
+  static int& FreeDrive(Engine& engine) { return engine.Require<RunMode>().FreeDrive; }
+  static int& NoTraffic(Engine& engine) { return engine.Require<RunMode>().NoTraffic; }
+  static bool& isOnlineGame(Engine& engine) { return engine.Require<RunMode>().isOnlineGame; }
 
   // --- settings of the panel
   int Price_Mountain = 80000;

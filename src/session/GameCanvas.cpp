@@ -28,25 +28,14 @@ void GameCanvas::Reflect(TypeBuilder<GameCanvas>& t) {
       .Method("OnMenu", &GameCanvas::OnMenu)
       .Method("OnContinue", &GameCanvas::OnContinue)
       .Field("ISComputer", &GameCanvas::ISComputer)
-      .Getter("Paused",
-              [](const GameCanvas* c) -> nlohmann::json {
-                if (!c) return nullptr;
-                return c->Paused();
-              })
-      .Getter("ShowingResults",
-              [](const GameCanvas* c) -> nlohmann::json {
-                if (!c) return nullptr;
-                return c->ShowingResults();
-              })
-      .Getter("Target", [](const GameCanvas* c) -> nlohmann::json {
-        if (!c) return nullptr;
-        return c->Target();
-      });
+      .Field("Paused", &GameCanvas::Paused)
+      .Field("ShowingResults", &GameCanvas::ShowingResults)
+      .Field("Target", &GameCanvas::Target);
 }
 
 void GameCanvas::Start() {
   SetActive(UnlimitedLives, true);
-  if (CareerPanel::isOnlineGame) SetActive(RestartButton, false);
+  if (CareerPanel::isOnlineGame(GetEngine())) SetActive(RestartButton, false);
   SetActive(PauseMenu, false);
 }
 
@@ -109,9 +98,10 @@ void GameCanvas::Leave(std::string scene) {
   target_ = std::move(scene);
   SetActive(PauseMenu, false);
   GameFinish* finish = GameFinish_Script.Get();
-  if (CareerPanel::FreeDrive == 0 && finish) finish->SaveAndLoad();
+  if (CareerPanel::FreeDrive(GetEngine()) == 0 && finish) finish->SaveAndLoad();
   // A career run shows what it earned first; free drive and online rooms go at once.
-  if (CareerPanel::FreeDrive == 0 && !CareerPanel::isOnlineGame && finish) {
+  if (CareerPanel::FreeDrive(GetEngine()) == 0 && !CareerPanel::isOnlineGame(GetEngine()) &&
+      finish) {
     ShowResults();
     return;
   }

@@ -4,11 +4,10 @@
 #include "platform/core/Log.h"
 #include "profile/AllVehicles.h"
 #include "session/CareerPanel.h"
+#include "session/NetworkCarSpawner.h"
 #include "session/PlayerCar.h"
 
 namespace gh {
-
-GameCarInstantiation::NetworkSpawner GameCarInstantiation::NetworkInstantiate;
 
 void GameCarInstantiation::Reflect(TypeBuilder<GameCarInstantiation>& t) {
   t.Method("CarInstantiation", &GameCarInstantiation::CarInstantiation)
@@ -52,9 +51,10 @@ void GameCarInstantiation::CarInstantiation(int index) {
   const std::string& path = catalogue.Data[static_cast<std::size_t>(index)].vehicleDirName;
 
   Object* car = nullptr;
-  if (CareerPanel::isOnlineGame && NetworkInstantiate) {
-    car = NetworkInstantiate(GetScene(), path, spawn.Position() + glm::vec3(0.f, 1.f, 0.f),
-                             spawn.Rotation());
+  const NetworkCarSpawner* network = engine.Find<NetworkCarSpawner>();
+  if (CareerPanel::isOnlineGame(engine) && network && network->spawn) {
+    car = network->spawn(GetScene(), path, spawn.Position() + glm::vec3(0.f, 1.f, 0.f),
+                         spawn.Rotation());
   } else {
     car = GetScene().Instantiate(path, spawn.Position(), spawn.Rotation());
   }

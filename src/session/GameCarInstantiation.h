@@ -1,14 +1,11 @@
 // Creates the player's selected car at a random spawn point of the driving scene and
 // registers it as the player's vehicle (controllable, engine off). A selection that
 // matches no catalogue entry creates no car: the scene runs on and shows its way back.
+// Online, the engine's NetworkCarSpawner (when registered) creates the car.
 #pragma once
 
-#include <functional>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
-#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Component.h"
 
@@ -17,12 +14,6 @@ namespace gh {
 class GameCarInstantiation : public Component {
   GH_COMPONENT(GameCarInstantiation)
  public:
-  // Online rooms create the car through the networking service: set by the multiplayer
-  // code (template path, position, rotation); null offline. Resumes the message queue too.
-  using NetworkSpawner = std::function<Object*(Scene& scene, const std::string& templatePath,
-                                               glm::vec3 position, glm::quat rotation)>;
-  static NetworkSpawner NetworkInstantiate;
-
   Ref<Object> THECAR;
   std::vector<Ref<Object>> CarsPositions;  // at least one, set in the scene
   int randomPos = 0;

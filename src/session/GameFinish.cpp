@@ -28,10 +28,7 @@ void GameFinish::Reflect(TypeBuilder<GameFinish>& t) {
       .Method("SaveAndLoad", &GameFinish::SaveAndLoad)
       .Method("OnDoubleEarned", &GameFinish::OnDoubleEarned)
       .Method("SetNameOfLocation", &GameFinish::SetNameOfLocation)
-      .Getter("settled", [](const GameFinish* g) -> nlohmann::json {
-        if (!g) return nullptr;
-        return g->Settled();
-      });
+      .Field("settled", &GameFinish::Settled);
 }
 
 void GameFinish::SaveAndLoad() {

@@ -10,7 +10,7 @@ void GameHandler::Start() {
 
 Routine GameHandler::TakePicture() {
   co_await WaitSeconds{kDelay};
-  ScreenshotHandler::TakeScreenshot_Static(1000, 500);
+  ScreenshotHandler::TakeScreenshot_Static(GetEngine(), 1000, 500);
 }
 
 }  // namespace gh

@@ -30,20 +30,21 @@ void GameManager::Reflect(TypeBuilder<GameManager>& t) {
 
 void GameManager::Start() {
   Scene& scene = GetScene();
-  if (CareerPanel::FreeDrive == 1 || CareerPanel::isOnlineGame) {
+  if (CareerPanel::FreeDrive(GetEngine()) == 1 || CareerPanel::isOnlineGame(GetEngine())) {
     for (const Ref<Object>& o : MainGame_Objects)
       if (Object* object = o.Get()) scene.Destroy(*object);
     if (ScoreCounter* counter = GetComponent<ScoreCounter>()) counter->SetEnabled(false);
     for (const Ref<Object>& o : FreeDrive_Objects)
       if (Object* object = o.Get()) object->SetActive(true);
   }
-  if (CareerPanel::NoTraffic == 0) {
+  if (CareerPanel::NoTraffic(GetEngine()) == 0) {
     RemoveTraffic();
     StartRoutine(WidenView());
   }
-  if (CareerPanel::isOnlineGame) RemoveTraffic();
+  if (CareerPanel::isOnlineGame(GetEngine())) RemoveTraffic();
   if (gh::TrafficSystem* traffic = scene.FindSystem<gh::TrafficSystem>())
-    traffic->SetKeepMinimum(CareerPanel::FreeDrive == 0);  // a career run always has traffic
+    traffic->SetKeepMinimum(CareerPanel::FreeDrive(GetEngine()) ==
+                            0);  // a career run always has traffic
   StartRoutine(PickUpCar());
 }
 

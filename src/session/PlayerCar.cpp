@@ -26,7 +26,7 @@ void PlayerCar::Register(Engine& engine, Object& car) {
   VehicleController* vehicle = car.GetComponent<VehicleController>();
   if (!vehicle) vehicle = car.GetComponentInChildren<VehicleController>(true);
   if (!vehicle) return;
-  engine.Get<VehicleRegistry>().RegisterPlayerVehicle(*vehicle, true, false);
+  engine.Require<VehicleRegistry>().RegisterPlayerVehicle(*vehicle, true, false);
   vehicle->SetEngineRunning(false);
 }
 

@@ -10,10 +10,12 @@
 
 namespace gh {
 
-Ref<ScreenshotHandler> ScreenshotHandler::instance;
+ScreenshotHandler* ScreenshotHandler::instance(const Engine& engine) {
+  return engine.Instance<ScreenshotHandler>();
+}
 
 void ScreenshotHandler::Awake() {
-  instance = this;
+  GetEngine().SetInstance(this);
   myCamera = GetComponent<Camera>();
   if (Camera* camera = myCamera.Get())
     listener_ = camera->afterRender.AddListener([this](Camera& c) { AfterRender(c); });
@@ -24,8 +26,8 @@ void ScreenshotHandler::OnDestroy() {
     camera->afterRender.RemoveListener(*listener_);
 }
 
-void ScreenshotHandler::TakeScreenshot_Static(int width, int height) {
-  if (ScreenshotHandler* handler = instance.Get()) handler->TakeScreenshot(width, height);
+void ScreenshotHandler::TakeScreenshot_Static(const Engine& engine, int width, int height) {
+  if (ScreenshotHandler* handler = instance(engine)) handler->TakeScreenshot(width, height);
 }
 
 void ScreenshotHandler::TakeScreenshot(int width, int height) {
@@ -46,7 +48,7 @@ void ScreenshotHandler::AfterRender(Camera& camera) {
   takeScreenshotOnNextFrame = false;
   const std::shared_ptr<RenderTexture> target = camera.TargetTexture();
   if (target) {
-    const Image picture = GetEngine().Get<Renderer>().ReadPixels(*target);
+    const Image picture = GetEngine().Require<Renderer>().ReadPixels(*target);
     if (const auto path = PicturePath()) {
       if (WritePng(path->string(), picture)) {
         ++saved_;

@@ -17,11 +17,12 @@ class ScreenshotHandler : public Component {
  public:
   static constexpr std::string_view kFileName = "CameraScreeshot.png";
 
-  static Ref<ScreenshotHandler> instance;  // the one handler (the last created)
+  // The one handler: the last created, empty once destroyed.
+  static ScreenshotHandler* instance(const Engine& engine);
   Ref<Camera> myCamera;
   bool takeScreenshotOnNextFrame = false;
 
-  static void TakeScreenshot_Static(int width, int height);
+  static void TakeScreenshot_Static(const Engine& engine, int width, int height);
   void TakeScreenshot(int width, int height);
   // Where the picture goes; none when the stores live in memory only.
   std::optional<std::filesystem::path> PicturePath() const;

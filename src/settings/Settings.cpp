@@ -16,9 +16,7 @@ namespace gh {
 namespace {
 
 PlainPrefs* Prefs(Engine& engine) {
-  PlainPrefs* prefs = engine.Find<PlainPrefs>();
-  if (!prefs) Log::Warning("settings: no PlainPrefs; choices are not kept");
-  return prefs;
+  return &engine.Require<PlainPrefs>();
 }
 
 Graphic* ImageOf(const Object& object) {
@@ -33,7 +31,7 @@ bool Settings::ValidIndex(int index) {
 }
 
 VehicleControllerSettings& Settings::Controller() {
-  return GetEngine().Get<VehicleControllerSettings>();
+  return GetEngine().Require<VehicleControllerSettings>();
 }
 
 void Settings::Start() {
@@ -79,7 +77,7 @@ void Settings::OnControlls(int index) {
 
 void Settings::ApplyGraphicLevel(int index) {
   const GraphicLevel& level = kGraphicLevels[static_cast<std::size_t>(index)];
-  QualitySettings& quality = GetEngine().Get<QualitySettings>();
+  QualitySettings& quality = GetEngine().Require<QualitySettings>();
   quality.SetLevel(level.quality);
   quality.SetTargetFrameRate(level.frameRate);
   ChangeReflection(level.reflection);
@@ -165,7 +163,7 @@ void Settings::LoadControlls() {
   ColourRow(ControllButtons, Controll);
 
   if (!prefs || !prefs->HasKey(kGraphicKey)) {
-    QualitySettings& quality = GetEngine().Get<QualitySettings>();
+    QualitySettings& quality = GetEngine().Require<QualitySettings>();
     quality.SetLevel(5);
     quality.SetTargetFrameRate(60);
     Graphic = kHighestGraphic;

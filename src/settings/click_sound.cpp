@@ -8,7 +8,7 @@ namespace gh {
 // The audio service exists before the first pointer event plays a sound (events arrive
 // inside a frame hook, where no new service should be made).
 void click_sound::Awake() {
-  GetEngine().Get<AudioSystem>();
+  GetEngine().Require<AudioSystem>();
 }
 
 void click_sound::OnPointerEnter(PointerEventData&) {

@@ -24,6 +24,11 @@ std::string FreshDataDir(const std::string& name) {
 }
 
 DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args) {
+  return RunDriver(commands, args, {GameBinary(), ""});
+}
+
+DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args,
+                    const DriverLaunch& launch) {
   const auto base = std::filesystem::temp_directory_path() /
                     ("gh-driver-" + std::to_string(::getpid()) + "-" + std::to_string(std::rand()));
   const std::string in = base.string() + ".in", out = base.string() + ".out",
@@ -38,8 +43,9 @@ DriverRun RunDriver(const std::vector<std::string>& commands, const std::string&
       args.find("--data-dir") == std::string::npos
           ? " --data-dir " + FreshDataDir("run-" + std::to_string(std::rand()))
           : std::string();
-  const std::string cmd =
-      GameBinary() + " --drive " + args + folder + " < " + in + " > " + out + " 2> " + err;
+  const std::string cd = launch.workingDir.empty() ? "" : "cd '" + launch.workingDir + "' && ";
+  const std::string cmd = cd + "'" + launch.binary + "' --drive " + args + folder + " < " + in +
+                          " > " + out + " 2> " + err;
   DriverRun run;
   const int status = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -14,9 +14,17 @@ struct DriverRun {
   std::string stderrText;
 };
 
+// Which game executable runs, and from which working folder (empty: the test's own).
+struct DriverLaunch {
+  std::string binary;
+  std::string workingDir;
+};
+
 // `args` are extra options after --drive; without --data-dir among them the game gets a
 // fresh folder of its own.
 DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args);
+DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args,
+                    const DriverLaunch& launch);
 
 std::string GameBinary();
 std::string FreshDataDir(const std::string& name);

@@ -9,6 +9,7 @@
 #include "platform/ui/Slider.h"
 #include "platform/ui/Toggle.h"
 #include "platform/ui/UIFactory.h"
+#include "support/HeadlessGame.h"
 
 namespace gh::test {
 namespace {
@@ -44,7 +45,7 @@ class DriverUiTest : public ::testing::Test {
   }
   json Run(const std::string& line) { return driver.Execute(line); }
 
-  Engine engine;
+  HeadlessGameEngine engine;
   AppOptions options;
   AutomationDriver driver;
   int clicks = 0;

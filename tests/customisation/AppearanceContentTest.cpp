@@ -12,6 +12,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
+#include "support/HeadlessGame.h"
 
 namespace gh {
 namespace {
@@ -81,7 +82,7 @@ TEST(Rims, EveryDesignFitsInsideItsTyre) {
 class Interiors : public ::testing::TestWithParam<VehicleCategory> {};
 
 TEST_P(Interiors, EveryCategoryHasSeatsDashboardAndATurningWheel) {
-  Engine engine;
+  gh::test::HeadlessGameEngine engine;
   engine.AddScene("Test", [](Scene&) {});
   engine.LoadScene(0);
   Object& car = engine.ActiveScene()->CreateObject("Car");
@@ -110,7 +111,7 @@ INSTANTIATE_TEST_SUITE_P(Categories, Interiors,
                                            VehicleCategory::SuperSport));
 
 TEST(Interiors, CategoriesLookDifferent) {
-  Engine engine;
+  gh::test::HeadlessGameEngine engine;
   engine.AddScene("Test", [](Scene&) {});
   engine.LoadScene(0);
   std::set<std::pair<std::size_t, std::size_t>> seatsAndWheels;

@@ -13,7 +13,7 @@
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
 
-#include "session/CareerPanel.h"
+#include "platform/core/RunMode.h"
 
 namespace gh::testing {
 namespace {
@@ -174,10 +174,9 @@ TEST_F(CarEditsLoad, OnlineGamesIgnoreStoredSteeringAndDamage) {
   Secure().SetFloat("SteeringOnline", 0.9f);
   Secure().SetInt("Damageable", 1);
   Plain().SetInt("CarBody_1Online", 6);
-  CareerPanel::isOnlineGame = true;
+  engine.Require<RunMode>().isOnlineGame = true;
   Object& car = SpawnAndStart("Online");
   Seconds(0.2f);
-  CareerPanel::isOnlineGame = false;
   EXPECT_TRUE(link->steering.empty());
   EXPECT_EQ(link->damageOffCalls, 0);
   EXPECT_EQ(car.GetComponent<CarEdits>()->properties.carBody1Color, 6);  // looks still load

@@ -15,6 +15,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "support/HeadlessGame.h"
 
 namespace gh {
 namespace {
@@ -46,9 +47,7 @@ std::shared_ptr<Template> PaintedCar() {
 
 TEST(PaintRender, RedMetallicAndChromeZonesShowTheirColours) {
   GH_REQUIRE_GL(window, false);
-  Engine engine;
-  engine.Set(std::make_unique<PlainPrefs>(std::filesystem::path{}));
-  engine.Set(std::make_unique<SecureFilePrefs>(SecureFilePrefs::Options{}));
+  gh::test::HeadlessGameEngine engine;
   Camera* camera = nullptr;
   engine.AddScene("Render", [&](Scene& s) {
     Object& cam = s.CreateObject("Main Camera");
@@ -60,10 +59,10 @@ TEST(PaintRender, RedMetallicAndChromeZonesShowTheirColours) {
     s.Instantiate(PaintedCar(), {0, 0, 4.5f});
   });
   engine.LoadScene(0);
-  engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
+  engine.Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
   engine.Frame(1.0 / 60.0);  // the car starts and applies its record
 
-  const Image image = engine.Get<Renderer>().RenderToImage(camera, kSize, kSize);
+  const Image image = engine.Require<Renderer>().RenderToImage(camera, kSize, kSize);
   WritePng(std::string(GH_TEST_BINARY_DIR) + "/render-paint-zones.png", image);
   // Average each panel's middle.
   auto mean = [&](int cx) {

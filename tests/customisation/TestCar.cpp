@@ -19,6 +19,7 @@
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Texture.h"
 #include "platform/ui/Text.h"
+#include "support/HeadlessGame.h"
 
 #include "platform/vehicle/VehicleController.h"
 
@@ -156,8 +157,7 @@ std::shared_ptr<Template> TestCarTemplate(const std::string& name, TestCarOption
 AppearanceTest::AppearanceTest(bool recordingLink) {
   Log::SetEcho(false);
   logMark = Log::NextLineNumber();
-  engine.Set(std::make_unique<PlainPrefs>(std::filesystem::path{}));
-  engine.Set(std::make_unique<SecureFilePrefs>(SecureFilePrefs::Options{}));
+  gh::test::AddHeadlessGameServices(engine);
   if (recordingLink)
     link = static_cast<RecordingVehicleLink*>(
         &engine.Set<VehicleLink>(std::make_unique<RecordingVehicleLink>(engine)));

@@ -8,12 +8,14 @@
 #include "platform/audio/AudioMixerGroup.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/core/Scene.h"
+#include "platform/net/NetworkView.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/prefs/SecureFilePrefs.h"
 #include "platform/ui/Text.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
+#include "platform/vehicle/VehicleNetworkSync.h"
 #include "platform/vehicle/VehicleTuningApi.h"
 
 namespace gh::testing {
@@ -56,12 +58,11 @@ TEST_F(OnTheController, StoredSteeringHelperAndDamageSwitchReachTheController) {
 }
 
 TEST_F(OnTheController, FirstPersonChaseCameraShowsTheInterior) {
-  engine.Get<AudioSystem>();  // the app's audio, where the vehicle mix lives
   Object& car = SpawnAndStart("Camera Car", {.controller = true});
   Object& cameraObject = engine.ActiveScene()->CreateObject("Chase Camera");
   auto& camera = cameraObject.AddComponent<VehicleCamera>();
   camera.SetTarget(car.GetComponent<VehicleController>());
-  auto group = engine.Get<VehicleControllerSettings>().MixerGroup();
+  auto group = engine.Require<VehicleControllerSettings>().MixerGroup();
   ASSERT_NE(group, nullptr);
   Frames(2);
   auto* look = car.GetComponent<CarLookController>();
@@ -76,6 +77,46 @@ TEST_F(OnTheController, FirstPersonChaseCameraShowsTheInterior) {
   Frames(2);
   EXPECT_FALSE(look->interiorEnabled);
   EXPECT_FLOAT_EQ(group->Mixer().GetFloat("volume").value(), 0.f);
+}
+
+// Ownership comes from the car's network view: offline (no view) and own cars switch to
+// the interior; another player's synchronised car never does.
+TEST_F(OnTheController, OnlyTheOwnersCarSwitchesToItsInterior) {
+  struct Case {
+    const char* what;
+    bool view;
+    bool mine;
+    bool syncEnabled;
+    bool interior;
+  };
+  const Case cases[] = {
+      {"offline, no network view", false, false, false, true},
+      {"this player's networked car", true, true, true, true},
+      {"another player's synchronised car", true, false, true, false},
+      {"another player's car with its sync off", true, false, false, true},
+  };
+  int n = 0;
+  for (const Case& c : cases) {
+    Object& car = Spawn("Net Car " + std::to_string(n++), {.controller = true});
+    if (c.view) {
+      NetworkObjectRecord record;
+      record.viewId = 2001;
+      record.ownerActor = c.mine ? 1 : 2;
+      record.isMine = c.mine;
+      car.AddComponent<NetworkView>().SetRecord(record);
+      car.AddComponent<VehicleNetworkSync>().SetEnabled(c.syncEnabled);
+    }
+    Object& cameraObject = engine.ActiveScene()->CreateObject("Chase Camera");
+    auto& camera = cameraObject.AddComponent<VehicleCamera>();
+    camera.SetTarget(car.GetComponent<VehicleController>());
+    Frames(2);
+    camera.SetMode(CameraMode::FPS);
+    Frames(2);
+    EXPECT_EQ(car.GetComponent<CarLookController>()->interiorEnabled, c.interior) << c.what;
+    engine.ActiveScene()->Destroy(car);
+    engine.ActiveScene()->Destroy(cameraObject);
+    Frames(1);
+  }
 }
 
 TEST_F(OnTheController, WheelsGoOnTheControllersColliders) {

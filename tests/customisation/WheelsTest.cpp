@@ -233,6 +233,7 @@ TEST_F(Wheels, RebuildToAChoiceTheCatalogueLacksKeepsTheWheels) {
 
 TEST(WheelCatalogue, EveryPathItNamesLoads) {
   Engine engine;
+  engine.Add<WheelCatalogueCache>();
   WheelAssets::Register(engine.GetResources());
   const auto catalogue = VehicleWheels::Instance(engine);
   ASSERT_EQ(catalogue->tires.size(), 4u);

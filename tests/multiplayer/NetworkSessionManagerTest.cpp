@@ -11,7 +11,7 @@ namespace gh::test {
 namespace {
 
 TEST_F(SessionTest, WithNothingStoredTheFirstConnectionGoesToEurope) {
-  EXPECT_FALSE(engine_.Get<PlainPrefs>().HasKey("USER_SELECTED_REGION"));
+  EXPECT_FALSE(engine_.Require<PlainPrefs>().HasKey("USER_SELECTED_REGION"));
   EXPECT_EQ(NetworkSessionManager::GetRegion(engine_), "eu");
   int connected = 0;
   manager_->onConnectedToMasterEvent.Set([&] { ++connected; });
@@ -24,7 +24,7 @@ TEST_F(SessionTest, WithNothingStoredTheFirstConnectionGoesToEurope) {
 
 TEST_F(SessionTest, ConnectingWhileReadyKeepsTheRegionAndReconnectingMovesIt) {
   NetworkSessionManager::SetRegion(engine_, "jp");
-  EXPECT_EQ(engine_.Get<PlainPrefs>().GetString("USER_SELECTED_REGION"), "jp");
+  EXPECT_EQ(engine_.Require<PlainPrefs>().GetString("USER_SELECTED_REGION"), "jp");
   manager_->ConnectToMasterServer();
   ASSERT_TRUE(PumpUntil([&] { return net_->IsConnectedAndReady(); }));
   EXPECT_EQ(net_->CurrentRegion(), "jp");
@@ -126,10 +126,10 @@ TEST_F(SessionTest, SettingAHandlerTwiceKeepsOnlyTheSecond) {
 TEST_F(SessionTest, ASecondManagerRemovesItselfAndLeavesTheInstanceAlone) {
   Object& extra = engine_.ActiveScene()->CreateObject("Another Network");
   extra.AddComponent<NetworkSessionManager>();
-  EXPECT_EQ(NetworkSessionManager::Instance(), manager_);
+  EXPECT_EQ(NetworkSessionManager::Instance(engine_), manager_);
   Frame();  // destruction takes effect at the end of the frame
   EXPECT_EQ(engine_.ActiveScene()->Find("Another Network"), nullptr);
-  EXPECT_EQ(NetworkSessionManager::Instance(), manager_);
+  EXPECT_EQ(NetworkSessionManager::Instance(engine_), manager_);
   // Only the live manager hears the service.
   int connected = 0;
   manager_->onConnectedToMasterEvent.Set([&] { ++connected; });
@@ -147,7 +147,7 @@ TEST_F(SessionTest, ANewManagerLeavesTheRoomTheClientIsIn) {
   engine_.LoadScene(0);
   Frame();
   EXPECT_FALSE(old);
-  ASSERT_NE(NetworkSessionManager::Instance(), nullptr);
+  ASSERT_NE(NetworkSessionManager::Instance(engine_), nullptr);
   ASSERT_TRUE(PumpUntil([&] { return !net_->InRoom() && net_->IsConnectedAndReady(); }));
 }
 

@@ -36,7 +36,7 @@ class SessionTest : public ::testing::Test {
         "Lobby", [](Scene& s) { s.CreateObject("Network").AddComponent<NetworkSessionManager>(); });
     engine_.LoadScene(0);
     engine_.Frame(1.0 / 60.0);
-    manager_ = NetworkSessionManager::Instance();
+    manager_ = NetworkSessionManager::Instance(engine_);
     ASSERT_NE(manager_, nullptr);
   }
   void TearDown() override {

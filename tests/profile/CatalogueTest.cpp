@@ -5,6 +5,7 @@
 #include "profile/AllVehiclesFields.h"
 #include "profile/ProfileContext.h"
 #include "profile/ProfileFixture.h"
+#include "support/MemoryStores.h"
 
 namespace gh::test {
 namespace {
@@ -94,8 +95,8 @@ TEST_F(CatalogueTest, TheDriverReadsTheSelectionAsAClassLevelValue) {
   AllVehicles::SetChoosen(GetEngine(), 2);
   const TypeInfo* info = TypeRegistry::Global().Find("AllVehicles");
   ASSERT_NE(info, nullptr);
-  ASSERT_TRUE(info->fields.contains("Choosen"));
-  EXPECT_EQ(info->fields.find("Choosen")->second(nullptr), 2);
+  ASSERT_TRUE(info->classValues.contains("Choosen"));
+  EXPECT_EQ(info->classValues.find("Choosen")->second(GetEngine()), 2);
 }
 
 TEST(CatalogueAssetTest, JsonEntriesAreReadAndMalformedOnesDropped) {
@@ -140,7 +141,9 @@ TEST(CatalogueAssetTest, IdsThatAreNotPositionsAreReported) {
 TEST(CatalogueAssetTest, AMissingAssetGivesAnEmptyCatalogueWithoutFailing) {
   LogWatch log;
   Engine engine;
-  const AllVehicles& c = AllVehicles::Instance(engine);  // no stores, no asset
+  AddMemoryStores(engine);
+  engine.Add<ProfileContext>();
+  const AllVehicles& c = AllVehicles::Instance(engine);  // no asset
   EXPECT_EQ(c.Count(), 0);
   EXPECT_EQ(AllVehicles::SelectedPosition(engine), std::nullopt);
   EXPECT_GE(log.Count(LogLevel::Error, "All Vehicles"), 1u);
@@ -153,6 +156,8 @@ TEST(CatalogueAssetTest, AJsonFileUnderTheDataRootIsParsed) {
     out << R"({"Data": [{"vehicleDirName": "V/A", "vehicleID": 0, "vehicleName": "Alpha"}]})";
   }
   Engine engine;
+  AddMemoryStores(engine);
+  engine.Add<ProfileContext>();
   engine.GetResources().SetDataRoot(dir.Path().string());
   const AllVehicles& c = AllVehicles::Instance(engine);
   ASSERT_EQ(c.Count(), 1);

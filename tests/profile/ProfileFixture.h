@@ -10,11 +10,17 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/PrefsTestSupport.h"
 #include "platform/prefs/SecureFilePrefs.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/TweenService.h"
+#include "platform/ui/UISystem.h"
 #include "profile/AllVehicles.h"
 #include "profile/PlayerWallet.h"
+#include "profile/ProfileContext.h"
+#include "support/TestServices.h"
 
 namespace gh::test {
 
@@ -62,6 +68,7 @@ class ProfileFixture : public ::testing::Test {
     options.file = dir_ / "secure.dat";
     options.keyFile = dir_ / "secure.key";
     engine_->Set(std::make_unique<SecureFilePrefs>(options));
+    AddServices<Input, TweenService, AlertDialog, UISystem, ProfileContext>(*engine_);
     engine_->GetResources().Register(std::string(AllVehicles::kResourcePath),
                                      [this](std::string_view) -> std::shared_ptr<Asset> {
                                        return MakeCatalogue(catalogueIds_);

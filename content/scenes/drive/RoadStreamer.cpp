@@ -24,20 +24,9 @@ RoadStreamer::RoadStreamer(std::shared_ptr<const RoadDesign> design, RoadStreame
 RoadStreamer::~RoadStreamer() = default;
 
 void RoadStreamer::Reflect(TypeBuilder<RoadStreamer>& t) {
-  t.Getter("LiveSegments",
-           [](const RoadStreamer* r) -> nlohmann::json {
-             if (!r) return nullptr;
-             return r->LiveSegments();
-           })
-      .Getter("BuiltSegments",
-              [](const RoadStreamer* r) -> nlohmann::json {
-                if (!r) return nullptr;
-                return r->BuiltSegments();
-              })
-      .Getter("FocusS", [](const RoadStreamer* r) -> nlohmann::json {
-        if (!r) return nullptr;
-        return r->FocusS();
-      });
+  t.Field("LiveSegments", &RoadStreamer::LiveSegments)
+      .Field("BuiltSegments", &RoadStreamer::BuiltSegments)
+      .Field("FocusS", &RoadStreamer::FocusS);
 }
 
 void RoadStreamer::Start() {

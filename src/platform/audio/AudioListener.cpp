@@ -6,7 +6,7 @@
 namespace gh {
 
 void AudioListener::OnEnable() {
-  GetEngine().Get<AudioSystem>().AddListener(*this);
+  GetEngine().Require<AudioSystem>().AddListener(*this);
 }
 
 void AudioListener::OnDisable() {

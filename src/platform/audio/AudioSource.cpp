@@ -44,7 +44,7 @@ void AudioSource::Play() {
   paused_ = false;
   if (!settings_.clip) return;
   ++playCount_;
-  GetEngine().Get<AudioSystem>().Play(*this);
+  GetEngine().Require<AudioSystem>().Play(*this);
 }
 
 void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale) {
@@ -54,7 +54,7 @@ void AudioSource::PlayOneShot(std::shared_ptr<AudioClip> clip, float volumeScale
   }
   if (!clip) return;
   ++playCount_;
-  GetEngine().Get<AudioSystem>().PlayOneShot(*this, std::move(clip), volumeScale);
+  GetEngine().Require<AudioSystem>().PlayOneShot(*this, std::move(clip), volumeScale);
 }
 
 void AudioSource::Stop() {

@@ -1,6 +1,9 @@
 #include "platform/core/Engine.h"
 
+#include <cxxabi.h>
+
 #include <cstdlib>
+#include <memory>
 
 #include "platform/core/Log.h"
 
@@ -39,7 +42,11 @@ void Engine::Store(std::type_index type, Service service) {
 }
 
 void Engine::MissingService(const char* type) const {
-  Log::Error("engine service ", type, " was never set and cannot be created");
+  int status = 0;
+  std::unique_ptr<char, void (*)(void*)> readable(
+      abi::__cxa_demangle(type, nullptr, nullptr, &status), std::free);
+  Log::Error("engine service ", status == 0 ? readable.get() : type,
+             " is required but was not registered at start");
   std::abort();
 }
 

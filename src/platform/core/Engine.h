@@ -81,7 +81,9 @@ class Engine {
     urlOpener_ = std::move(opener);
   }
 
-  // --- services: set by the app, or created on first use when T(Engine&) exists.
+  // --- services: the app (or a test's fixture) registers every service at start, before
+  // the first scene; hooks run in registration order. Code reaches a service with
+  // Require (it must be there) or Find (it may be absent: teardown, offline, a bare test).
   // Any class can be a service; those derived from EngineService get the frame hooks.
   // Setting a service of a type already set replaces (and destroys) the old one.
   template <typename T>
@@ -93,22 +95,39 @@ class Engine {
           Service{raw, [](void* p) { delete static_cast<T*>(p); }, hooks});
     return *raw;
   }
+  // Registers a T made from (engine, args...) when it takes the engine, else from (args...).
+  template <typename T, typename... Args>
+  T& Add(Args&&... args) {
+    if constexpr (std::is_constructible_v<T, Engine&, Args...>) {
+      return Set(std::make_unique<T>(*this, std::forward<Args>(args)...));
+    } else {
+      return Set(std::make_unique<T>(std::forward<Args>(args)...));
+    }
+  }
   template <typename T>
   T* Find() const {
     for (const Service& s : services_)
       if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object);
     return nullptr;
   }
+  // The registered T. A missing one is a wiring fault, never papered over: the error
+  // names the type, then the process stops.
   template <typename T>
-  T& Get() {
+  T& Require() const {
     if (T* found = Find<T>()) return *found;
-    if constexpr (std::is_constructible_v<T, Engine&>) {
-      return Set<T>(std::make_unique<T>(*this));
-    } else if constexpr (std::is_default_constructible_v<T>) {
-      return Set<T>(std::make_unique<T>());
-    } else {
-      MissingService(typeid(T).name());
-    }
+    MissingService(typeid(T).name());
+  }
+
+  // --- single instances: the scene component a class's `Instance` answers (the most
+  // recently created one); empty once it is destroyed. One table per engine.
+  template <typename T>
+  void SetInstance(T* component) {
+    instances_[std::type_index(typeid(T))].Reset(component);
+  }
+  template <typename T>
+  T* Instance() const {
+    const auto it = instances_.find(std::type_index(typeid(T)));
+    return it == instances_.end() ? nullptr : static_cast<T*>(it->second.Get());
   }
 
  private:
@@ -139,6 +158,7 @@ class Engine {
   std::vector<BuildEntry> buildList_;
   std::optional<int> pendingLoad_;
   std::vector<Service> services_;  // in the order they were set; hooks run in that order
+  std::unordered_map<std::type_index, Ref<Component>> instances_;
   std::unique_ptr<Scene> persistent_;
   std::unique_ptr<Scene> active_;
   bool paused_ = false;

@@ -1,5 +1,5 @@
-// A process-wide service of the engine (input, tweens, audio, renderer): set by the app
-// or created on first use, called at fixed points of every frame.
+// A process-wide service of the engine (input, tweens, audio, renderer): registered by the
+// app at start, called at fixed points of every frame in registration order.
 #pragma once
 
 namespace gh {

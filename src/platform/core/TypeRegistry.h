@@ -18,14 +18,17 @@
 namespace gh {
 
 class Component;
+class Engine;
 class Object;
 
 struct TypeInfo {
   using Method = std::function<void(Component&, std::optional<int>)>;
-  using Getter = std::function<nlohmann::json(const Component*)>;  // null: class-level value
+  using Getter = std::function<nlohmann::json(const Component*)>;  // null: no instance
+  using ClassGetter = std::function<nlohmann::json(Engine&)>;
   std::string name;
   std::map<std::string, Method, std::less<>> methods;
   std::map<std::string, Getter, std::less<>> fields;
+  std::map<std::string, ClassGetter, std::less<>> classValues;  // read from the engine
 };
 
 // JSON form of exposed values: numbers, strings, bools as they are; scene objects and
@@ -78,10 +81,19 @@ class TypeBuilder {
     return *this;
   }
   template <typename V>
-  TypeBuilder& Field(std::string name, V T::*member) {
+  requires(!std::is_function_v<V>) TypeBuilder& Field(std::string name, V T::*member) {
     info_.fields[std::move(name)] = [member](const Component* c) -> nlohmann::json {
       if (!c) return nullptr;
       return ToFieldValue(static_cast<const T*>(c)->*member);
+    };
+    return *this;
+  }
+  // A value read through a const accessor, one line per field; null without an instance.
+  template <typename R>
+  TypeBuilder& Field(std::string name, R (T::*accessor)() const) {
+    info_.fields[std::move(name)] = [accessor](const Component* c) -> nlohmann::json {
+      if (!c) return nullptr;
+      return ToFieldValue((static_cast<const T*>(c)->*accessor)());
     };
     return *this;
   }
@@ -90,6 +102,12 @@ class TypeBuilder {
     info_.fields[std::move(name)] = [get = std::move(get)](const Component* c) {
       return get(static_cast<const T*>(c));
     };
+    return *this;
+  }
+  // A class-level value (the class's `Instance`, a run switch): read from the engine, not
+  // from an instance.
+  TypeBuilder& ClassValue(std::string name, TypeInfo::ClassGetter get) {
+    info_.classValues[std::move(name)] = std::move(get);
     return *this;
   }
 

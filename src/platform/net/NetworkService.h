@@ -1,7 +1,7 @@
 // The game's networking service: connect to a region's server with a game version, browse
 // the lobby, create and join rooms, share nickname and player properties, create networked
 // objects, raise events and send states. Calls return at once; results arrive as callbacks
-// during Service(), on the main thread. As an engine service (engine.Get<NetworkService>())
+// during Service(), on the main thread. As an engine service (engine.Require<NetworkService>())
 // it is pumped at the start of every frame, sends at its end, and spawns networked objects
 // into the active scene with a NetworkView each.
 #pragma once
@@ -167,26 +167,26 @@ class NetworkService : public EngineService {
   template <typename F>
   void Notify(F&& call);
 
-  // --- one handler per server message ---
-  void OnWelcome(const net::Welcome& m);
-  void OnConnectRefused(const net::ConnectRefused& m);
-  void OnJoinedLobby();
-  void OnLeftLobby();
-  void OnRoomList(const net::RoomList& m);
-  void OnJoinedRoom(const net::JoinedRoom& m);
-  void OnOperationFailed(const net::OperationFailed& m);
-  void OnLeftRoom();
-  void OnPlayerEntered(const net::PlayerEntered& m);
-  void OnPlayerLeft(const net::PlayerLeft& m);
-  void OnPlayerNickname(const net::PlayerNickname& m);
-  void OnPlayerProperties(const net::PlayerProperties& m);
-  void OnRoomProperties(const net::RoomProperties& m);
-  void OnMasterClientChanged(const net::MasterClientChanged& m);
-  void OnInstantiated(const net::Instantiated& m);
-  void OnDestroyed(const net::Destroyed& m);
-  void OnInstantiateRefused(const net::InstantiateRefused& m);
-  void OnEventMessage(const net::Event& m);
-  void OnStateBatch(const net::StateBatch& m);
+  // --- one handler per server message (Dispatch finds it by the message type) ---
+  void Handle(const net::Welcome& m);
+  void Handle(const net::ConnectRefused& m);
+  void Handle(const net::JoinedLobby&);
+  void Handle(const net::LeftLobby&);
+  void Handle(const net::RoomList& m);
+  void Handle(const net::JoinedRoom& m);
+  void Handle(const net::OperationFailed& m);
+  void Handle(const net::LeftRoom&);
+  void Handle(const net::PlayerEntered& m);
+  void Handle(const net::PlayerLeft& m);
+  void Handle(const net::PlayerNickname& m);
+  void Handle(const net::PlayerProperties& m);
+  void Handle(const net::RoomProperties& m);
+  void Handle(const net::MasterClientChanged& m);
+  void Handle(const net::Instantiated& m);
+  void Handle(const net::Destroyed& m);
+  void Handle(const net::InstantiateRefused& m);
+  void Handle(const net::Event& m);
+  void Handle(const net::StateBatch& m);
 
   NetworkSettings settings_;
   Engine* engine_ = nullptr;

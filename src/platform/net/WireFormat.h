@@ -1,4 +1,4 @@
-// Constants of the client-server wire format: header, message types, channels, field
+// Constants of the client-server wire format: header, message ids, channels, field
 // limits, failure codes and disconnect causes. Shared by the client and the server.
 #pragma once
 
@@ -21,46 +21,19 @@ inline constexpr std::size_t kChannelCount = 2;
 
 inline constexpr std::uint16_t kDefaultPort = 27450;
 
-enum class MessageType : std::uint8_t {
-  // client -> server
-  Hello = 1,
-  JoinLobby = 2,
-  LeaveLobby = 3,
-  CreateRoom = 4,
-  JoinRoom = 5,
-  JoinRandomRoom = 6,
-  JoinOrCreateRoom = 7,
-  LeaveRoom = 8,
-  SetNickname = 9,
-  SetPlayerProperties = 10,
-  SetRoomProperties = 11,
-  Instantiate = 12,
-  Destroy = 13,
-  RaiseEvent = 14,
-  SendState = 15,
-  // server -> client
-  Welcome = 64,
-  ConnectRefused = 65,
-  JoinedLobby = 66,
-  LeftLobby = 67,
-  RoomList = 68,
-  JoinedRoom = 69,
-  OperationFailed = 70,
-  LeftRoom = 71,
-  PlayerEntered = 72,
-  PlayerLeft = 73,
-  PlayerNickname = 74,
-  PlayerProperties = 75,
-  RoomProperties = 76,
-  MasterClientChanged = 77,
-  Instantiated = 78,
-  Destroyed = 79,
-  InstantiateRefused = 80,
-  Event = 81,
-  StateBatch = 82,
-};
+// Who sends a message type.
+enum class Direction : std::uint8_t { ToServer, ToClient };
 
-std::string_view MessageTypeName(MessageType type);
+// Client messages have ids below this one, server messages this one and above.
+inline constexpr std::uint8_t kFirstServerMessageId = 64;
+
+// What a message type declares of itself (`kInfo`): its wire id (the header's fourth byte),
+// its name in logs and rejections, and who sends it. The ids are the wire's and never change.
+struct MessageInfo {
+  std::uint8_t id = 0;
+  std::string_view name;
+  Direction direction = Direction::ToServer;
+};
 
 // Hard limits of the wire; the decoder rejects anything beyond them.
 struct Limits {

@@ -54,12 +54,7 @@ void Animator::Advance(float dt) {
 }
 
 void Animator::Reflect(TypeBuilder<Animator>& t) {
-  using J = nlohmann::json;
-  t.Getter("state", [](const Animator* a) -> J {
-     return a ? J(a->CurrentState()) : J();
-   }).Getter("normalizedTime", [](const Animator* a) -> J {
-    return a ? J(a->NormalizedTime()) : J();
-  });
+  t.Field("state", &Animator::CurrentState).Field("normalizedTime", &Animator::NormalizedTime);
 }
 
 void Animator::OnEnable() {

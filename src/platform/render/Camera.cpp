@@ -34,7 +34,7 @@ Camera* Camera::Main(Engine& engine) {
 }
 
 void Camera::OnEnable() {
-  GetEngine().Get<Renderer>().AddCamera(*this);
+  GetEngine().Require<Renderer>().AddCamera(*this);
 }
 
 void Camera::OnDisable() {
@@ -43,9 +43,9 @@ void Camera::OnDisable() {
 
 void Camera::Reflect(TypeBuilder<Camera>& t) {
   using J = nlohmann::json;
-  t.Getter("farClipPlane", [](const Camera* c) -> J { return c ? J(c->far_) : J(); })
-      .Getter("nearClipPlane", [](const Camera* c) -> J { return c ? J(c->near_) : J(); })
-      .Getter("fieldOfView", [](const Camera* c) -> J { return c ? J(c->fieldOfView_) : J(); })
+  t.Field("farClipPlane", &Camera::far_)
+      .Field("nearClipPlane", &Camera::near_)
+      .Field("fieldOfView", &Camera::fieldOfView_)
       .Getter("hasTargetTexture",
               [](const Camera* c) -> J { return c ? J(c->target_ != nullptr) : J(); });
 }

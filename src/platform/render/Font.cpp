@@ -7,6 +7,7 @@
 #include <iterator>
 
 #include "platform/core/Log.h"
+#include "platform/core/Utf8.h"
 
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wunused-function"
@@ -21,43 +22,6 @@ struct Font::TrueType {
   stbtt_fontinfo info{};
   float emScale = 1.f;  // font units to em
 };
-
-std::u32string DecodeUtf8(std::string_view text) {
-  std::u32string out;
-  out.reserve(text.size());
-  std::size_t i = 0;
-  while (i < text.size()) {
-    const auto c = static_cast<unsigned char>(text[i]);
-    int extra = c < 0x80           ? 0
-                : (c >> 5) == 0x6  ? 1
-                : (c >> 4) == 0xE  ? 2
-                : (c >> 3) == 0x1E ? 3
-                                   : -1;
-    if (extra < 0 || (extra > 0 && i + static_cast<std::size_t>(extra) >= text.size())) {
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    char32_t cp = extra == 0 ? c : (c & (0x3F >> extra));
-    bool ok = true;
-    for (int k = 1; k <= extra; ++k) {
-      const auto cc = static_cast<unsigned char>(text[i + k]);
-      if ((cc & 0xC0) != 0x80) {
-        ok = false;
-        break;
-      }
-      cp = (cp << 6) | (cc & 0x3F);
-    }
-    if (!ok) {
-      out.push_back(U'\uFFFD');
-      ++i;
-      continue;
-    }
-    out.push_back(cp);
-    i += static_cast<std::size_t>(extra) + 1;
-  }
-  return out;
-}
 
 Font::Font() {
   atlas_ =
@@ -149,7 +113,7 @@ float Font::LineWidth(std::u32string_view line, float size) const {
 }
 
 glm::vec2 Font::Measure(std::string_view utf8, float size) const {
-  const std::u32string text = DecodeUtf8(utf8);
+  const std::u32string text = utf8::Decode(utf8);
   float widest = 0.f;
   int lines = 1;
   std::size_t start = 0;

@@ -130,10 +130,9 @@ float ParticleSystem::CurrentSize(const Particle& p) const {
 
 void ParticleSystem::Reflect(TypeBuilder<ParticleSystem>& t) {
   using J = nlohmann::json;
-  t.Getter("isPlaying", [](const ParticleSystem* p) -> J { return p ? J(p->IsPlaying()) : J(); })
-      .Getter("isPaused", [](const ParticleSystem* p) -> J { return p ? J(p->IsPaused()) : J(); })
-      .Getter("particleCount",
-              [](const ParticleSystem* p) -> J { return p ? J(p->ParticleCount()) : J(); })
+  t.Field("isPlaying", &ParticleSystem::IsPlaying)
+      .Field("isPaused", &ParticleSystem::IsPaused)
+      .Field("particleCount", &ParticleSystem::ParticleCount)
       .Getter("startColor", [](const ParticleSystem* p) -> J {
         if (!p) return J();
         const glm::vec4 c = p->settings_.startColor;

@@ -146,9 +146,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
   }
 
   // Lights: the brightest directional light is the sun; the nearest others are kept.
-  const QualitySettings* quality = engine_.Find<QualitySettings>();
-  const QualitySettings fallbackQuality;
-  const QualityLevel& level = (quality ? *quality : fallbackQuality).Current();
+  const QualityLevel& level = engine_.Require<QualitySettings>().Current();
   const Light* sun = nullptr;
   std::vector<std::pair<float, LightItem>> locals;
   ForEachEnabled<Light>(engine_, [&](Light& l) {
@@ -274,8 +272,8 @@ void Renderer::Render() {
 void Renderer::EndFrame() {
   if (!presentPending_) return;
   presentPending_ = false;
-  const QualitySettings* quality = engine_.Find<QualitySettings>();
-  backend_->Present(quality ? quality->TargetFrameRate() : -1, quality ? quality->VSync() : true);
+  const QualitySettings& quality = engine_.Require<QualitySettings>();
+  backend_->Present(quality.TargetFrameRate(), quality.VSync());
 }
 
 Image Renderer::RenderToImage(Camera* camera, int width, int height) {

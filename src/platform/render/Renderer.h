@@ -2,8 +2,8 @@
 // camera depth) and hands that to its backend, then the UI over it; it also renders
 // off-screen pictures on demand. Headless (null backend) until the app sets a GL one.
 //
-//   engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(window));
-//   Image shot = engine.Get<Renderer>().RenderFrameToImage(1280, 720);
+//   engine.Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(window));
+//   Image shot = engine.Require<Renderer>().RenderFrameToImage(1280, 720);
 #pragma once
 
 #include <functional>

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cmath>
 
+#include "platform/core/Utf8.h"
+
 namespace gh {
 
 std::vector<std::u32string> TextLayout::BreakLines(Font& font, std::u32string_view text, float size,
@@ -53,7 +55,7 @@ std::vector<std::u32string> TextLayout::BreakLines(Font& font, std::u32string_vi
 
 float TextLayout::Layout(Font& font, std::string_view utf8, const TextBox& box,
                          std::vector<GlyphQuad>& out) {
-  const std::u32string text = DecodeUtf8(utf8);
+  const std::u32string text = utf8::Decode(utf8);
   const glm::vec2 extent = box.max - box.min;
   float size = box.bestFit ? box.maxSize : box.size;
   std::vector<std::u32string> lines;

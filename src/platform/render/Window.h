@@ -4,8 +4,8 @@
 //
 //   std::string error;
 //   auto window = Window::Open({.title = "Gearhouse"}, error);   // null + error: no display
-//   engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
-//   while (window->PumpEvents(engine.Get<Input>())) engine.Frame(dt);  // draws + presents
+//   engine.Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
+//   while (window->PumpEvents(engine.Require<Input>())) engine.Frame(dt);  // draws + presents
 #pragma once
 
 #include <cstdint>

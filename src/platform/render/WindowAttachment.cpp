@@ -8,13 +8,16 @@
 
 namespace gh {
 
-WindowAttachment::WindowAttachment(Engine& engine, Window& window)
-    : engine_(engine), window_(window) {
-  engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(window));
-  engine.SetURLOpener(Window::UrlOpener());
-  window.onPauseChanged = [&engine](bool paused) { engine.SetApplicationPaused(paused); };
-  window.onQuit = [&engine] { engine.Quit(); };
-  UISystem& ui = engine.Get<UISystem>();
+WindowAttachment::WindowAttachment(Engine& engine, Window& window,
+                                   WindowAttachmentSettings settings)
+    : engine_(engine), window_(window), settings_(settings) {
+  engine.Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(window));
+  if (!settings_.driven) {
+    engine.SetURLOpener(Window::UrlOpener());
+    window.onPauseChanged = [&engine](bool paused) { engine.SetApplicationPaused(paused); };
+    window.onQuit = [&engine] { engine.Quit(); };
+  }
+  UISystem& ui = engine.Require<UISystem>();
   const glm::ivec2 size = window.DrawableSize();
   if (size.x > 0 && size.y > 0) ui.SetScreenSize(glm::vec2(size));
   window.onResized = [&ui](glm::ivec2 drawable) {
@@ -28,10 +31,12 @@ WindowAttachment::WindowAttachment(Engine& engine, Window& window)
 WindowAttachment::~WindowAttachment() {
   if (UISystem* ui = engine_.Find<UISystem>())
     ui->textInputChanged.RemoveListener(textInputListener_);
-  window_.onPauseChanged = nullptr;
-  window_.onQuit = nullptr;
   window_.onResized = nullptr;
-  engine_.SetURLOpener(nullptr);
+  if (!settings_.driven) {
+    window_.onPauseChanged = nullptr;
+    window_.onQuit = nullptr;
+    engine_.SetURLOpener(nullptr);
+  }
   if (Renderer* renderer = engine_.Find<Renderer>()) renderer->SetBackend(nullptr);
 }
 

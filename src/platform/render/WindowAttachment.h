@@ -1,13 +1,13 @@
-// Connects a window to an engine for real play: the GL renderer draws into it, web
-// addresses open in the browser, window pause/close reach the engine's app pause and
-// quit, and (with the UI module) the UI follows the window size and opens text input
-// when a field is focused. Undone when the attachment is destroyed.
+// Connects a window to an engine: the GL renderer draws into it and the UI follows the
+// window size and opens text input when a field is focused. For real play also web
+// addresses open in the browser and window pause/close reach the engine's app pause and
+// quit. Undone when the attachment is destroyed.
 //
 //   std::string error;
 //   auto window = Window::Open({}, error);
 //   if (!window) { /* print error, suggest --drive */ }
 //   WindowAttachment attached(engine, *window);
-//   while (window->PumpEvents(engine.Get<Input>()) && !engine.QuitRequested())
+//   while (window->PumpEvents(engine.Require<Input>()) && !engine.QuitRequested())
 //     engine.Frame(secondsSinceLastFrame);  // draws and presents (frame-rate cap included)
 #pragma once
 
@@ -18,10 +18,16 @@ namespace gh {
 class Engine;
 class Window;
 
+struct WindowAttachmentSettings {
+  // A driven run keeps the driver's pause, quit and recorded web addresses; the window
+  // only draws and sizes the UI.
+  bool driven = false;
+};
+
 class WindowAttachment {
  public:
   // The window must outlive this attachment.
-  WindowAttachment(Engine& engine, Window& window);
+  WindowAttachment(Engine& engine, Window& window, WindowAttachmentSettings settings = {});
   WindowAttachment(const WindowAttachment&) = delete;
   WindowAttachment& operator=(const WindowAttachment&) = delete;
   ~WindowAttachment();
@@ -29,6 +35,7 @@ class WindowAttachment {
  private:
   Engine& engine_;
   Window& window_;
+  WindowAttachmentSettings settings_;
   ListenerId textInputListener_ = 0;
 };
 

@@ -9,7 +9,7 @@
 namespace gh {
 
 void Canvas::Awake() {
-  GetEngine().Get<UISystem>();
+  GetEngine().Require<UISystem>();
 }
 
 bool Canvas::IsRootCanvas() const {
@@ -27,7 +27,7 @@ float Canvas::ScaleFor(glm::vec2 screen, glm::vec2 reference, float match) {
 
 float Canvas::ScaleFactor() const {
   if (!scaleWithScreen) return 1.f;
-  return ScaleFor(GetEngine().Get<UISystem>().ScreenSize(), referenceResolution,
+  return ScaleFor(GetEngine().Require<UISystem>().ScreenSize(), referenceResolution,
                   matchWidthOrHeight);
 }
 
@@ -41,7 +41,7 @@ RectGeometry Canvas::RootGeometry() const {
     g.local = {-size * pivot, size * (glm::vec2(1.f) - pivot)};
     return g;
   }
-  const glm::vec2 screen = GetEngine().Get<UISystem>().ScreenSize();
+  const glm::vec2 screen = GetEngine().Require<UISystem>().ScreenSize();
   const float s = ScaleFactor();
   const glm::vec2 size = screen / s;
   g.pivot = screen * 0.5f;

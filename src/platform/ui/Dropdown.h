@@ -48,12 +48,7 @@ class Dropdown : public Selectable, public IPointerClickHandler {
   void OnDisable() override;
   void OnPointerClick(PointerEventData& data) override;
 
-  static void Reflect(TypeBuilder<Dropdown>& t) {
-    t.Getter("value", [](const Dropdown* d) -> nlohmann::json {
-      if (!d) return nullptr;
-      return d->Value();
-    });
-  }
+  static void Reflect(TypeBuilder<Dropdown>& t) { t.Field("value", &Dropdown::Value); }
 
  private:
   void Set(int value, bool notify);

@@ -3,22 +3,19 @@
 #include <algorithm>
 
 #include "platform/core/Engine.h"
+#include "platform/core/Utf8.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UISystem.h"
-#include "platform/ui/Utf8.h"
 
 namespace gh {
 namespace {
 
 std::u32string ToU32(std::string_view s) {
-  const auto cps = utf8::Decode(s);
-  return std::u32string(cps.begin(), cps.end());
+  return utf8::Decode(s);
 }
 
 std::string ToUtf8(const std::u32string& s) {
-  std::string out;
-  for (char32_t c : s) out += utf8::Encode(c);
-  return out;
+  return utf8::Encode(s);
 }
 
 std::size_t Utf16Length(const std::u32string& s) {
@@ -90,7 +87,7 @@ void InputField::Select() {
 
 void InputField::ActivateInputField() {
   if (!IsUsable() || focused_) return;
-  auto& ui = GetEngine().Get<UISystem>();
+  auto& ui = GetEngine().Require<UISystem>();
   if (ui.Selected() != this) ui.SetSelected(this);
   focused_ = true;
   MoveCaretToEnd();

@@ -54,12 +54,7 @@ class InputField : public Selectable {
   void OnPointerDown(PointerEventData& data) override;
   void OnDeselect() override;
 
-  static void Reflect(TypeBuilder<InputField>& t) {
-    t.Getter("text", [](const InputField* f) -> nlohmann::json {
-      if (!f) return nullptr;
-      return f->GetText();
-    });
-  }
+  static void Reflect(TypeBuilder<InputField>& t) { t.Field("text", &InputField::GetText); }
 
  private:
   bool Accepts(const std::u32string& current, std::size_t position, char32_t c) const;

@@ -25,12 +25,12 @@ SelectionState Selectable::State() const {
 
 void Selectable::Select() {
   if (!IsUsable()) return;
-  GetEngine().Get<UISystem>().SetSelected(this);
+  GetEngine().Require<UISystem>().SetSelected(this);
 }
 
 void Selectable::Awake() {
   if (!targetGraphic) targetGraphic = GetComponent<Graphic>();
-  GetEngine().Get<UISystem>();
+  GetEngine().Require<UISystem>();
 }
 
 void Selectable::OnEnable() {

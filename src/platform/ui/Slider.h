@@ -37,12 +37,7 @@ class Slider : public Selectable, public IDragHandler {
   void OnPointerDown(PointerEventData& data) override;
   void OnDrag(PointerEventData& data) override;
 
-  static void Reflect(TypeBuilder<Slider>& t) {
-    t.Getter("value", [](const Slider* s) -> nlohmann::json {
-      if (!s) return nullptr;
-      return s->Value();
-    });
-  }
+  static void Reflect(TypeBuilder<Slider>& t) { t.Field("value", &Slider::Value); }
 
  private:
   float Clamp(float value) const;

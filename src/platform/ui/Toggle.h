@@ -26,12 +26,7 @@ class Toggle : public Selectable, public IPointerClickHandler {
   void OnDestroy() override;
   void OnPointerClick(PointerEventData& data) override;
 
-  static void Reflect(TypeBuilder<Toggle>& t) {
-    t.Getter("isOn", [](const Toggle* c) -> nlohmann::json {
-      if (!c) return nullptr;
-      return c->IsOn();
-    });
-  }
+  static void Reflect(TypeBuilder<Toggle>& t) { t.Field("isOn", &Toggle::IsOn); }
 
  private:
   void Set(bool on, bool notify);

@@ -33,7 +33,7 @@ AutomationError UIAutomation::Click(Object& object) {
     if (UISystem::HandlersOn<IPointerClickHandler>(object).empty())
       return "no Button on '" + object.Name() + "'";
   }
-  UISystem& ui = object.GetScene().GetEngine().Get<UISystem>();
+  UISystem& ui = object.GetScene().GetEngine().Require<UISystem>();
   if (!ui.SimulateClick(object)) return "'" + object.Name() + "' took no click";
   return std::nullopt;
 }

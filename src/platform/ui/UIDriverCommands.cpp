@@ -82,7 +82,7 @@ std::vector<UIDriverCommand> UIDriverCommands::List(Engine& engine) {
                    return json{{"text", *text}};
                  }});
   out.push_back({"pointer", [e](const json& c) {
-                   Input& input = e->Get<Input>();
+                   Input& input = e->Require<Input>();
                    const std::string action = Fields::String(c, "action");
                    const glm::vec2 p = Point(c);
                    if (action != "move" && action != "down" && action != "up")
@@ -93,26 +93,26 @@ std::vector<UIDriverCommand> UIDriverCommands::List(Engine& engine) {
                  }});
   out.push_back({"touch", [e](const json& c) {
                    const int finger = c.contains("finger") ? Fields::Int(c, "finger", 0) : 0;
-                   e->Get<Input>().FeedTouch(finger, Point(c), Phase(c));
+                   e->Require<Input>().FeedTouch(finger, Point(c), Phase(c));
                    return json::object();
                  }});
   out.push_back({"tap", [e](const json& c) -> json {
                    const glm::vec2 p =
                        c.contains("path") ? UIAutomation::PointOf(Path(*e, c)) : Point(c);
                    constexpr int kTapFinger = 9;  // apart from fingers a script holds down
-                   Input& input = e->Get<Input>();
+                   Input& input = e->Require<Input>();
                    input.FeedTouch(kTapFinger, p, TouchPhase::Began);
                    input.FeedTouch(kTapFinger, p, TouchPhase::Ended);
                    return json{{"x", p.x}, {"y", p.y}};
                  }});
   out.push_back({"scroll", [e](const json& c) {
-                   Input& input = e->Get<Input>();
+                   Input& input = e->Require<Input>();
                    input.FeedMouseMove(Point(c));
                    input.FeedScroll(Fields::Float(c, "amount", -kMaxPixels, kMaxPixels));
                    return json::object();
                  }});
   out.push_back({"alert", [e](const json&) -> json {
-                   const AlertDialog& alerts = e->Get<AlertDialog>();
+                   const AlertDialog& alerts = e->Require<AlertDialog>();
                    json reply{{"showing", alerts.IsShowing()}, {"count", alerts.History().size()}};
                    if (const AlertRecord* a = alerts.Current()) {
                      reply["title"] = a->title;

@@ -140,12 +140,11 @@ bool Hits(const UIDrawItem& item, glm::vec2 p) {
 }  // namespace
 
 UISystem::UISystem(Engine& engine) : engine_(engine) {
-  // Input latches its frame first: this service must come after it in the frame hooks.
-  engine.Get<Input>();
-  // Made now rather than from inside a frame hook (a click handler starting a tween or an
-  // alert), which would add a service while the engine walks its services.
-  engine.Get<TweenService>();
-  engine.Get<AlertDialog>();
+  // Registered before this one: Input latches its frame first, and the tweens and alerts
+  // that click handlers start are there before any frame hook runs.
+  engine.Require<Input>();
+  engine.Require<TweenService>();
+  engine.Require<AlertDialog>();
 }
 
 UISystem::~UISystem() = default;
@@ -155,7 +154,7 @@ void UISystem::SetScreenSize(glm::vec2 pixels) {
 }
 
 void UISystem::FeedText(std::string_view utf8) {
-  engine_.Get<Input>().FeedText(utf8);
+  engine_.Require<Input>().FeedText(utf8);
 }
 
 // --- drawing
@@ -240,7 +239,7 @@ void UISystem::BeginFrame() {
 }
 
 void UISystem::ProcessTouches() {
-  const Input& input = engine_.Get<Input>();
+  const Input& input = engine_.Require<Input>();
   for (const Touch& t : input.Touches()) {
     PointerFrame f{t.position};
     f.touch = true;
@@ -265,7 +264,7 @@ void UISystem::ProcessTouches() {
 }
 
 void UISystem::ProcessMouse() {
-  const Input& input = engine_.Get<Input>();
+  const Input& input = engine_.Require<Input>();
   if (!input.MousePresent()) return;
   PointerFrame f{input.MousePosition()};
   f.down = input.GetMouseButtonDown(MouseButton::Left);
@@ -380,7 +379,7 @@ void UISystem::Release(PointerState& st, PointerEventData& data, Object* hit) {
 void UISystem::ProcessTyping() {
   InputField* field = focused_.Get();
   if (!field || !field->IsFocused()) return;
-  const Input& input = engine_.Get<Input>();
+  const Input& input = engine_.Require<Input>();
   if (!input.InputString().empty()) field->Insert(input.InputString());
   if (input.GetKeyRepeated(Key::Backspace)) field->Backspace();
   if (input.GetKeyRepeated(Key::Delete)) field->DeleteForward();

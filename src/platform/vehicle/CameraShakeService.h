@@ -1,4 +1,4 @@
-// Camera shakes on top of whatever moves the camera (`engine.Get<CameraShakeService>()`):
+// Camera shakes on top of whatever moves the camera (`engine.Require<CameraShakeService>()`):
 // each ShakeOnce fades in, then out, moving and turning the camera by smooth noise whose
 // size is the magnitude and whose speed is the roughness. The offset is added after the
 // frame's LateUpdate and taken off again before the next frame, so it never accumulates.

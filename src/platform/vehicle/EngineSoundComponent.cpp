@@ -14,9 +14,7 @@
 namespace gh {
 
 void EngineSoundComponent::Reflect(TypeBuilder<EngineSoundComponent>& t) {
-  t.Getter("GasPedalPressed", [](const EngineSoundComponent* e) {
-    return e ? nlohmann::json(e->GasPedalPressed()) : nullptr;
-  });
+  t.Field("GasPedalPressed", &EngineSoundComponent::GasPedalPressed);
 }
 
 bool EngineSoundComponent::GasPedalPressed() const {
@@ -28,14 +26,14 @@ void EngineSoundComponent::Start() {
   vehicle_.Reset(GetComponentInParent<VehicleController>());
   AudioSource* source = GetComponent<AudioSource>();
   if (!source) {
-    source = &GetObject().AddComponent<AudioSource>(
-        AudioSourceSettings{.clip = AudioSynth::EngineLoop(),
-                            .volume = 0.f,
-                            .loop = true,
-                            .spatialBlend = 1.f,
-                            .minDistance = 4.f,
-                            .maxDistance = 250.f,
-                            .output = GetEngine().Get<VehicleControllerSettings>().MixerGroup()});
+    source = &GetObject().AddComponent<AudioSource>(AudioSourceSettings{
+        .clip = AudioSynth::EngineLoop(),
+        .volume = 0.f,
+        .loop = true,
+        .spatialBlend = 1.f,
+        .minDistance = 4.f,
+        .maxDistance = 250.f,
+        .output = GetEngine().Require<VehicleControllerSettings>().MixerGroup()});
   }
   source_.Reset(source);
 }

@@ -90,7 +90,7 @@ Camera* VehicleCamera::GetCamera() const {
 }
 
 void VehicleCamera::OnEnable() {
-  GetEngine().Get<VehicleRegistry>().SetActivePlayerCamera(this);
+  GetEngine().Require<VehicleRegistry>().SetActivePlayerCamera(this);
 }
 
 void VehicleCamera::OnDisable() {

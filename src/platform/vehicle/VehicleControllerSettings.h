@@ -1,5 +1,5 @@
 // Settings shared by every car of the vehicle controller, for the whole run
-// (`engine.Get<VehicleControllerSettings>()`): how the phone steers, which input the
+// (`engine.Require<VehicleControllerSettings>()`): how the phone steers, which input the
 // controller listens to first, the driving behaviour preset and the cars' audio mixer group.
 #pragma once
 

@@ -28,13 +28,8 @@ VehicleMobileButtons::~VehicleMobileButtons() {
 
 void VehicleMobileButtons::Reflect(TypeBuilder<VehicleMobileButtons>& t) {
   t.Method("OnCamera", &VehicleMobileButtons::OnCamera)
-      .Getter("BoostInput",
-              [](const VehicleMobileButtons* b) {
-                return b ? nlohmann::json(b->BoostInput()) : nullptr;
-              })
-      .Getter("GasInput", [](const VehicleMobileButtons* b) {
-        return b ? nlohmann::json(b->GasInput()) : nullptr;
-      });
+      .Field("BoostInput", &VehicleMobileButtons::BoostInput)
+      .Field("GasInput", &VehicleMobileButtons::GasInput);
 }
 
 float VehicleMobileButtons::Clean(float v, float old) {
@@ -67,7 +62,8 @@ VehicleInputs VehicleMobileButtons::Inputs() const {
   in.brake = brake_;
   in.handbrake = handbrake_;
   in.boost = boost_;
-  const MobileController type = GetEngine().Get<VehicleControllerSettings>().GetMobileController();
+  const MobileController type =
+      GetEngine().Require<VehicleControllerSettings>().GetMobileController();
   switch (type) {
     case MobileController::TouchScreen:
       in.steer = buttonSteer_;
@@ -107,11 +103,11 @@ float VehicleMobileButtons::BoostInput() const {
 }
 
 bool VehicleMobileButtons::Shown() const {
-  return GetEngine().Get<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
+  return GetEngine().Require<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
 }
 
 void VehicleMobileButtons::OnEnable() {
-  GetEngine().Get<VehicleRegistry>().SetMobileButtons(this);
+  GetEngine().Require<VehicleRegistry>().SetMobileButtons(this);
 }
 
 void VehicleMobileButtons::OnDisable() {
@@ -220,7 +216,8 @@ void VehicleMobileButtons::UpdateWidgets() {
   const bool shown = Shown();
   if (shown != widgets_->canvas->ActiveSelf()) widgets_->canvas->SetActive(shown);
   if (!shown) return;
-  const MobileController type = GetEngine().Get<VehicleControllerSettings>().GetMobileController();
+  const MobileController type =
+      GetEngine().Require<VehicleControllerSettings>().GetMobileController();
   const auto show = [](const Ref<Object>& o, bool on) {
     if (o && o->ActiveSelf() != on) o->SetActive(on);
   };
@@ -242,6 +239,5 @@ glm::vec2 VehicleMobileButtons::WidgetJoystick() const {
   if (!widgets_ || !widgets_->stickControl) return glm::vec2(0.f);
   return widgets_->stickControl->Value();
 }
-
 
 }  // namespace gh

@@ -1,4 +1,4 @@
-// The vehicle controller's registry of the scene's cars (`engine.Get<VehicleRegistry>()`):
+// The vehicle controller's registry of the scene's cars (`engine.Require<VehicleRegistry>()`):
 // the player's vehicle, the active player camera, the on-screen controls, and the inputs
 // the automation driver holds for the player. Everything is observed weakly: a car or
 // camera that is destroyed reads as none.

@@ -20,6 +20,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshRenderer.h"
 #include "profile/AllVehicles.h"
+#include "support/HeadlessGame.h"
 
 namespace gh::test {
 namespace {
@@ -62,7 +63,7 @@ class CarTemplateAppearanceTest : public ::testing::Test {
   }
 
   TempDir dir_;
-  Engine engine_;
+  HeadlessGameEngine engine_;
   std::string name_;
 };
 

@@ -7,6 +7,7 @@
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "support/PlatformEngine.h"
 
 namespace gh::test {
 namespace {
@@ -33,10 +34,10 @@ class GarageCameraTest : public ::testing::Test {
   void Frames(int n) {
     for (int i = 0; i < n; ++i) Frame();
   }
-  Input& GetInput() { return engine_.Get<Input>(); }
+  Input& GetInput() { return engine_.Require<Input>(); }
   glm::vec3 CameraPosition() const { return camera_->GetTransform().Position(); }
 
-  Engine engine_;
+  PlatformEngine engine_;
   GarageCamera* camera_ = nullptr;
   CameraDragController* drag_ = nullptr;
 };
@@ -53,7 +54,7 @@ TEST(GarageCameraAngles, ClampAngleAndTheYawRemainder) {
 }
 
 TEST_F(GarageCameraTest, SetUpMeasuresTheDistanceAndAngles) {
-  EXPECT_EQ(GarageCamera::Instance(), camera_);
+  EXPECT_EQ(GarageCamera::Instance(engine_), camera_);
   EXPECT_NEAR(camera_->currentDistance, std::sqrt(36.f + 4.f), 1e-4f);
   EXPECT_NEAR(camera_->desiredDistance, camera_->currentDistance, 1e-4f);
   EXPECT_NEAR(camera_->xDeg, 0.f, 1e-3f);  // not yawed
@@ -178,10 +179,10 @@ TEST_F(GarageCameraTest, OnADesktopTheMouseDragsAndTheWheelZooms) {
 }
 
 TEST(CameraDragControllerTest, WithoutADragAreaTheCameraSeesNoPress) {
-  Engine engine;
+  PlatformEngine engine;
   engine.AddScene("Empty", [](Scene&) {});
   engine.LoadScene(0);
-  EXPECT_FALSE(CameraDragController::Instance().isPressing);
+  EXPECT_FALSE(CameraDragController::Instance(engine).isPressing);
 }
 
 }  // namespace

@@ -9,9 +9,11 @@
 #include <string>
 
 #include "content/Content.h"
+#include "content/GameServices.h"
 #include "lobby/CarManager.h"
 #include "lobby/LobbyManager.h"
 #include "platform/core/Engine.h"
+#include "platform/net/NetworkService.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/PrefsTestSupport.h"
 #include "platform/prefs/SecureFilePrefs.h"
@@ -37,6 +39,8 @@ class LobbyFixture : public ::testing::Test {
     options.file = dir_ / "secure.dat";
     options.keyFile = dir_ / "secure.key";
     engine_->Set(std::make_unique<SecureFilePrefs>(options)).Open();
+    engine_->Add<NetworkService>();
+    AddGameServices(*engine_);
     RegisterContent(*engine_);
     if (catalogue_) {
       auto made = catalogue_;

@@ -134,7 +134,7 @@ TEST_F(LobbyTest, AnUnknownStoredSelectionShowsNoCarAndPagesIntoTheCatalogue) {
 TEST_F(LobbyTest, BackToTheGarageRestoresTheGarageSet) {
   Boot();
   Frames(2);
-  UIManager& stack = *UIManager::Instance();
+  UIManager& stack = *UIManager::Instance(GetEngine());
   Lobby().Settings_Script->Graphic = 2;
   stack.OpenScreen(Find("StudioScreen").GetComponent<UIScreen>());
   Lobby().OnStudio();
@@ -148,7 +148,7 @@ TEST_F(LobbyTest, BackToTheGarageRestoresTheGarageSet) {
   EXPECT_TRUE(Find("ReflectionStudio").ActiveSelf());
   Garage().THECAR->SetName("Moved away");  // so a fresh spawn is visible
 
-  GetEngine().Get<Input>().TapKey(Key::Escape);
+  GetEngine().Require<Input>().TapKey(Key::Escape);
   Frame();
   EXPECT_EQ(stack.currentActiveScreen.Get(), Find("garageScreen").GetComponent<UIScreen>());
   EXPECT_FALSE(look.Fog());
@@ -173,11 +173,11 @@ TEST_F(LobbyTest, AtLowGraphicsTheStudioLeavesTheReflectionsAlone) {
 TEST_F(LobbyTest, BackOnAScreenNotBackedByTheGarageLeavesTheSetAlone) {
   Boot();
   Frames(2);
-  UIManager& stack = *UIManager::Instance();
+  UIManager& stack = *UIManager::Instance(GetEngine());
   stack.OpenScreen(Find("SettingsScreen").GetComponent<UIScreen>());
   stack.OpenScreen(Find("StudioScreen").GetComponent<UIScreen>());
   Lobby().OnStudio();
-  GetEngine().Get<Input>().TapKey(Key::Escape);
+  GetEngine().Require<Input>().TapKey(Key::Escape);
   Frame();
   EXPECT_TRUE(Find("StudioSet").ActiveSelf());
   EXPECT_TRUE(GetScene().System<RenderSettings>().Fog());

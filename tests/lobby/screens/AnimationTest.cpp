@@ -9,6 +9,7 @@
 #include "platform/ui/Button.h"
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UIFactory.h"
+#include "support/PlatformEngine.h"
 
 namespace gh::test {
 namespace {
@@ -48,7 +49,7 @@ class AnimationTest : public ::testing::Test {
     return *moving().GetComponent<RectTransformPositionAnimation>();
   }
 
-  Engine engine;
+  PlatformEngine engine;
 };
 
 TEST_F(AnimationTest, RepeatingAnimationPlaysEveryStepThenStartsOverUntilDisabled) {
@@ -76,7 +77,7 @@ TEST_F(AnimationTest, RepeatingAnimationPlaysEveryStepThenStartsOverUntilDisable
   ASSERT_NEAR(Position().x, 50.f, 2.5f);
   moving().SetActive(false);
   EXPECT_EQ(Position(), glm::vec2(100.f, 0.f));
-  EXPECT_EQ(engine.Get<TweenService>().ActiveCount(), 0u);
+  EXPECT_EQ(engine.Require<TweenService>().ActiveCount(), 0u);
   Seconds(3.0);
   EXPECT_EQ(Position(), glm::vec2(100.f, 0.f));
   // Showing it again replays from the start.
@@ -117,7 +118,7 @@ TEST_F(AnimationTest, WithoutRepeatTheLastStepEndsIt) {
   EXPECT_GT(anim().eventTransitionState.RemainingTime(), 0.f);
   Seconds(2.0);
   EXPECT_EQ(Position(), glm::vec2(100.f, 100.f));
-  EXPECT_EQ(engine.Get<TweenService>().ActiveCount(), 0u);
+  EXPECT_EQ(engine.Require<TweenService>().ActiveCount(), 0u);
 }
 
 TEST_F(AnimationTest, AnEmptyStepListIsOneConfigurationErrorAndNothingElse) {
@@ -135,7 +136,7 @@ TEST_F(AnimationTest, AnEmptyStepListIsOneConfigurationErrorAndNothingElse) {
   }
   EXPECT_EQ(Log::Count(LogLevel::Error, "RectTransformPositionAnimation"), 1u);
   EXPECT_EQ(Log::Count(LogLevel::Error, "RectTransformScaleAnimation"), 1u);
-  EXPECT_EQ(engine.Get<TweenService>().ActiveCount(), 0u);
+  EXPECT_EQ(engine.Require<TweenService>().ActiveCount(), 0u);
 }
 
 TEST_F(AnimationTest, ScaleAnimationPlaysItsStepsOnceEachTimeItIsShown) {
@@ -153,7 +154,7 @@ TEST_F(AnimationTest, ScaleAnimationPlaysItsStepsOnceEachTimeItIsShown) {
   EXPECT_NEAR(moving().GetTransform().LocalScale().x, 1.1f, 0.03f);
   Seconds(1.0);
   EXPECT_EQ(moving().GetTransform().LocalScale(), glm::vec3(1.f));
-  EXPECT_EQ(engine.Get<TweenService>().ActiveCount(), 0u);
+  EXPECT_EQ(engine.Require<TweenService>().ActiveCount(), 0u);
   moving().SetActive(false);
   moving().SetActive(true);
   EXPECT_EQ(moving().GetTransform().LocalScale(), glm::vec3(0.f));
@@ -164,7 +165,7 @@ TEST_F(AnimationTest, PressShrinksTheButtonWhileHeldAndReleaseGrowsItBack) {
   Object& press = *engine.ActiveScene()->Find("Press");
   auto& anim = *press.GetComponent<ButtonAnim_1>();
   EXPECT_EQ(anim.button.Get(), press.GetComponent<Button>());
-  Input& input = engine.Get<Input>();
+  Input& input = engine.Require<Input>();
   // Defaults: press and release leave the scale as it was.
   input.FeedMouseMove({960.f, 540.f});
   input.FeedMouseButton(MouseButton::Left, true);

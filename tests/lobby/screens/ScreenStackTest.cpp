@@ -15,6 +15,7 @@
 #include "platform/ui/UIDriverCommands.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UISystem.h"
+#include "support/PlatformEngine.h"
 
 namespace gh::test {
 namespace {
@@ -70,7 +71,7 @@ class ScreenStackTest : public ::testing::Test {
     for (int i = 0; i < n; ++i) engine.Frame(kFrame);
   }
   void Back() {
-    engine.Get<Input>().TapKey(Key::Escape);
+    engine.Require<Input>().TapKey(Key::Escape);
     Frames(1);
   }
   void Click(std::string_view path) {
@@ -79,7 +80,7 @@ class ScreenStackTest : public ::testing::Test {
     EXPECT_EQ(UIAutomation::Click(*o), std::nullopt) << path;
     Frames(1);
   }
-  UIManager& manager() { return *UIManager::Instance(); }
+  UIManager& manager() { return *UIManager::Instance(engine); }
   UIScreen& screen(std::string_view name) {
     return *engine.ActiveScene()->Find(name)->GetComponent<UIScreen>();
   }
@@ -103,7 +104,7 @@ class ScreenStackTest : public ::testing::Test {
     }
   }
 
-  Engine engine;
+  PlatformEngine engine;
   std::vector<std::string> journal;
 };
 
@@ -113,7 +114,7 @@ TEST_F(ScreenStackTest, StartsOnTheMainScreenAtTheEndOfTheFirstFrameWithNoBackLi
   EXPECT_EQ(screen("Career").screenShowAnimationDuration, 0.5f);
   int backs = 0;
   manager().onBackButtonPressed.AddListener([&] { ++backs; });
-  engine.Get<Input>().TapKey(Key::Escape);  // pressed during the first frame: nothing at all
+  engine.Require<Input>().TapKey(Key::Escape);  // pressed during the first frame: nothing at all
   Frames(1);
   EXPECT_EQ(backs, 0);
   EXPECT_EQ(Current(), "Home");
@@ -187,8 +188,8 @@ TEST_F(ScreenStackTest, ButtonsAndTheBackKeyWalkTheLobbyAsTheDriverWould) {
   // The name field took the focus when its screen was shown.
   auto* field = engine.ActiveScene()->Find("Settings/NameField")->GetComponent<InputField>();
   EXPECT_TRUE(field->IsFocused());
-  EXPECT_TRUE(engine.Get<UISystem>().WantsTextInput());
-  engine.Get<Input>().FeedText("Ana");
+  EXPECT_TRUE(engine.Require<UISystem>().WantsTextInput());
+  engine.Require<Input>().FeedText("Ana");
   Frames(1);
   EXPECT_EQ(field->GetText(), "Ana");
   Back();
@@ -245,16 +246,16 @@ TEST_F(ScreenStackTest, LevelsScreenManagerListensToItsScreenFromItsStart) {
 
 TEST_F(ScreenStackTest, InstanceIsTheLatestManagerAndEmptiesWithItsScene) {
   Build();
-  UIManager* first = UIManager::Instance();
+  UIManager* first = UIManager::Instance(engine);
   ASSERT_NE(first, nullptr);
   engine.LoadScene(0);
   Frames(1);
-  EXPECT_NE(UIManager::Instance(), nullptr);
+  EXPECT_NE(UIManager::Instance(engine), nullptr);
   EXPECT_EQ(Current(), "Home");
   engine.AddScene("Empty", [](Scene&) {});
   engine.LoadScene("Empty");
   Frames(1);
-  EXPECT_EQ(UIManager::Instance(), nullptr);
+  EXPECT_EQ(UIManager::Instance(engine), nullptr);
 }
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/NullAudioBackend.h"
 #include "platform/core/Engine.h"
+#include "support/TestServices.h"
 
 namespace gh::test {
 namespace {
@@ -21,7 +22,7 @@ class AudioSourceTest : public ::testing::Test {
                     [](Scene& s) { s.CreateObject("Camera").AddComponent<AudioListener>(); });
     engine.AddScene("Other", [](Scene&) {});
     engine.LoadScene(0);
-    audio = &engine.Get<AudioSystem>();
+    audio = &engine.Require<AudioSystem>();
   }
   Scene& scene() { return *engine.ActiveScene(); }
   AudioSource& MakeSource(AudioSourceSettings settings, glm::vec3 position = {}) {
@@ -41,7 +42,7 @@ class AudioSourceTest : public ::testing::Test {
     return p ? *p : VoiceParams{.gain = -1.f};
   }
 
-  Engine engine;
+  EngineWith<AudioSystem> engine;
   AudioSystem* audio = nullptr;
   std::shared_ptr<AudioClip> halfSecond = ConstantClip(0.5);
 };

@@ -9,6 +9,7 @@
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/TestServices.h"
 
 namespace gh::test {
 namespace {
@@ -44,13 +45,13 @@ TEST(SdlAudioBackendTest, PlaysAClipOnTheDummyDeviceAndCloses) {
 }
 
 TEST(SdlAudioBackendTest, AnAudioSystemPlaysThroughIt) {
-  Engine engine;
+  EngineWith<AudioSystem> engine;
   engine.AddScene("S", [](Scene& s) {
     s.CreateObject("Horn").AddComponent<AudioSource>(
         AudioSourceSettings{.clip = ConstantClip(0.1)});
   });
   engine.LoadScene(0);
-  auto& audio = engine.Get<AudioSystem>();
+  auto& audio = engine.Require<AudioSystem>();
   audio.UseBackend(SdlAudioBackend::OpenOrNull(kDummy));
   if (audio.Backend().Name() != "sdl") GTEST_SKIP() << "no SDL dummy audio device here";
   auto* horn = engine.ActiveScene()->Find("Horn")->GetComponent<AudioSource>();

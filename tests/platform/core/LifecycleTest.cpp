@@ -175,18 +175,70 @@ struct Late : EngineService {
 };
 struct Spawner : EngineService {
   explicit Spawner(Engine& e) : engine(e) {}
-  void BeginFrame() override { engine.Get<Late>(); }  // grows the service list mid-frame
+  void BeginFrame() override {  // grows the service list mid-frame
+    if (!engine.Find<Late>()) engine.Add<Late>();
+  }
   Engine& engine;
 };
 
-TEST(EngineServiceTest, AServiceCreatedByAHookJoinsTheSameFrame) {
+TEST(EngineServiceTest, AServiceAddedByAHookJoinsTheSameFrame) {
   Engine engine;
   engine.AddScene("S", [](Scene&) {});
   engine.LoadScene(0);
-  engine.Get<Spawner>();  // the only service: adding one mid-frame reallocates the list
+  engine.Add<Spawner>();  // the only service: adding one mid-frame reallocates the list
   engine.Frame(1.0 / 60.0);
   engine.Frame(1.0 / 60.0);
-  EXPECT_EQ(engine.Get<Late>().frames, 2);
+  EXPECT_EQ(engine.Require<Late>().frames, 2);
+}
+
+struct Unregistered {};
+
+TEST(EngineServiceTest, RequiringAServiceNoOneRegisteredStopsWithItsName) {
+  Engine engine;
+  EXPECT_EQ(engine.Find<Unregistered>(), nullptr);  // nothing is made on demand
+  EXPECT_DEATH(engine.Require<Unregistered>(), "Unregistered is required but was not registered");
+}
+
+struct Counter : EngineService {
+  int frames = 0;
+  void BeginFrame() override { ++frames; }
+};
+
+TEST(EngineServiceTest, AddMakesTheServiceFromTheEngineOrItsArguments) {
+  Engine engine;
+  const Spawner& spawner = engine.Add<Spawner>();
+  EXPECT_EQ(&spawner.engine, &engine);
+  Counter& counter = engine.Add<Counter>();
+  engine.AddScene("S", [](Scene&) {});
+  engine.LoadScene(0);
+  engine.Frame(1.0 / 60.0);
+  EXPECT_EQ(&engine.Require<Counter>(), &counter);
+  EXPECT_EQ(counter.frames, 1);
+}
+
+class Single : public Component {
+  GH_COMPONENT(Single)
+ public:
+  void Awake() override { GetEngine().SetInstance(this); }
+};
+
+// A class's `Instance` is the latest one of its own engine, and empties when destroyed.
+TEST(EngineInstanceTest, EachEngineAnswersItsOwnLatestInstance) {
+  Engine first, second;
+  for (Engine* e : {&first, &second}) {
+    e->AddScene("S", [](Scene&) {});
+    e->LoadScene(0);
+  }
+  EXPECT_EQ(first.Instance<Single>(), nullptr);
+  Object& a = first.ActiveScene()->CreateObject("A");
+  Single& one = a.AddComponent<Single>();
+  EXPECT_EQ(first.Instance<Single>(), &one);
+  EXPECT_EQ(second.Instance<Single>(), nullptr);  // another engine does not see it
+  Single& latest = first.ActiveScene()->CreateObject("B").AddComponent<Single>();
+  EXPECT_EQ(first.Instance<Single>(), &latest);
+  first.ActiveScene()->Destroy(latest.GetObject());
+  first.Frame(kFrame);
+  EXPECT_EQ(first.Instance<Single>(), nullptr);  // not handed back to the older one
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 
@@ -55,12 +57,17 @@ class Bound : public Component {
   int calls = 0;
   int last = -1;
   int CarIndex = 4;
+  std::string label = "GT";
   void OnNext() { ++calls; }
   void OnSocial(int which) { last = which; }
+  const std::string& Label() const { return label; }
+  float Half() const { return CarIndex * 0.5f; }
   static void Reflect(TypeBuilder<Bound>& t) {
     t.Method("OnNext", &Bound::OnNext)
         .Method("OnSocial", &Bound::OnSocial)
-        .Field("CarIndex", &Bound::CarIndex);
+        .Field("CarIndex", &Bound::CarIndex)
+        .Field("Label", &Bound::Label)
+        .Field("Half", &Bound::Half);
   }
 };
 
@@ -86,6 +93,21 @@ TEST(TypeRegistryTest, PersistentCallsResolveBoundOperationsByName) {
   engine.Frame(0.016);
   click.Raise();  // the target is gone: nothing happens
   EXPECT_EQ(runtime, 2);
+}
+
+TEST(TypeRegistryTest, FieldsReadMembersAndAccessorsAndAreNullWithoutAnInstance) {
+  Engine engine;
+  engine.AddScene("S", [](Scene& s) { s.CreateObject("target").AddComponent<Bound>(); });
+  engine.LoadScene(0);
+  Bound* b = engine.ActiveScene()->Find("target")->GetComponent<Bound>();
+  b->CarIndex = 7;
+  b->label = "Rally";
+  const TypeInfo& info = TypeRegistry::Global().Ensure<Bound>();
+  EXPECT_EQ(info.fields.at("CarIndex")(b), 7);
+  EXPECT_EQ(info.fields.at("Label")(b), "Rally");
+  EXPECT_EQ(info.fields.at("Half")(b), 3.5);
+  for (const char* name : {"CarIndex", "Label", "Half"})
+    EXPECT_TRUE(info.fields.at(name)(nullptr).is_null()) << name;
 }
 
 TEST(EventTest, ListenersRemovedDuringRaiseAreNotCalled) {

@@ -4,74 +4,12 @@
 
 #include <msgpack.hpp>
 
+#include "WireSamples.h"
 #include "platform/net/Codec.h"
 #include "platform/net/Utf8.h"
 
 namespace gh::net {
 namespace {
-
-PropertyTable MixedTable() {
-  return {{"i", Value(7)},         {"neg", Value(-2147483647 - 1)},
-          {"f", Value(0.25f)},     {"b", Value(false)},
-          {"s", Value("text")},    {"password", Value()},
-          {"zero_f", Value(0.0f)}, {"zero_i", Value(0)}};
-}
-
-ObjectRecord SampleObject() {
-  return {.viewId = 2001,
-          .ownerActor = 2,
-          .templateName = "Car_07",
-          .group = 3,
-          .position = {1.5f, -2.0f, 300.25f},
-          .rotation = glm::quat(0.7071068f, 0.0f, 0.7071068f, 0.0f),
-          .data = {Value(1), Value(2.5f), Value(true), Value("x"), Value()}};
-}
-
-std::vector<Message> OneOfEach() {
-  RoomOptions options{.maxPlayers = 10,
-                      .isVisible = true,
-                      .isOpen = false,
-                      .emptyRoomTtlMs = 1500,
-                      .cleanupOnLeave = true,
-                      .customProperties = {{"mapIndex", Value(3)}, {"password", Value()}},
-                      .lobbyProperties = {"mapIndex", "password"}};
-  return {
-      Hello{"1", "eu", "Driver", MixedTable()},
-      JoinLobby{},
-      LeaveLobby{},
-      CreateRoom{"Player #4821's Room", options},
-      JoinRoom{"room"},
-      JoinRandomRoom{{{"mapIndex", Value(2)}}, 10},
-      JoinOrCreateRoom{"r2", options},
-      LeaveRoom{},
-      SetNickname{"Ünïcode"},
-      SetPlayerProperties{MixedTable(), true},
-      SetRoomProperties{{{"mapIndex", Value(5)}}},
-      Instantiate{2001, "Car_07", 0, {1, 2, 3}, glm::quat(1, 0, 0, 0), {Value(9)}},
-      Destroy{2001},
-      RaiseEvent{42, ReceiverGroup::All, 2001, {Value("hi"), Value(1.0f)}},
-      SendState{{{2001, {1, 2, 3}}, {2002, {}}}},
-      Welcome{"asia", 20},
-      ConnectRefused{ErrorCode::GameVersionMismatch, "server runs 2"},
-      JoinedLobby{},
-      LeftLobby{},
-      RoomList{{{"a", 3, 10, true, {{"mapIndex", Value(1)}}}, {"b", 0, 10, false, {}}}},
-      JoinedRoom{"room", 3, 1, true, options, {{1, "one", MixedTable()}, {3, "three", {}}}},
-      OperationFailed{Operation::JoinRandomRoom, ErrorCode::NoMatchFound, "no room"},
-      LeftRoom{},
-      PlayerEntered{{4, "four", {{"ce_emA", Value(true)}}}},
-      PlayerLeft{4},
-      PlayerNickname{4, "renamed"},
-      PlayerProperties{4, MixedTable(), false},
-      RoomProperties{{{"k", Value("v")}}},
-      MasterClientChanged{5},
-      Instantiated{SampleObject()},
-      Destroyed{2001},
-      InstantiateRefused{1001, ErrorCode::NotOwner, "not yours"},
-      Event{2, 42, 0, {Value(-1)}},
-      StateBatch{123456, {{1, 1001, {9, 8, 7}}, {2, 2001, std::vector<std::uint8_t>(200, 1)}}},
-  };
-}
 
 TEST(CodecTest, EveryMessageTypeRoundTripsUnchanged) {
   const std::vector<Message> messages = OneOfEach();
@@ -79,9 +17,9 @@ TEST(CodecTest, EveryMessageTypeRoundTripsUnchanged) {
   for (const Message& m : messages) {
     const std::vector<std::uint8_t> bytes = Codec::Encode(m);
     const DecodeResult r = Codec::Decode(bytes);
-    ASSERT_TRUE(r.Ok()) << MessageTypeName(TypeOf(m)) << ": " << r.error;
-    EXPECT_EQ(TypeOf(*r.message), TypeOf(m));
-    EXPECT_TRUE(*r.message == m) << MessageTypeName(TypeOf(m));
+    ASSERT_TRUE(r.Ok()) << InfoOf(m).name << ": " << r.error;
+    EXPECT_EQ(InfoOf(*r.message).id, InfoOf(m).id);
+    EXPECT_TRUE(*r.message == m) << InfoOf(m).name;
   }
 }
 
@@ -101,18 +39,18 @@ TEST(CodecTest, TableValuesKeepTheirKinds) {
 
 // Builds a raw message with the given type and a msgpack body written by `body`.
 template <typename F>
-std::vector<std::uint8_t> Raw(MessageType type, F body) {
+std::vector<std::uint8_t> Raw(std::uint8_t id, F body) {
   msgpack::sbuffer buffer;
   msgpack::packer<msgpack::sbuffer> pk(buffer);
   body(pk);
-  std::vector<std::uint8_t> out = {kMagic0, kMagic1, kProtocolVersion,
-                                   static_cast<std::uint8_t>(type)};
+  std::vector<std::uint8_t> out = {kMagic0, kMagic1, kProtocolVersion, id};
   out.insert(out.end(), buffer.data(), buffer.data() + buffer.size());
   return out;
 }
 
 struct RejectCase {
   const char* name;
+  const char* reason;  // the decoder's error, exactly
   std::vector<std::uint8_t> bytes;
 };
 
@@ -128,78 +66,90 @@ TEST(CodecTest, RejectsMalformedInputWithAnError) {
   trailing.push_back(0xc0);
   std::vector<std::uint8_t> truncated(good.begin(), good.end() - 2);
 
-  const std::vector<RejectCase> cases = {
-      {"empty", {}},
-      {"short header", {kMagic0, kMagic1}},
-      {"bad magic", badMagic},
-      {"other protocol version", newerVersion},
-      {"trailing bytes", trailing},
-      {"truncated body", truncated},
-      {"unknown type", Raw(static_cast<MessageType>(200), [](Pk& p) { p.pack_array(0); })},
-      {"body not an array", Raw(MessageType::JoinRoom, [](Pk& p) { p.pack("room"); })},
-      {"missing field", Raw(MessageType::JoinRoom, [](Pk& p) { p.pack_array(0); })},
-      {"extra field", Raw(MessageType::JoinRoom,
-                          [](Pk& p) {
-                            p.pack_array(2);
-                            p.pack("a");
-                            p.pack("b");
-                          })},
-      {"wrong field type", Raw(MessageType::JoinRoom,
-                               [](Pk& p) {
-                                 p.pack_array(1);
-                                 p.pack(5);
-                               })},
-      {"name too long", Raw(MessageType::JoinRoom,
-                            [&](Pk& p) {
-                              p.pack_array(1);
-                              p.pack(longName);
-                            })},
-      {"invalid utf8", Raw(MessageType::JoinRoom,
-                           [](Pk& p) {
-                             p.pack_array(1);
-                             p.pack(std::string("\xff\xfe"));
-                           })},
-      {"float64 value", Raw(MessageType::SetRoomProperties,
-                            [](Pk& p) {
-                              p.pack_array(1);
-                              p.pack_map(1);
-                              p.pack("k");
-                              p.pack_double(1.5);  // whole doubles are packed as ints
-                            })},
-      {"int beyond int32", Raw(MessageType::SetRoomProperties,
-                               [](Pk& p) {
-                                 p.pack_array(1);
-                                 p.pack_map(1);
-                                 p.pack("k");
-                                 p.pack_int64(1LL << 40);
-                               })},
-      {"nested table value", Raw(MessageType::SetRoomProperties,
-                                 [](Pk& p) {
-                                   p.pack_array(1);
-                                   p.pack_map(1);
-                                   p.pack("k");
-                                   p.pack_array(0);
-                                 })},
-      {"too many table entries", Raw(MessageType::SetRoomProperties,
-                                     [](Pk& p) {
-                                       p.pack_array(1);
-                                       p.pack_map(Limits::kMaxTableEntries + 1);
-                                       for (std::size_t i = 0; i <= Limits::kMaxTableEntries; ++i) {
-                                         p.pack("k" + std::to_string(i));
-                                         p.pack(1);
-                                       }
-                                     })},
-      {"duplicate key", Raw(MessageType::SetRoomProperties,
-                            [](Pk& p) {
-                              p.pack_array(1);
-                              p.pack_map(2);
-                              p.pack("k");
-                              p.pack(1);
-                              p.pack("k");
-                              p.pack(2);
-                            })},
-      {"state payload too large",
-       Raw(MessageType::SendState,
+  std::vector<RejectCase> cases = {
+      {"empty", "truncated header", {}},
+      {"short header", "truncated header", {kMagic0, kMagic1}},
+      {"bad magic", "bad magic", badMagic},
+      {"other protocol version", "protocol version 2, expected 1", newerVersion},
+      {"trailing bytes", "trailing bytes after body", trailing},
+      {"truncated body", "malformed body: insufficient bytes", truncated},
+      {"unknown type", "Unknown: unknown message type 200",
+       Raw(200, [](Pk& p) { p.pack_array(0); })},
+      {"body not an array", "JoinRoom: field 0: expected an array",
+       Raw(JoinRoom::kInfo.id, [](Pk& p) { p.pack("room"); })},
+      {"missing field", "JoinRoom: field 0: expected 1 fields, got 0",
+       Raw(JoinRoom::kInfo.id, [](Pk& p) { p.pack_array(0); })},
+      {"extra field", "JoinRoom: field 0: expected 1 fields, got 2",
+       Raw(JoinRoom::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(2);
+             p.pack("a");
+             p.pack("b");
+           })},
+      {"wrong field type", "JoinRoom: field 1: expected a string",
+       Raw(JoinRoom::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack(5);
+           })},
+      {"name too long", "JoinRoom: field 1: string too long",
+       Raw(JoinRoom::kInfo.id,
+           [&](Pk& p) {
+             p.pack_array(1);
+             p.pack(longName);
+           })},
+      {"invalid utf8", "JoinRoom: field 1: string is not UTF-8",
+       Raw(JoinRoom::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack(std::string("\xff\xfe"));
+           })},
+      {"float64 value", "SetRoomProperties: field 1: unsupported value type",
+       Raw(SetRoomProperties::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack_map(1);
+             p.pack("k");
+             p.pack_double(1.5);  // whole doubles are packed as ints
+           })},
+      {"int beyond int32", "SetRoomProperties: field 1: integer value out of range",
+       Raw(SetRoomProperties::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack_map(1);
+             p.pack("k");
+             p.pack_int64(1LL << 40);
+           })},
+      {"nested table value", "SetRoomProperties: field 1: unsupported value type",
+       Raw(SetRoomProperties::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack_map(1);
+             p.pack("k");
+             p.pack_array(0);
+           })},
+      {"too many table entries", "SetRoomProperties: field 1: table has too many entries",
+       Raw(SetRoomProperties::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack_map(Limits::kMaxTableEntries + 1);
+             for (std::size_t i = 0; i <= Limits::kMaxTableEntries; ++i) {
+               p.pack("k" + std::to_string(i));
+               p.pack(1);
+             }
+           })},
+      {"duplicate key", "SetRoomProperties: field 1: duplicate table key",
+       Raw(SetRoomProperties::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack_map(2);
+             p.pack("k");
+             p.pack(1);
+             p.pack("k");
+             p.pack(2);
+           })},
+      {"state payload too large", "SendState: field 2: payload too large",
+       Raw(SendState::kInfo.id,
            [](Pk& p) {
              p.pack_array(1);
              p.pack_array(1);
@@ -209,46 +159,75 @@ TEST(CodecTest, RejectsMalformedInputWithAnError) {
              p.pack_bin(static_cast<std::uint32_t>(big.size()));
              p.pack_bin_body(big.data(), static_cast<std::uint32_t>(big.size()));
            })},
-      {"too many states", Raw(MessageType::SendState,
-                              [](Pk& p) {
-                                p.pack_array(1);
-                                p.pack_array(Limits::kMaxStatesPerMessage + 1);
-                                for (std::size_t i = 0; i <= Limits::kMaxStatesPerMessage; ++i) {
-                                  p.pack_array(2);
-                                  p.pack(1001);
-                                  p.pack_bin(0);
-                                }
-                              })},
-      {"non-finite position", Raw(MessageType::Instantiate,
-                                  [](Pk& p) {
-                                    p.pack_array(11);
-                                    p.pack(1001);
-                                    p.pack("Car");
-                                    p.pack(0);
-                                    p.pack_float(std::numeric_limits<float>::quiet_NaN());
-                                    for (int i = 0; i < 2; ++i) p.pack_float(0.0f);
-                                    for (float f : {0.0f, 0.0f, 0.0f, 1.0f}) p.pack_float(f);
-                                    p.pack_array(0);
-                                  })},
-      {"unknown receiver group", Raw(MessageType::RaiseEvent,
-                                     [](Pk& p) {
-                                       p.pack_array(4);
-                                       p.pack(1);
-                                       p.pack(9);
-                                       p.pack(0);
-                                       p.pack_array(0);
-                                     })},
-      {"ext type", Raw(MessageType::JoinRoom,
-                       [](Pk& p) {
-                         p.pack_array(1);
-                         p.pack_ext(1, 1);
-                         p.pack_ext_body("x", 1);
-                       })},
+      {"too many states", "SendState: field 1: list too long",
+       Raw(SendState::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack_array(Limits::kMaxStatesPerMessage + 1);
+             for (std::size_t i = 0; i <= Limits::kMaxStatesPerMessage; ++i) {
+               p.pack_array(2);
+               p.pack(1001);
+               p.pack_bin(0);
+             }
+           })},
+      {"non-finite position", "Instantiate: field 4: float is not finite",
+       Raw(Instantiate::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(11);
+             p.pack(1001);
+             p.pack("Car");
+             p.pack(0);
+             p.pack_float(std::numeric_limits<float>::quiet_NaN());
+             for (int i = 0; i < 2; ++i) p.pack_float(0.0f);
+             for (float f : {0.0f, 0.0f, 0.0f, 1.0f}) p.pack_float(f);
+             p.pack_array(0);
+           })},
+      {"unknown receiver group", "RaiseEvent: field 2: integer out of range",
+       Raw(RaiseEvent::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(4);
+             p.pack(1);
+             p.pack(9);
+             p.pack(0);
+             p.pack_array(0);
+           })},
+      {"ext type", "malformed body: ext size overflow",
+       Raw(JoinRoom::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack_ext(1, 1);
+             p.pack_ext_body("x", 1);
+           })},
   };
+  // msgpack's unpack limits sit one above the decoder's largest: anything beyond that is
+  // refused before it is allocated, whatever the decoder would have said.
+  const std::vector<RejectCase> unpackLimits = {
+      {"huge table claimed", "malformed body: map size overflow",
+       Raw(SetRoomProperties::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(1);
+             p.pack_map(1u << 30);
+           })},
+      {"string beyond every limit", "malformed body: str size overflow",
+       Raw(ConnectRefused::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(2);
+             p.pack(0);
+             p.pack(std::string(Limits::kMaxMessageTextBytes + 2, 'x'));
+           })},
+      {"message text one too long", "ConnectRefused: field 2: string too long",
+       Raw(ConnectRefused::kInfo.id,
+           [](Pk& p) {
+             p.pack_array(2);
+             p.pack(0);
+             p.pack(std::string(Limits::kMaxMessageTextBytes + 1, 'x'));
+           })},
+  };
+  cases.insert(cases.end(), unpackLimits.begin(), unpackLimits.end());
   for (const RejectCase& c : cases) {
     const DecodeResult r = Codec::Decode(c.bytes);
     EXPECT_FALSE(r.Ok()) << c.name;
-    EXPECT_FALSE(r.error.empty()) << c.name;
+    EXPECT_EQ(r.error, c.reason) << c.name;
   }
 }
 
@@ -257,7 +236,7 @@ TEST(CodecTest, RejectsOversizedMessageBeforeParsing) {
   bytes[0] = kMagic0;
   bytes[1] = kMagic1;
   bytes[2] = kProtocolVersion;
-  bytes[3] = static_cast<std::uint8_t>(MessageType::JoinRoom);
+  bytes[3] = JoinRoom::kInfo.id;
   EXPECT_EQ(Codec::Decode(bytes).error, "message too large");
 }
 

@@ -4,6 +4,8 @@
 // scene load, and every callback arrives on the main thread inside a frame.
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include "NetworkPeer.h"
 
 namespace gh::test {
@@ -105,36 +107,44 @@ TEST_F(NetworkObjectsTest, APausedQueueHoldsCreationAcrossASceneLoad) {
 TEST_F(NetworkObjectsTest, StatesReachTheViewOfTheirObjectOnly) {
   Peer& a = AddPeer("Alice");
   Peer& b = AddPeer("Bob");
+  Peer& c = AddPeer("Carol");
   EnterRoom(a, "States", true);
   EnterRoom(b, "States", false);
+  EnterRoom(c, "States", false);
   NetworkView* mine = a.net->InstantiateObject("Cars/Coupe", {}, glm::quat(1, 0, 0, 0))
                           ->GetComponent<NetworkView>();
-  ASSERT_TRUE(PumpUntil([&] { return b.Coupes().size() == 1; }));
+  ASSERT_TRUE(PumpUntil([&] { return b.Coupes().size() == 1 && c.Coupes().size() == 1; }));
   NetworkView* copy = b.Coupes().front()->GetComponent<NetworkView>();
   std::vector<std::vector<std::uint8_t>> received;
   copy->stateReceived.AddListener(
       [&](const NetworkState& s) { received.emplace_back(s.payload.begin(), s.payload.end()); });
+  std::set<std::uint32_t> liveBatches;  // Carol's copy stays on: the server ticks it heard
+  c.Coupes().front()->GetComponent<NetworkView>()->stateReceived.AddListener(
+      [&](const NetworkState& s) { liveBatches.insert(s.serverTimeMs); });
 
   const std::vector<std::uint8_t> payload{1, 2, 3, 4};
   EXPECT_FALSE(copy->SendState(payload));  // not ours to send
   int pumps = 0;  // one state per ten pumps: the server drops a client that floods
-  ASSERT_TRUE(PumpUntil([&] {
+  const auto sendEveryTenthPump = [&] {
     if (pumps++ % 10 == 0) {
       EXPECT_TRUE(mine->SendState(payload));
     }
+  };
+  ASSERT_TRUE(PumpUntil([&] {
+    sendEveryTenthPump();
     return !received.empty();
   }));
   EXPECT_EQ(received.front(), payload);
 
-  // A switched-off view neither sends nor hears.
+  // A switched-off view neither sends nor hears: once two newer batches have reached the
+  // live copy, the switched-off one has been sent at least one of them too.
   copy->SetEnabled(false);
   const std::size_t heard = received.size();
-  for (int i = 0; i < 50; ++i) {
-    if (i % 10 == 0) {
-      EXPECT_TRUE(mine->SendState(payload));
-    }
-    PumpOnce();
-  }
+  const std::size_t liveBefore = liveBatches.size();
+  ASSERT_TRUE(PumpUntil([&] {
+    sendEveryTenthPump();
+    return liveBatches.size() >= liveBefore + 2;
+  }));
   EXPECT_EQ(received.size(), heard);
   EXPECT_TRUE(a.net->InRoom());
   mine->SetEnabled(false);

@@ -5,6 +5,9 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/render/Animator.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+#include "support/TestServices.h"
 
 namespace gh {
 namespace {
@@ -34,7 +37,7 @@ class Animation : public ::testing::Test {
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 50.f + 0.5f); ++i) engine.Frame(0.02);
   }
-  Engine engine;
+  test::EngineWith<QualitySettings, Renderer> engine;
   Object* car = nullptr;
   Object* spoiler = nullptr;
   Animator* animator = nullptr;

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "platform/core/Utf8.h"
 #include "platform/render/Font.h"
 
 namespace gh {
@@ -27,7 +28,7 @@ TEST_P(Fonts, MeasureScalesWithSizeLengthAndLines) {
 TEST_P(Fonts, LayoutPlacesGlyphsWithinTheLineBox) {
   auto font = Make();
   std::vector<GlyphQuad> quads;
-  const float end = font->LayoutLine(DecodeUtf8("Hi 42"), 30.f, {100.f, 50.f}, quads);
+  const float end = font->LayoutLine(utf8::Decode("Hi 42"), 30.f, {100.f, 50.f}, quads);
   EXPECT_EQ(quads.size(), 4u);  // the space has no glyph
   EXPECT_NEAR(end - 100.f, font->Measure("Hi 42", 30.f).x, 1e-3f);
   for (const GlyphQuad& q : quads) {
@@ -45,15 +46,6 @@ INSTANTIATE_TEST_SUITE_P(DejaVuAndBuiltIn, Fonts, ::testing::Values(false, true)
 
 TEST(Font, MissingFileGivesNoFont) {
   EXPECT_EQ(Font::Load("no/such/font.ttf"), nullptr);
-}
-
-TEST(Utf8, DecodesAndReplacesMalformedBytes) {
-  EXPECT_EQ(DecodeUtf8("a\xC3\xA7"
-                       "b"),
-            U"a\u00E7b");
-  EXPECT_EQ(DecodeUtf8("\xE2\x82\xAC"), U"\u20AC");
-  EXPECT_EQ(DecodeUtf8("x\xFFy"), U"x\uFFFDy");
-  EXPECT_EQ(DecodeUtf8("\xE2\x82"), U"\uFFFD\uFFFD");
 }
 
 }  // namespace

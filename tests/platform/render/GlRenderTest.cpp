@@ -7,6 +7,7 @@
 #include "GlTestWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -17,6 +18,10 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/SkyModel.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/TweenService.h"
+#include "platform/ui/UISystem.h"
+#include "support/TestServices.h"
 
 namespace gh {
 namespace {
@@ -44,7 +49,7 @@ class GlScene : public ::testing::TestWithParam<bool> {
       sun->SetCastsShadows(false);
     });
     engine.LoadScene(0);
-    engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
+    engine.Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
   }
   void SetUp() override { Open(GetParam()); }
   void TearDown() override {
@@ -64,7 +69,7 @@ class GlScene : public ::testing::TestWithParam<bool> {
     return m;
   }
   Image Shoot(const char* name) {
-    Image image = engine.Get<Renderer>().RenderToImage(camera, kSize, kSize);
+    Image image = engine.Require<Renderer>().RenderToImage(camera, kSize, kSize);
     WritePng(
         std::string(GH_TEST_BINARY_DIR) + "/render-" + name + (GetParam() ? "-es" : "") + ".png",
         image);
@@ -82,7 +87,7 @@ class GlScene : public ::testing::TestWithParam<bool> {
   }
 
   Window* window = nullptr;
-  Engine engine;
+  test::EngineWith<Input, TweenService, AlertDialog, UISystem, QualitySettings, Renderer> engine;
   Scene* scene = nullptr;
   Camera* camera = nullptr;
   Light* sun = nullptr;
@@ -193,7 +198,7 @@ TEST_P(GlScene, BackFacesAreCulledAndFrontFacesDrawn) {
 TEST_P(GlScene, ScreenshotIsAPngOfTheRequestedSize) {
   SKIP_WITHOUT_GL();
   AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({1, 0, 0, 1}));
-  const Image frame = engine.Get<Renderer>().RenderFrameToImage(320, 180);
+  const Image frame = engine.Require<Renderer>().RenderFrameToImage(320, 180);
   ASSERT_EQ(frame.Width(), 320);
   ASSERT_EQ(frame.Height(), 180);
   const std::string path = std::string(GH_TEST_BINARY_DIR) + "/render-screenshot.png";
@@ -211,7 +216,7 @@ TEST_P(GlScene, CameraTargetIsReadAfterItRendered) {
   camera->SetTargetTexture(std::make_shared<RenderTexture>(100, 50, 16));
   Image seen;
   camera->afterRender.AddListener(
-      [&](Camera& c) { seen = engine.Get<Renderer>().ReadPixels(*c.TargetTexture()); });
+      [&](Camera& c) { seen = engine.Require<Renderer>().ReadPixels(*c.TargetTexture()); });
   engine.Frame(0.02);
   ASSERT_EQ(seen.Width(), 100);
   ASSERT_EQ(seen.Height(), 50);
@@ -231,7 +236,7 @@ TEST_P(GlScene, SunShadowsDarkenTheFloorUnlessTheQualityDropsThem) {
     const glm::vec3 p = camera->WorldToScreenPoint(world, glm::vec2(kSize));
     return glm::vec3(image.At(static_cast<int>(p.x), kSize - 1 - static_cast<int>(p.y)));
   };
-  auto& quality = engine.Get<QualitySettings>();
+  auto& quality = engine.Require<QualitySettings>();
   quality.SetLevel(3);
   const Image high = Shoot("shadows-high");
   quality.SetLevel(0);

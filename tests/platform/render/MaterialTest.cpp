@@ -4,6 +4,9 @@
 #include "platform/core/TypeRegistry.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+#include "support/TestServices.h"
 
 namespace gh {
 namespace {
@@ -73,7 +76,7 @@ class MeshRendererMaterials : public ::testing::Test {
     });
     engine.LoadScene(0);
   }
-  Engine engine;
+  test::EngineWith<QualitySettings, Renderer> engine;
   std::shared_ptr<Material> shared, glass;
   std::vector<MeshRenderer*> renderers;
 };

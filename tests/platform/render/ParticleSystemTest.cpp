@@ -2,6 +2,9 @@
 
 #include "platform/core/Engine.h"
 #include "platform/render/ParticleSystem.h"
+#include "platform/render/QualitySettings.h"
+#include "platform/render/Renderer.h"
+#include "support/TestServices.h"
 
 namespace gh {
 namespace {
@@ -18,7 +21,7 @@ class Particles : public ::testing::Test {
   void Run(float seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 50.f + 0.5f); ++i) engine.Frame(0.02);
   }
-  Engine engine;
+  test::EngineWith<QualitySettings, Renderer> engine;
   Object* object = nullptr;
   ParticleSystem* ps = nullptr;
 };

@@ -4,6 +4,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/core/TypeRegistry.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Light.h"
 #include "platform/render/MeshBuilder.h"
@@ -13,6 +14,10 @@
 #include "platform/render/ReflectionProbe.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/TweenService.h"
+#include "platform/ui/UISystem.h"
+#include "support/TestServices.h"
 
 namespace gh {
 namespace {
@@ -35,9 +40,9 @@ class HeadlessRenderer : public ::testing::Test {
     o.GetTransform().SetPosition(at);
     return o.AddComponent<MeshRenderer>(cube, std::move(m));
   }
-  RenderView View() { return engine.Get<Renderer>().DescribeView(*camera, {1280, 720}); }
+  RenderView View() { return engine.Require<Renderer>().DescribeView(*camera, {1280, 720}); }
 
-  Engine engine;
+  test::EngineWith<Input, TweenService, AlertDialog, UISystem, QualitySettings, Renderer> engine;
   Scene* scene = nullptr;
   Camera* camera = nullptr;
   std::shared_ptr<Mesh> cube;
@@ -58,16 +63,16 @@ TEST_F(HeadlessRenderer, AfterRenderRunsEveryFrameAndPicturesAreBlack) {
   camera->SetTargetTexture(std::make_shared<RenderTexture>(1000, 500, 16));
   engine.Frame(0.02);
   EXPECT_EQ(rendered, 3);
-  const Image shot = engine.Get<Renderer>().ReadPixels(*camera->TargetTexture());
+  const Image shot = engine.Require<Renderer>().ReadPixels(*camera->TargetTexture());
   EXPECT_EQ(shot.Width(), 1000);
   EXPECT_EQ(shot.Height(), 500);
   EXPECT_EQ(shot.At(500, 250), glm::u8vec4(0, 0, 0, 255));
 
-  const Image frame = engine.Get<Renderer>().RenderToImage(nullptr, 320, 200);
+  const Image frame = engine.Require<Renderer>().RenderToImage(nullptr, 320, 200);
   EXPECT_EQ(frame.Width(), 320);
   EXPECT_EQ(frame.Height(), 200);
   // Pictures taken between frames are not frames: no callbacks.
-  engine.Get<Renderer>().RenderFrameToImage(64, 64);
+  engine.Require<Renderer>().RenderFrameToImage(64, 64);
   EXPECT_EQ(rendered, 3);
   // A switched-off camera does not render; switched on again it does.
   camera->GetObject().SetActive(false);
@@ -76,7 +81,7 @@ TEST_F(HeadlessRenderer, AfterRenderRunsEveryFrameAndPicturesAreBlack) {
   camera->GetObject().SetActive(true);
   engine.Frame(0.02);
   EXPECT_EQ(rendered, 4);
-  EXPECT_TRUE(engine.Get<Renderer>().Headless());
+  EXPECT_TRUE(engine.Require<Renderer>().Headless());
 }
 
 TEST_F(HeadlessRenderer, MainCameraPrefersTheTagThenTheFirstEnabled) {
@@ -144,7 +149,7 @@ TEST_F(HeadlessRenderer, QualityDropsShadowsAndLimitsLights) {
     auto& l = scene->CreateObject("Lamp").AddComponent<Light>(LightType::Point);
     l.GetTransform().SetPosition({0, 0, static_cast<float>(i + 1)});
   }
-  auto& quality = engine.Get<QualitySettings>();
+  auto& quality = engine.Require<QualitySettings>();
   quality.SetLevel(5);
   RenderView v = View();
   ASSERT_TRUE(v.sun.has_value());
@@ -198,7 +203,7 @@ TEST_F(HeadlessRenderer, ParticlesBecomeBillboards) {
 }
 
 TEST(CameraMaths, ScreenPointsAndRaysAgree) {
-  Engine engine;
+  test::EngineWith<Input, TweenService, AlertDialog, UISystem, QualitySettings, Renderer> engine;
   Camera* camera = nullptr;
   engine.AddScene("S", [&](Scene& s) { camera = &s.CreateObject("Cam").AddComponent<Camera>(); });
   engine.LoadScene(0);

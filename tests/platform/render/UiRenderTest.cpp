@@ -1,17 +1,21 @@
 #include <gtest/gtest.h>
 
-
 #include "GlTestWindow.h"
 #include "platform/core/Engine.h"
+#include "platform/input/Input.h"
 #include "platform/render/Camera.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/Canvas.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
+#include "platform/ui/TweenService.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UISystem.h"
+#include "support/TestServices.h"
 
 namespace gh {
 namespace {
@@ -34,11 +38,11 @@ class UiRender : public ::testing::Test {
       canvas->GetComponent<Canvas>()->scaleWithScreen = false;
     });
     engine.LoadScene(0);
-    engine.Get<UISystem>().SetScreenSize({kW, kH});
-    engine.Get<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
+    engine.Require<UISystem>().SetScreenSize({kW, kH});
+    engine.Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
   }
   Image Shoot(const char* name) {
-    Image image = engine.Get<Renderer>().RenderFrameToImage(kW, kH);
+    Image image = engine.Require<Renderer>().RenderFrameToImage(kW, kH);
     WritePng(std::string(GH_TEST_BINARY_DIR) + "/render-ui-" + name + ".png", image);
     return image;
   }
@@ -49,7 +53,7 @@ class UiRender : public ::testing::Test {
   }
 
   Window* window = nullptr;
-  Engine engine;
+  test::EngineWith<Input, TweenService, AlertDialog, UISystem, QualitySettings, Renderer> engine;
   Scene* scene = nullptr;
   Camera* camera = nullptr;
   Object* canvas = nullptr;

@@ -7,8 +7,13 @@
 #include "GlTestWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/WindowAttachment.h"
+#include "platform/ui/AlertDialog.h"
+#include "platform/ui/TweenService.h"
+#include "platform/ui/UISystem.h"
+#include "support/TestServices.h"
 
 namespace gh {
 namespace {
@@ -171,19 +176,19 @@ TEST(WindowOpen, AVisibleWindowNeedsADisplay) {
 
 TEST(WindowAttach, EngineGetsTheGlRendererPauseAndQuit) {
   GH_REQUIRE_GL(window, false);
-  Engine engine;
+  test::EngineWith<Input, TweenService, AlertDialog, UISystem, QualitySettings, Renderer> engine;
   engine.AddScene("Empty", [](Scene&) {});
   engine.LoadScene(0);
   {
     WindowAttachment attached(engine, *window);
-    EXPECT_EQ(engine.Get<Renderer>().Backend().Name(), "gl");
+    EXPECT_EQ(engine.Require<Renderer>().Backend().Name(), "gl");
     window->onPauseChanged(true);
     EXPECT_TRUE(engine.ApplicationPaused());
     window->onQuit();
     EXPECT_TRUE(engine.QuitRequested());
     engine.Frame(0.02);
   }
-  EXPECT_TRUE(engine.Get<Renderer>().Headless());
+  EXPECT_TRUE(engine.Require<Renderer>().Headless());
   EXPECT_FALSE(window->onQuit);
 }
 

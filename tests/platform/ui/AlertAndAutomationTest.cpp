@@ -35,7 +35,7 @@ class AlertAndAutomationTest : public UiFixture {
 };
 
 TEST_F(AlertAndAutomationTest, AlertIsRecordedShownOverEverythingAndDismissedByItsButton) {
-  AlertDialog& alerts = engine.Get<AlertDialog>();
+  AlertDialog& alerts = engine.Require<AlertDialog>();
   int dismissed = 0;
   alerts.Show("Error", "Your name should be more then 3 and less then 15 letters.", "OK",
               [&] { ++dismissed; });

@@ -18,7 +18,7 @@ class TweenTest : public UiFixture {
     });
     panel = &Find("Panel");
   }
-  TweenService& tweens() { return engine.Get<TweenService>(); }
+  TweenService& tweens() { return engine.Require<TweenService>(); }
   CanvasGroup& group() { return *panel->GetComponent<CanvasGroup>(); }
   RectTransform& rect() { return *panel->GetComponent<RectTransform>(); }
   Object* panel = nullptr;

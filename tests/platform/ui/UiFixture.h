@@ -8,9 +8,12 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/AlertDialog.h"
 #include "platform/ui/RectTransform.h"
+#include "platform/ui/TweenService.h"
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UISystem.h"
+#include "support/TestServices.h"
 
 namespace gh::test {
 
@@ -28,8 +31,8 @@ class UiFixture : public ::testing::Test {
     Frames(1);
   }
   Scene& scene() { return *engine.ActiveScene(); }
-  Input& input() { return engine.Get<Input>(); }
-  UISystem& ui() { return engine.Get<UISystem>(); }
+  Input& input() { return engine.Require<Input>(); }
+  UISystem& ui() { return engine.Require<UISystem>(); }
   Object& Find(std::string_view path) {
     Object* o = scene().Find(path);
     EXPECT_NE(o, nullptr) << path;
@@ -81,7 +84,7 @@ class UiFixture : public ::testing::Test {
     return canvasFromCentre + glm::vec2(960.f, 540.f);
   }
 
-  Engine engine;
+  EngineWith<Input, TweenService, AlertDialog, UISystem> engine;
 };
 
 }  // namespace gh::test

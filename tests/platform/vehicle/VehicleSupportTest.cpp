@@ -67,7 +67,7 @@ TEST(VehicleRegistry, ExternalControlIgnoresThePlayerAndTakesInjectedInputs) {
 
 TEST(VehicleRegistry, KeysDriveThePlayerCar) {
   OneCar rig;
-  Input& input = rig.scene.engine.Get<Input>();
+  Input& input = rig.scene.engine.Require<Input>();
   input.FeedKey(Key::W, true);
   input.FeedKey(Key::D, true);
   rig.scene.Run(2.0);
@@ -87,7 +87,7 @@ TEST(VehicleRegistry, KeysDriveThePlayerCar) {
 class CameraScene : public ::testing::Test {
  protected:
   CameraScene() {
-    rig.scene.engine.Get<Input>();
+    rig.scene.engine.Require<Input>();
     Scene& s = rig.scene.GetScene();
     Scene::ConstructionScope scope(s);
     cameraObject = &s.CreateObject("Main Camera");
@@ -112,7 +112,7 @@ TEST_F(CameraScene, BecomesTheActiveCameraAndCyclesItsModes) {
   EXPECT_EQ(seen[0], CameraMode::FPS);
   EXPECT_EQ(seen[4], CameraMode::TOP);
   EXPECT_EQ(camera->Mode(), CameraMode::TPS);
-  rig.scene.engine.Get<Input>().TapKey(Key::C);
+  rig.scene.engine.Require<Input>().TapKey(Key::C);
   rig.scene.Run(0.05);
   EXPECT_EQ(camera->Mode(), CameraMode::FPS);
 }
@@ -160,7 +160,7 @@ TEST_F(CameraScene, ChaseCameraFollowsSmoothly) {
 TEST_F(CameraScene, ShakeMovesTheCameraAndSettlesBack) {
   camera->SetMode(CameraMode::FIXED);
   rig.scene.Run(0.5);
-  CameraShakeService& shake = rig.scene.engine.Get<CameraShakeService>();
+  CameraShakeService& shake = rig.scene.engine.Require<CameraShakeService>();
   const glm::vec3 calm = cameraObject->GetTransform().Position();
   shake.ShakeOnce(2.f, 2.f, 0.2f, 0.2f);
   shake.ShakeOnce(std::nanf(""), 1.f, 0.1f, 0.1f);  // ignored
@@ -244,7 +244,7 @@ TEST_F(MobileScene, OnScreenControlsDriveTheCarByControlType) {
   // Tilt steering reads the device's sideways gravity.
   settings.SetMobileController(MobileController::Gyro);
   buttons->ReleaseAll();
-  rig.scene.engine.Get<Input>().FeedTilt({-0.4f, -0.9f, 0.f});
+  rig.scene.engine.Require<Input>().FeedTilt({-0.4f, -0.9f, 0.f});
   rig.scene.Run(0.6);
   EXPECT_LT(rig.car->Inputs().steer, -0.7f);
 
@@ -274,8 +274,8 @@ TEST_F(MobileScene, BoostInputAndCameraButton) {
 }
 
 TEST_F(MobileScene, FingersOnTheOnScreenControlsDriveTheCar) {
-  Input& input = rig.scene.engine.Get<Input>();
-  rig.scene.engine.Get<UISystem>();
+  Input& input = rig.scene.engine.Require<Input>();
+  rig.scene.engine.Require<UISystem>();
   VehicleControllerSettings& settings = rig.scene.Settings();
   settings.SetInputMode(InputMode::Mobile);
   settings.SetMobileController(MobileController::TouchScreen);

@@ -21,6 +21,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
+#include "support/PlatformEngine.h"
 
 namespace gh::test {
 
@@ -84,8 +85,8 @@ class DrivingScene {
     engine.Frame(0.0);
   }
   Scene& GetScene() { return *engine.ActiveScene(); }
-  VehicleRegistry& Registry() { return engine.Get<VehicleRegistry>(); }
-  VehicleControllerSettings& Settings() { return engine.Get<VehicleControllerSettings>(); }
+  VehicleRegistry& Registry() { return engine.Require<VehicleRegistry>(); }
+  VehicleControllerSettings& Settings() { return engine.Require<VehicleControllerSettings>(); }
   void Run(double seconds) {
     for (double t = 0.0; t + 1e-9 < seconds; t += 1.0 / 60.0) engine.Frame(1.0 / 60.0);
   }
@@ -99,7 +100,7 @@ class DrivingScene {
     return t;
   }
 
-  Engine engine;
+  test::PlatformEngine engine;
 };
 
 // A scene with ground and one car that is the registered, running player car.

@@ -7,6 +7,7 @@
 #include "platform/vehicle/VehicleStats.h"
 #include "platform/vehicle/VehicleTestRig.h"
 #include "platform/vehicle/VehicleTuningApi.h"
+#include "support/PlatformEngine.h"
 
 namespace gh::test {
 namespace {
@@ -172,7 +173,7 @@ TEST_F(TuningScene, BrokenStoredStatsAreRejectedAndChangeNothing) {
 }
 
 TEST(VehicleTuningWithoutStore, SavingWithoutPrefsIsLoggedNotFatal) {
-  Engine engine;
+  test::PlatformEngine engine;
   engine.AddScene("S", [](Scene& s) { BuildCar(s); });
   engine.LoadScene(0);
   VehicleController& car =

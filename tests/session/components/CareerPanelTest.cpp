@@ -125,7 +125,7 @@ TEST_F(CareerPanelTest, AnUnlockedLocationLoadsNoSoonerThanAfterTheFade) {
   EXPECT_TRUE(Shown("LoadingPanel"));
   Run(0.2);
   EXPECT_EQ(ActiveScene().Name(), "Day_Greenlands");
-  EXPECT_FALSE(CareerPanel::isOnlineGame);
+  EXPECT_FALSE(CareerPanel::isOnlineGame(GetEngine()));
 }
 
 TEST_F(CareerPanelTest, TheSwitchesKeepACareerRunWithTraffic) {
@@ -143,21 +143,21 @@ TEST_F(CareerPanelTest, TheSwitchesKeepACareerRunWithTraffic) {
   };
   for (const Case& c : cases) {
     Restart();
-    CareerPanel::FreeDrive = c.freeDrive;
-    CareerPanel::NoTraffic = c.noTraffic;
+    CareerPanel::FreeDrive(GetEngine()) = c.freeDrive;
+    CareerPanel::NoTraffic(GetEngine()) = c.noTraffic;
     Load("Lobby");
     EXPECT_EQ(Switch("FreeDrive_Toogle").IsOn(), c.freeDrive == 1) << c.what;
     EXPECT_EQ(Switch("NoTraffic_Toogle").IsOn(), c.noTraffic == 1) << c.what;
     Toggle& tapped = Switch(c.tapped);
     tapped.SetIsOn(!tapped.IsOn());
-    EXPECT_EQ(CareerPanel::FreeDrive, c.freeDriveAfter) << c.what;
-    EXPECT_EQ(CareerPanel::NoTraffic, c.noTrafficAfter) << c.what;
+    EXPECT_EQ(CareerPanel::FreeDrive(GetEngine()), c.freeDriveAfter) << c.what;
+    EXPECT_EQ(CareerPanel::NoTraffic(GetEngine()), c.noTrafficAfter) << c.what;
     EXPECT_EQ(Switch("FreeDrive_Toogle").IsOn(), c.freeDriveAfter == 1) << c.what;
     EXPECT_EQ(Switch("NoTraffic_Toogle").IsOn(), c.noTrafficAfter == 1) << c.what;
   }
   Restart();  // a new process: a career run with traffic, whatever was chosen
-  EXPECT_EQ(CareerPanel::FreeDrive, 0);
-  EXPECT_EQ(CareerPanel::NoTraffic, 1);
+  EXPECT_EQ(CareerPanel::FreeDrive(GetEngine()), 0);
+  EXPECT_EQ(CareerPanel::NoTraffic(GetEngine()), 1);
 }
 
 }  // namespace

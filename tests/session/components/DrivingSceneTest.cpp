@@ -102,7 +102,7 @@ class DrivingSceneTest : public SessionFixture {
   bool Shown(const char* name) { return ActiveScene().Find(name)->ActiveSelf(); }
   Object* Car() { return PlayerCar(); }
   Object* PlayerCar() {
-    VehicleController* v = GetEngine().Get<VehicleRegistry>().PlayerVehicle();
+    VehicleController* v = GetEngine().Require<VehicleRegistry>().PlayerVehicle();
     return v ? &v->GetObject() : nullptr;
   }
   float TimeScale() { return GetEngine().GetTime().TimeScale(); }
@@ -136,7 +136,7 @@ TEST_F(DrivingSceneTest, AnUnknownSelectionSpawnsNoCarAndTheWayBackStillWorks) {
   Run(1.0);
   Find<GameManager>().OnRespawn();
   Find<GameManager>().OnHorn();
-  CareerPanel::FreeDrive = 1;
+  CareerPanel::FreeDrive(GetEngine()) = 1;
   Find<GameCanvas>().OnMenu();
   Run(1.5);
   EXPECT_EQ(ActiveScene().Name(), "Lobby");
@@ -169,7 +169,7 @@ TEST_F(DrivingSceneTest, PauseStopsTheRunAndSurvivesTheAppGoingAway) {
 TEST_F(DrivingSceneTest, TheAppGoingAwayFlushesTheStoreInEveryKindOfRun) {
   for (int freeDrive : {0, 1}) {
     Restart();
-    CareerPanel::FreeDrive = freeDrive;
+    CareerPanel::FreeDrive(GetEngine()) = freeDrive;
     Load("Day_Classic");
     Secure().SetInt("Selected_Car", 3);  // written, not yet flushed
     GetEngine().SetApplicationPaused(true);
@@ -210,7 +210,7 @@ TEST_F(DrivingSceneTest, LeavingACareerRunSettlesOnceShowsTheResultsThenGoes) {
 }
 
 TEST_F(DrivingSceneTest, RestartingFreeDriveReloadsWithoutSettling) {
-  CareerPanel::FreeDrive = 1;
+  CareerPanel::FreeDrive(GetEngine()) = 1;
   Load("Day_Classic");
   Run(1.0);
   Find<GameCanvas>().OnRestart();
@@ -223,7 +223,7 @@ TEST_F(DrivingSceneTest, RestartingFreeDriveReloadsWithoutSettling) {
 }
 
 TEST_F(DrivingSceneTest, AnOnlineRoomHidesRestartAndLeavesStraightForTheLobby) {
-  CareerPanel::isOnlineGame = true;
+  CareerPanel::isOnlineGame(GetEngine()) = true;
   Load("Day_Classic");
   EXPECT_FALSE(Shown("RestartButton"));
   EXPECT_EQ(ActiveScene().Find("TrafficSystem"), nullptr);
@@ -252,9 +252,9 @@ TEST_F(DrivingSceneTest, TheRunKindArrangesTheScene) {
       {"online room", 0, 1, true, false, true, false, false, 1000.f},
   };
   for (const Case& c : cases) {
-    CareerPanel::FreeDrive = c.freeDrive;
-    CareerPanel::NoTraffic = c.noTraffic;
-    CareerPanel::isOnlineGame = c.online;
+    CareerPanel::FreeDrive(GetEngine()) = c.freeDrive;
+    CareerPanel::NoTraffic(GetEngine()) = c.noTraffic;
+    CareerPanel::isOnlineGame(GetEngine()) = c.online;
     Load("Day_Classic");
     Run(1.5);
     Scene& s = ActiveScene();

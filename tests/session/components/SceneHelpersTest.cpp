@@ -10,6 +10,7 @@
 #include "session/CarPassSound.h"
 #include "session/Lods_DriftZone.h"
 #include "session/ShadowPositioner.h"
+#include "support/PlatformEngine.h"
 
 namespace gh::test {
 namespace {
@@ -69,7 +70,7 @@ TEST_F(SceneHelpersTest, DriftZonePropsShowOnlyWhileTheCarIsInTheirZone) {
 }
 
 TEST(CarPassSoundChoiceTest, FasterPassesAreShorterSounds) {
-  Engine engine;
+  test::PlatformEngine engine;
   engine.AddScene("S", [](Scene& s) {
     Object& o = s.CreateObject("PassVolume");
     CarPassSound& pass = o.AddComponent<CarPassSound>();
@@ -113,8 +114,8 @@ TEST_F(SceneHelpersTest, EachTrafficCarWhooshesOncePerPass) {
   });
   Load("Road");
   Object* car = ActiveScene().Find("PlayerCar");
-  GetEngine().Get<VehicleRegistry>().RegisterPlayerVehicle(*car->GetComponent<VehicleController>(),
-                                                           true, false);
+  GetEngine().Require<VehicleRegistry>().RegisterPlayerVehicle(
+      *car->GetComponent<VehicleController>(), true, false);
   Step(15);  // the volume picks the car up after 0.2 s and rides with it
   CarPassSound& pass = *ActiveScene().FindObjectOfType<CarPassSound>();
   ASSERT_TRUE(pass.CarInsTanciated);

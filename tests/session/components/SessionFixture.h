@@ -11,16 +11,20 @@
 #include <vector>
 
 #include "platform/core/Engine.h"
+#include "platform/core/RunMode.h"
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/PrefsTestSupport.h"
 #include "platform/prefs/SecureFilePrefs.h"
+#include "platform/vehicle/PlatformServices.h"
 #include "platform/vehicle/VehicleController.h"
 #include "profile/AllVehicles.h"
 #include "profile/PlayerWallet.h"
+#include "profile/ProfileContext.h"
 #include "session/CareerPanel.h"
+#include "support/TestServices.h"
 
 namespace gh::test {
 
@@ -49,14 +53,12 @@ class SessionFixture : public ::testing::Test {
   void TearDown() override {
     engine_.reset();
     PlayerWallet::ResetToProcessStart();
-    CareerPanel::ResetToProcessStart();
   }
 
   // The process ends without a flush (as when it is killed) and starts again.
   void Restart() {
     engine_.reset();
     PlayerWallet::ResetToProcessStart();
-    CareerPanel::ResetToProcessStart();
     Boot();
   }
 
@@ -87,13 +89,14 @@ class SessionFixture : public ::testing::Test {
  private:
   void Boot() {
     PlayerWallet::ResetToProcessStart();
-    CareerPanel::ResetToProcessStart();
     engine_ = std::make_unique<Engine>();
     engine_->Set(std::make_unique<PlainPrefs>(dir_ / "prefs.sqlite"));
     SecureFilePrefs::Options options;
     options.file = dir_ / "secure.dat";
     options.keyFile = dir_ / "secure.key";
     engine_->Set(std::make_unique<SecureFilePrefs>(options));
+    AddPlatformServices(*engine_);
+    AddServices<RunMode, ProfileContext>(*engine_);
     Resources& resources = engine_->GetResources();
     resources.Register(std::string(AllVehicles::kResourcePath),
                        [this](std::string_view) -> std::shared_ptr<Asset> {

@@ -14,6 +14,7 @@
 #include "session/GameCanvas.h"
 #include "session/GameFinish.h"
 #include "session/ScoreCounter.h"
+#include "support/HeadlessGame.h"
 
 namespace gh {
 namespace {
@@ -24,7 +25,6 @@ class CareerRunTest : public ::testing::Test {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    CareerPanel::ResetToProcessStart();
     PlayerWallet::ResetToProcessStart();
     RegisterContent(engine_);
     engine_.AddScene("CareerLobby", [](Scene& s) {
@@ -34,7 +34,6 @@ class CareerRunTest : public ::testing::Test {
     });
   }
   void TearDown() override {
-    CareerPanel::ResetToProcessStart();
     PlayerWallet::ResetToProcessStart();
     Log::SetEcho(true);
   }
@@ -47,7 +46,7 @@ class CareerRunTest : public ::testing::Test {
     return o && o->GetComponent<Button>() && o->GetComponent<Button>()->Press();
   }
 
-  Engine engine_;
+  test::HeadlessGameEngine engine_;
 };
 
 TEST_F(CareerRunTest, UnlockTheMountainDriveThroughTrafficAndGetPaid) {
@@ -66,7 +65,7 @@ TEST_F(CareerRunTest, UnlockTheMountainDriveThroughTrafficAndGetPaid) {
   Run(2.6);
   ASSERT_EQ(Active().Name(), "Day_Greenlands");
 
-  engine_.Get<VehicleRegistry>().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
+  engine_.Require<VehicleRegistry>().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
   Run(30.0);
   const ScoreCounter& counter = *Active().FindObjectOfType<ScoreCounter>();
   const int earned = counter.Score + counter.ScoreFromDistance;

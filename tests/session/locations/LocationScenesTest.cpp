@@ -18,6 +18,7 @@
 #include "session/CareerPanel.h"
 #include "session/GameCanvas.h"
 #include "session/ScoreCounter.h"
+#include "support/HeadlessGame.h"
 
 namespace gh {
 namespace {
@@ -27,14 +28,10 @@ class LocationTest : public ::testing::TestWithParam<const char*> {
  protected:
   void SetUp() override {
     Log::SetEcho(false);
-    CareerPanel::ResetToProcessStart();
     PlayerWallet::ResetToProcessStart();
     RegisterContent(engine_);
   }
-  void TearDown() override {
-    CareerPanel::ResetToProcessStart();
-    Log::SetEcho(true);
-  }
+  void TearDown() override { Log::SetEcho(true); }
   Scene& Load(const char* name) {
     engine_.LoadScene(name);
     engine_.Frame(1.0 / 60.0);
@@ -43,9 +40,9 @@ class LocationTest : public ::testing::TestWithParam<const char*> {
   void Run(double seconds) {
     for (int i = 0; i < static_cast<int>(seconds * 60.0 + 0.5); ++i) engine_.Frame(1.0 / 60.0);
   }
-  VehicleController* Car() { return engine_.Get<VehicleRegistry>().PlayerVehicle(); }
+  VehicleController* Car() { return engine_.Require<VehicleRegistry>().PlayerVehicle(); }
 
-  Engine engine_;
+  test::HeadlessGameEngine engine_;
 };
 
 TEST(LocationBuildListTest, LocationsSitAtTheirPositionsWithRoadsOfTwentyKilometres) {
@@ -72,7 +69,7 @@ TEST_P(LocationTest, TheSelectedCarDrivesThroughAtLeastFortyTrafficCars) {
   ScoreCounter* counter = scene.FindObjectOfType<ScoreCounter>();
   ASSERT_TRUE(counter && counter->CarInstansiated);
   // Full throttle for a while: the run counts distance, the car stays on the road.
-  engine_.Get<VehicleRegistry>().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
+  engine_.Require<VehicleRegistry>().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
   Run(6.0);
   EXPECT_GT(counter->ResultDistance, 0);
   EXPECT_GT(counter->MaxSpeed, 20);
@@ -126,8 +123,8 @@ TEST_F(LocationTest, TheNightCityHasStreetLightsWalkersAndHeadlightsOn) {
 }
 
 TEST_F(LocationTest, FreeDriveWithoutTrafficRemovesTheTrafficAndScoresNothing) {
-  CareerPanel::FreeDrive = 1;
-  CareerPanel::NoTraffic = 0;
+  CareerPanel::FreeDrive(engine_) = 1;
+  CareerPanel::NoTraffic(engine_) = 0;
   Scene& scene = Load("Day_Classic");
   Run(1.0);
   EXPECT_EQ(scene.Find("TrafficSystem"), nullptr);
@@ -144,7 +141,7 @@ TEST_F(LocationTest, StoredSettingsApplyAsTheRunStartsWithTheMenuClosed) {
   Scene& scene = Load("Day_Classic");
   Run(1.0);
   EXPECT_FALSE(scene.Find("PauseMenu")->ActiveSelf());
-  EXPECT_EQ(engine_.Get<VehicleControllerSettings>().BehaviourIndex(), 2);  // drift
+  EXPECT_EQ(engine_.Require<VehicleControllerSettings>().BehaviourIndex(), 2);  // drift
   EXPECT_EQ(scene.Find("MainCamera")->GetComponent<Camera>()->FarClip(),
             RoadDesign::Classic().look.farClip - 100.f);
 }

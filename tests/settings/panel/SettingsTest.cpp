@@ -10,6 +10,7 @@
 #include "platform/vehicle/VehicleControllerSettings.h"
 #include "settings/Settings.h"
 #include "settings/StudioLinks.h"
+#include "support/PlatformEngine.h"
 
 namespace gh::test {
 namespace {
@@ -58,12 +59,12 @@ class SettingsTest : public ::testing::Test {
     for (double t = 0; t < seconds - 1e-9; t += 0.02) engine_.Frame(0.02);
   }
   PlainPrefs& Prefs() { return *engine_.Find<PlainPrefs>(); }
-  QualitySettings& Quality() { return engine_.Get<QualitySettings>(); }
-  VehicleControllerSettings& Controller() { return engine_.Get<VehicleControllerSettings>(); }
+  QualitySettings& Quality() { return engine_.Require<QualitySettings>(); }
+  VehicleControllerSettings& Controller() { return engine_.Require<VehicleControllerSettings>(); }
   glm::vec4 ColourOf(const Ref<Button>& b) { return b->GetObject().GetComponent<UIImage>()->color; }
   glm::vec4 ToggleColour() { return settings_->DriftButton->GetComponent<UIImage>()->color; }
 
-  Engine engine_;
+  test::PlatformEngine engine_;
   Settings* settings_ = nullptr;
   Camera* camera_ = nullptr;
 };

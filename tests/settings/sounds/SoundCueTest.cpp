@@ -11,6 +11,7 @@
 #include "settings/Slider_sound.h"
 #include "settings/click_sound.h"
 #include "settings/spawn_sound.h"
+#include "support/PlatformEngine.h"
 
 namespace gh::test {
 namespace {
@@ -39,12 +40,12 @@ class SoundCueTest : public ::testing::Test {
     return *engine.ActiveScene()->Find(name)->GetComponent<AudioSource>();
   }
   void Pointer(glm::vec2 p, std::optional<bool> pressed = {}) {
-    Input& input = engine.Get<Input>();
+    Input& input = engine.Require<Input>();
     input.FeedMouseMove(p);
     if (pressed) input.FeedMouseButton(MouseButton::Left, *pressed);
     Frames(1);
   }
-  Engine engine;
+  test::PlatformEngine engine;
 };
 
 TEST_F(SoundCueTest, ClickSoundPlaysOnHoverAndClickAndStaysSilentWithoutAHoverSound) {

@@ -1,0 +1,20 @@
+#include "content/GameServices.h"
+
+#include "customisation/VehicleLink.h"
+#include "customisation/VehicleWheels.h"
+#include "platform/core/Engine.h"
+#include "platform/core/RunMode.h"
+#include "platform/vehicle/PlatformServices.h"
+#include "profile/ProfileContext.h"
+
+namespace gh {
+
+void AddGameServices(Engine& engine) {
+  AddPlatformServices(engine);
+  engine.Add<RunMode>();
+  engine.Add<ProfileContext>();
+  engine.Add<WheelCatalogueCache>();
+  VehicleLink::Register(engine);
+}
+
+}  // namespace gh
