@@ -23,7 +23,7 @@ struct ClientSession {
   };
 
   ClientId id = 0;               // the host's slot; reused once the client is gone
-  std::uint64_t connection = 0;  // the server's own number for it, never reused: the logs'
+  std::uint64_t connection = 0;  // never reused; the logs name clients by it
   std::string address;
   Stage stage = Stage::AwaitingHello;
   std::chrono::steady_clock::time_point connectedAt{};

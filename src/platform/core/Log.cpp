@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/core/Utf8.h"
+
 namespace gh {
 namespace {
 
@@ -22,38 +24,6 @@ LogState& State() {
   return state;
 }
 
-// Length of the well-formed UTF-8 sequence at the start of `text` (shortest form, no
-// surrogates, at most U+10FFFF), 0 when there is none; `code` gets its code point.
-std::size_t Utf8Sequence(std::string_view text, char32_t& code) {
-  const auto byte = [&](std::size_t i) { return static_cast<unsigned char>(text[i]); };
-  const unsigned char lead = byte(0);
-  std::size_t length = 0;
-  if (lead < 0x80) {
-    code = lead;
-    return 1;
-  }
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-    code = lead & 0x1F;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    code = lead & 0x0F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    code = lead & 0x07;
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  for (std::size_t i = 1; i < length; ++i) {
-    if ((byte(i) & 0xC0) != 0x80) return 0;
-    code = (code << 6) | (byte(i) & 0x3F);
-  }
-  const bool overlong = (length == 3 && code < 0x800) || (length == 4 && code < 0x10000);
-  if (overlong || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return 0;
-  return length;
-}
-
 // C0 controls (line breaks and escape among them), DEL and the C1 controls: bytes that
 // would let a logged name start a forged line or drive the terminal.
 bool IsControl(char32_t code) {
@@ -65,22 +35,20 @@ bool IsControl(char32_t code) {
 std::string Log::Printable(std::string_view text) {
   std::string out;
   out.reserve(text.size());
-  while (!text.empty()) {
-    char32_t code = 0;
-    const std::size_t length = Utf8Sequence(text, code);
-    if (length > 0 && !IsControl(code)) {
-      out.append(text.substr(0, length));
-      text.remove_prefix(length);
-      continue;
+  for (std::size_t pos = 0; pos < text.size();) {
+    const utf8::Step step = utf8::DecodeAt(text, pos);
+    if (step.valid && !IsControl(step.codePoint)) {
+      out.append(text.substr(pos, step.length));
+    } else {
+      // Each byte of a control or of an ill-formed part as \xNN.
+      for (std::size_t i = 0; i < step.length; ++i) {
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x",
+                      static_cast<unsigned char>(text[pos + i]));
+        out += escaped;
+      }
     }
-    // Each byte of a control or of a malformed sequence as \xNN.
-    const std::size_t bytes = length > 0 ? length : 1;
-    for (std::size_t i = 0; i < bytes; ++i) {
-      char escaped[5];
-      std::snprintf(escaped, sizeof escaped, "\\x%02x", static_cast<unsigned char>(text[i]));
-      out += escaped;
-    }
-    text.remove_prefix(bytes);
+    pos += step.length;
   }
   return out;
 }
