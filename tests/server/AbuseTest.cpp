@@ -29,7 +29,8 @@ class AbuseTest : public LoopbackTest {
                       [](const auto& m) { return std::holds_alternative<T>(m); }));
   }
 
-  // Creates a hidden room and leaves it at once; the refusal code, or Ok.
+  // Creates a hidden room and leaves it at once; the refusal code, or Ok (a client the
+  // server dropped stops there: the callers check that it is still connected).
   ErrorCode CreateAndLeave(RawClient& raw, const std::string& name, std::uint32_t ttlMs) {
     const std::size_t joined = Count<net::JoinedRoom>(raw);
     const std::size_t failed = Count<net::OperationFailed>(raw);
@@ -38,8 +39,10 @@ class AbuseTest : public LoopbackTest {
     hidden.emptyRoomTtlMs = ttlMs;
     raw.Send(net::CreateRoom{name, hidden});
     EXPECT_TRUE(PumpUntil([&] {
-      return Count<net::JoinedRoom>(raw) > joined || Count<net::OperationFailed>(raw) > failed;
+      return !raw.connected || Count<net::JoinedRoom>(raw) > joined ||
+             Count<net::OperationFailed>(raw) > failed;
     }));
+    if (!raw.connected) return ErrorCode::Ok;
     if (Count<net::OperationFailed>(raw) > failed) {
       const net::OperationFailed* last = nullptr;
       for (const auto& m : raw.received)
@@ -48,7 +51,7 @@ class AbuseTest : public LoopbackTest {
     }
     const std::size_t left = Count<net::LeftRoom>(raw);
     raw.Send(net::LeaveRoom{});
-    EXPECT_TRUE(PumpUntil([&] { return Count<net::LeftRoom>(raw) > left; }));
+    EXPECT_TRUE(PumpUntil([&] { return !raw.connected || Count<net::LeftRoom>(raw) > left; }));
     return ErrorCode::Ok;
   }
 
@@ -58,7 +61,7 @@ class AbuseTest : public LoopbackTest {
                                              std::uint32_t ttlMs, int tries = 40) {
     for (int i = 0; i < tries; ++i) {
       const ErrorCode code = CreateAndLeave(raw, prefix + std::to_string(i), ttlMs);
-      if (code != ErrorCode::Ok) return {i, code};
+      if (code != ErrorCode::Ok || !raw.connected) return {i, code};
     }
     return {tries, ErrorCode::Ok};
   }
@@ -68,6 +71,7 @@ TEST_F(AbuseTest, AbandonedRoomsCountAgainstTheirCreatorUntilTheyClose) {
   RawClient& filler = LoggedIn("Filler");
   const auto [created, code] = FillUntilRefused(filler, "Hidden ", 1000);
   EXPECT_EQ(code, ErrorCode::LimitExceeded);
+  EXPECT_TRUE(filler.connected) << "a refusal, not a kick";
   EXPECT_GE(created, 1);
   EXPECT_LT(created, 40);
   EXPECT_EQ(server_.Stats().rooms, static_cast<std::size_t>(created)) << "empty rooms stay";

@@ -31,7 +31,7 @@ constexpr const char* kSet = "INSERT OR REPLACE INTO prefs(key, type, value) VAL
 constexpr const char* kHas = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
-constexpr int kBusyTimeoutMs = 2000;  // a second game instance may share the file
+constexpr int kBusyTimeoutMs = 2000;  // another connection may hold the write lock
 constexpr mode_t kFileMode = 0600;    // the store holds the player's name and age
 
 // The outcome of opening the database file.
