@@ -11,27 +11,7 @@ namespace {
 
 void FillEdits(CarEdits& e, const AppearanceParts& p) {
   e.properties = p.startRecord;
-  e.Steering_Helper = p.Steering_Helper;
-  e.GearText = p.GearText;
-  e.CarColor1 = p.CarColor1;
-  e.CarColor1_Index = p.CarColor1_Index;
-  e.CarColor2 = p.CarColor2;
-  e.CarColor2_Index = p.CarColor2_Index;
-  e.WindowGlass = p.WindowGlass;
-  e.Windows_Index = p.Windows_Index;
-  e.LightGlass = p.LightGlass;
-  e.Light_Index = p.Light_Index;
-  e.OwnSpoiler = p.OwnSpoiler;
-  e.Spoilers = p.Spoilers;
-  e.Scoops = p.Scoops;
-  e.FrontWheelColliders = p.FrontWheelColliders;
-  e.RearWheelColliders = p.RearWheelColliders;
-  e.Default_Front_Offset = p.Default_Front_Offset;
-  e.Default_Rear_Offset = p.Default_Rear_Offset;
-  e.MainTexture_Name = p.MainTexture_Name;
-  e.MainTexture_Name2 = p.MainTexture_Name2;
-  e.SpoilerAnimator = p.SpoilerAnimator;
-  e.Spoiler_AnimationName = p.Spoiler_AnimationName;
+  static_cast<CarTemplateFields&>(e) = p;
 }
 
 void FillWheels(VehicleWheelManager& w, const AppearanceParts& p) {

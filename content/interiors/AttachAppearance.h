@@ -5,11 +5,11 @@
 
 #include <glm/glm.hpp>
 #include <optional>
-#include <string>
 #include <vector>
 
 #include "content/interiors/InteriorModel.h"
 #include "customisation/CarEdits.h"
+#include "customisation/CarTemplateFields.h"
 #include "customisation/VehicleWheelManager.h"
 #include "platform/core/Ref.h"
 #include "profile/VehicleCategory.h"
@@ -17,39 +17,12 @@
 namespace gh {
 
 class CarLookController;
-class MeshRenderer;
 class Object;
-class Text;
 
-// The template's parts, named as the CarEdits / VehicleWheelManager fields they fill.
-struct AppearanceParts {
-  // --- appearance record (CarEdits)
+// The template's parts: the CarEdits template fields, the starting record, and the
+// VehicleWheelManager and CarLookController settings, named as the fields they fill.
+struct AppearanceParts : CarTemplateFields {
   CarEdits::Properties startRecord;  // stands wherever a stored key is missing
-  float Steering_Helper = 0.f;
-  Ref<Text> GearText;
-  Ref<MeshRenderer> CarColor1;  // renderer and material slot of body zone 1
-  int CarColor1_Index = 0;
-  Ref<MeshRenderer> CarColor2;  // none for a car with one zone
-  int CarColor2_Index = 0;
-  Ref<MeshRenderer> WindowGlass;
-  int Windows_Index = 0;
-  Ref<MeshRenderer> LightGlass;
-  int Light_Index = 0;
-  Ref<Object> OwnSpoiler;
-  // Add-on spoilers 0-2, each with its renderer on a first child (colour in materials
-  // 2, 1 and 0); scoops 0-2: scoop 0 has two children each with a renderer on a first
-  // child, scoops 1 and 2 a first child with a renderer (colour in material 0).
-  std::vector<Ref<Object>> Spoilers;
-  std::vector<Ref<Object>> Scoops;
-  // The wheel-collider objects, left then right, standing at -/+ the default offsets.
-  std::vector<Ref<Object>> FrontWheelColliders;
-  std::vector<Ref<Object>> RearWheelColliders;
-  float Default_Front_Offset = 0.f;
-  float Default_Rear_Offset = 0.f;
-  std::string MainTexture_Name;  // a number under "Cars_Picture/" ("0".."15"), or empty
-  std::string MainTexture_Name2;
-  Ref<Object> SpoilerAnimator;  // object with an Animator and an AudioSource, or none
-  std::string Spoiler_AnimationName;
 
   // --- wheels (VehicleWheelManager). Spawned tyres are children of the first mesh
   // renderer's object under each collider's wheel model: a tyre model has its axle along

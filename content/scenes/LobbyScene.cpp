@@ -1,7 +1,9 @@
 // The "Lobby" scene: its screens (garage, settings, career, studio and upgrade shells, the
 // title bar, the first-start and rating panels) over the 3D set of LobbySet.cpp.
 #include "content/scenes/LobbyScene.h"
+#include "content/scenes/LobbyRewards.h"
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/UpgradeShop.h"
 
 #include "content/scenes/drive/CareerPanelBuilder.h"
 #include "session/CareerPanel.h"
@@ -411,6 +413,7 @@ void BuildInterface(Lobby& l) {
   BuildScreenShell(l, *l.careerScreen, "CHOOSE A LOCATION");
   BuildScreenShell(l, *l.studioScreen, "PAINT STUDIO");
   BuildScreenShell(l, *l.upgradeScreen, "UPGRADES");
+  l.lobby->Upgrade_Script = &BuildUpgradeShop(l, *l.upgradeScreen);
   BuildHud(l, canvas);
   // The career panel needs the coin display, which the HUD has just made.
   CareerPanel& career = BuildCareerPanel(
@@ -419,6 +422,7 @@ void BuildInterface(Lobby& l) {
   l.garage->CareerPanel_Script = &career;
   BuildRatePanel(l, canvas);
   BuildStarterPanel(l, canvas);
+  lobby_scene::BuildLobbyRewards(l, canvas);
 }
 
 }  // namespace

@@ -94,27 +94,7 @@ AppearanceParts ToAppearance(const CarTemplateParts& p, const CarSpec& spec,
                              const CarBodyShape& shape, const ExteriorParts& exterior) {
   AppearanceParts a;
   a.startRecord = StartRecord(spec.paint);
-  a.Steering_Helper = p.Steering_Helper;
-  a.GearText = p.GearText;
-  a.CarColor1 = p.CarColor1;
-  a.CarColor1_Index = p.CarColor1_Index;
-  a.CarColor2 = p.CarColor2;
-  a.CarColor2_Index = p.CarColor2_Index;
-  a.WindowGlass = p.WindowGlass;
-  a.Windows_Index = p.Windows_Index;
-  a.LightGlass = p.LightGlass;
-  a.Light_Index = p.Light_Index;
-  a.OwnSpoiler = p.OwnSpoiler;
-  a.Spoilers = p.Spoilers;
-  a.Scoops = p.Scoops;
-  a.FrontWheelColliders = p.FrontWheelColliders;
-  a.RearWheelColliders = p.RearWheelColliders;
-  a.Default_Front_Offset = p.Default_Front_Offset;
-  a.Default_Rear_Offset = p.Default_Rear_Offset;
-  a.MainTexture_Name = p.MainTexture_Name;
-  a.MainTexture_Name2 = p.MainTexture_Name2;
-  a.SpoilerAnimator = p.SpoilerAnimator;
-  a.Spoiler_AnimationName = p.Spoiler_AnimationName;
+  static_cast<CarTemplateFields&>(a) = p;
   // The catalogue's tyres replace the template's own: outer radius 0.5, axle along X.
   a.wheelsScale = glm::vec3(2.f * spec.body.wheelRadius);
   a.wheelRotationsLeft = {0.f, 180.f, 0.f};

@@ -8,7 +8,11 @@
 #include "app/DriverCommands.h"
 #include "content/Content.h"
 #include "content/GameServices.h"
+#include "content/HouseAds.h"
 #include "multiplayer/OnlineSetup.h"
+#include "platform/ads/AdService.h"
+#include "platform/ads/HouseAdProvider.h"
+#include "platform/ads/ScriptedAdProvider.h"
 #include "platform/audio/AudioSystem.h"
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
@@ -67,7 +71,22 @@ int App::Run() {
   SetUpOnline(*engine_, options_.server);
   AddGameServices(*engine_);
   RegisterContent(*engine_, data.root);
+  SetUpAds();
   return options_.drive ? RunDriven() : RunWindowed();
+}
+
+void App::SetUpAds() {
+  std::unique_ptr<AdProvider> provider;
+  if (options_.AdsProvider() == "scripted") {
+    provider = std::make_unique<ScriptedAdProvider>();
+  } else {
+    HouseAdSettings house;
+    house.creatives = HouseAdCreatives(*engine_);
+    // Each start opens on another showcase.
+    house.firstCreative = static_cast<std::size_t>(engine_->GetRandom().Range(0, 1 << 16));
+    provider = std::make_unique<HouseAdProvider>(*engine_, std::move(house));
+  }
+  engine_->Set(std::make_unique<AdService>(std::move(provider)));
 }
 
 bool App::OpenWindow(bool driven) {
@@ -103,6 +122,7 @@ int App::RunDriven() {
   RegisterVehicleCommands(driver);
   RegisterNetCommands(driver);
   RegisterRenderCommands(driver, {options_.width, options_.height});
+  RegisterAdsCommands(driver);
   return driver.Run(std::cin, std::cout);
 }
 

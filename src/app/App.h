@@ -33,6 +33,7 @@ class App {
   int RunDriven();
   int RunWindowed();
   bool OpenWindow(bool driven);  // a driven run's window is hidden
+  void SetUpAds();               // the advertising service with the provider --ads names
   bool LoadFirstScene();
 
   AppOptions options_;

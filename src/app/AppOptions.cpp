@@ -52,7 +52,6 @@ std::optional<std::string> AppOptions::Parse(int argc, char** argv, AppOptions& 
       if (!value(v) || v.find(':') == std::string_view::npos) return "--server needs HOST:PORT";
       out.server = std::string(v);
     } else if (arg == "--ads") {
-      // Parsed for the advertising service to come; not in Usage() until it lands.
       if (!value(v) || (v != "scripted" && v != "house")) return "--ads takes scripted or house";
       out.ads = std::string(v);
     } else if (arg == "--secure-key") {
@@ -86,12 +85,19 @@ std::string AppOptions::Usage() {
          "  --frame-dt S         seconds per driven frame (default 1/60)\n"
          "  --date YYYY-MM-DD    the device's local date\n"
          "  --server HOST:PORT   networking server (default: an embedded one on loopback)\n"
+         "  --ads scripted|house advertising provider (default: scripted when driven, else\n"
+         "                       house: the game's own showcase)\n"
          "  --secure-key KEY     key of the secure store instead of the per-install key\n"
          "  --platform desktop|phone|tablet   the device kind (touch controls on phones)\n"
          "  --scene NAME         start in this scene instead of the lobby (e.g. TestTrack)\n"
          "  --size WxH           window size (default 1280x720)\n"
          "  --fullscreen         start in full screen (F11 toggles)\n"
          "  --help               this text\n";
+}
+
+std::string AppOptions::AdsProvider() const {
+  if (!ads.empty()) return ads;
+  return drive ? "scripted" : "house";
 }
 
 std::string AppOptions::ResolveDataDir() const {

@@ -21,7 +21,7 @@ struct AppOptions {
   double frameDt = 1.0 / 60.0;
   std::optional<LocalDate> date;
   std::string server;     // HOST:PORT; empty: the embedded server
-  std::string ads;        // "scripted" (default when driven) or "house"
+  std::string ads;        // "scripted" or "house"; empty: scripted when driven, else house
   std::string secureKey;  // replaces the per-install key of the secure store
   std::optional<RuntimePlatform> platform;
   std::string scene;  // first scene instead of the lobby (testing, QA)
@@ -34,6 +34,8 @@ struct AppOptions {
   // The folder for the player's stores: --data-dir, else $XDG_DATA_HOME/gearhouse,
   // else ~/.local/share/gearhouse.
   std::string ResolveDataDir() const;
+  // The advertising provider in use: --ads, else scripted when driven and house otherwise.
+  std::string AdsProvider() const;
 };
 
 }  // namespace gh

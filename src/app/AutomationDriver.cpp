@@ -268,10 +268,6 @@ void AutomationDriver::RegisterCoreCommands() {
     RequestQuit();
     return json::object();
   });
-  // The advertising service has not landed; the other subsystems register their own.
-  Register("ads", [](const json&) -> json {
-    throw DriverError("'ads' is not available in this build yet");
-  });
 }
 
 }  // namespace gh

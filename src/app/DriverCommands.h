@@ -17,6 +17,9 @@ void RegisterVehicleCommands(AutomationDriver& driver);
 // net: the online connection's state, connect, lobby, create, join, leave, wait.
 void RegisterNetCommands(AutomationDriver& driver);
 
+// ads: the scripted advertising provider (ready, unready, complete, skip).
+void RegisterAdsCommands(AutomationDriver& driver);
+
 // screenshot (needs --render: a GL context).
 void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize);
 

@@ -94,6 +94,11 @@ nlohmann::json ColourJson(glm::vec4 c) {
 nlohmann::json ColourJson(glm::u8vec4 c) {
   return {c.r, c.g, c.b, c.a};
 }
+// A working colour as the driver reads it: four channels, null without a component.
+template <auto colour>
+nlohmann::json ColourField(const CarEdits* c) {
+  return c ? ColourJson(c->*colour) : nullptr;
+}
 
 }  // namespace
 
@@ -399,44 +404,12 @@ void CarEdits::Reflect(TypeBuilder<CarEdits>& t) {
       .Getter(
           "properties",
           [](const CarEdits* c) -> nlohmann::json { return c ? c->properties.ToJson() : nullptr; })
-      .Field("GearText", &CarEdits::GearText)
-      .Field("Steering_Helper", &CarEdits::Steering_Helper)
-      .Field("CarColor1", &CarEdits::CarColor1)
-      .Field("CarColor1_Index", &CarEdits::CarColor1_Index)
-      .Field("CarColor2", &CarEdits::CarColor2)
-      .Field("CarColor2_Index", &CarEdits::CarColor2_Index)
-      .Field("WindowGlass", &CarEdits::WindowGlass)
-      .Field("Windows_Index", &CarEdits::Windows_Index)
-      .Field("LightGlass", &CarEdits::LightGlass)
-      .Field("Light_Index", &CarEdits::Light_Index)
-      .Field("OwnSpoiler", &CarEdits::OwnSpoiler)
-      .Field("Spoilers", &CarEdits::Spoilers)
-      .Field("Scoops", &CarEdits::Scoops)
-      .Field("FrontWheelColliders", &CarEdits::FrontWheelColliders)
-      .Field("RearWheelColliders", &CarEdits::RearWheelColliders)
-      .Field("Default_Front_Offset", &CarEdits::Default_Front_Offset)
-      .Field("Default_Rear_Offset", &CarEdits::Default_Rear_Offset)
-      .Field("MainTexture_Name", &CarEdits::MainTexture_Name)
-      .Field("MainTexture_Name2", &CarEdits::MainTexture_Name2)
-      .Field("SpoilerAnimator", &CarEdits::SpoilerAnimator)
-      .Field("Spoiler_AnimationName", &CarEdits::Spoiler_AnimationName)
-      .Getter(
-          "TheColor",
-          [](const CarEdits* c) -> nlohmann::json { return c ? ColourJson(c->TheColor) : nullptr; })
-      .Getter("TheColor2",
-              [](const CarEdits* c) -> nlohmann::json {
-                return c ? ColourJson(c->TheColor2) : nullptr;
-              })
-      .Getter("TheColor3",
-              [](const CarEdits* c) -> nlohmann::json {
-                return c ? ColourJson(c->TheColor3) : nullptr;
-              })
-      .Getter(
-          "WinColor",
-          [](const CarEdits* c) -> nlohmann::json { return c ? ColourJson(c->WinColor) : nullptr; })
-      .Getter("GlassColor", [](const CarEdits* c) -> nlohmann::json {
-        return c ? ColourJson(c->GlassColor) : nullptr;
-      });
+      .Getter("TheColor", ColourField<&CarEdits::TheColor>)
+      .Getter("TheColor2", ColourField<&CarEdits::TheColor2>)
+      .Getter("TheColor3", ColourField<&CarEdits::TheColor3>)
+      .Getter("WinColor", ColourField<&CarEdits::WinColor>)
+      .Getter("GlassColor", ColourField<&CarEdits::GlassColor>);
+  CarTemplateFields::Reflect(t);
 }
 
 }  // namespace gh

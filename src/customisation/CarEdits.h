@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "customisation/CarTemplateFields.h"
 #include "platform/core/Component.h"
 #include "platform/core/Ref.h"
 #include "platform/core/TypeRegistry.h"
@@ -19,9 +20,9 @@ namespace gh {
 
 class Material;
 class MeshRenderer;
-class Text;
 
-class CarEdits : public Component {
+// The template fields (CarTemplateFields) are set on the car template.
+class CarEdits : public Component, public CarTemplateFields {
   GH_COMPONENT(CarEdits)
  public:
   // The appearance record: a plain value, copied by the studio and the synchronisation.
@@ -57,29 +58,6 @@ class CarEdits : public Component {
 
   // --- the record
   Properties properties;
-
-  // --- set on the car template
-  Ref<Text> GearText;
-  float Steering_Helper = 0.f;  // strength given when none is stored for the car
-  Ref<MeshRenderer> CarColor1;
-  int CarColor1_Index = 0;
-  Ref<MeshRenderer> CarColor2;  // empty for a car with one body zone
-  int CarColor2_Index = 0;
-  Ref<MeshRenderer> WindowGlass;
-  int Windows_Index = 0;
-  Ref<MeshRenderer> LightGlass;
-  int Light_Index = 0;
-  Ref<Object> OwnSpoiler;
-  std::vector<Ref<Object>> Spoilers;             // add-on spoilers 0, 1, 2 (or none)
-  std::vector<Ref<Object>> Scoops;               // scoops 0, 1, 2 (or none)
-  std::vector<Ref<Object>> FrontWheelColliders;  // left, then right
-  std::vector<Ref<Object>> RearWheelColliders;
-  float Default_Front_Offset = 0.f;  // half track of the front colliders at offset 0
-  float Default_Rear_Offset = 0.f;
-  std::string MainTexture_Name;  // own vinyl of zone 1 under "Cars_Picture/"; empty: none
-  std::string MainTexture_Name2;
-  Ref<Object> SpoilerAnimator;  // animator and sound source of the active spoiler
-  std::string Spoiler_AnimationName;
 
   // --- working colours (all zero until a lookup sets them)
   glm::u8vec4 TheColor{0};    // GetColor: body zones, spoilers, scoops

@@ -1,5 +1,6 @@
 #include "customisation/EncodedColor.h"
 
+#include <sodium.h>
 #include <array>
 #include <bit>
 #include <cmath>
@@ -11,16 +12,21 @@
 namespace gh {
 
 namespace {
+constexpr int kVariant = sodium_base64_VARIANT_ORIGINAL;  // standard alphabet, "=" padded
 constexpr std::string_view kAlphabet =
     "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
 
-int SextetOf(char c) {
-  if (c >= 'A' && c <= 'Z') return c - 'A';
-  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
-  if (c >= '0' && c <= '9') return c - '0' + 52;
-  if (c == '+') return 62;
-  if (c == '/') return 63;
-  return -1;
+// The bits after the last byte of a padded text: the encoder leaves them zero, and texts
+// with stray ones always read as if they were zero, so they are cleared before decoding
+// (sodium's decoder refuses them).
+std::string ClearPadBits(std::string_view text) {
+  std::string out(text);
+  const std::size_t pad = out.ends_with("==") ? 2 : out.ends_with('=') ? 1 : 0;
+  if (pad == 0 || out.size() <= pad) return out;
+  char& last = out[out.size() - pad - 1];
+  const std::size_t sextet = kAlphabet.find(last);
+  if (sextet != std::string_view::npos) last = kAlphabet[sextet & (pad == 2 ? 0x30 : 0x3C)];
+  return out;
 }
 
 void PutFloat(std::vector<unsigned char>& out, float value) {
@@ -36,44 +42,21 @@ float GetFloat(std::span<const unsigned char> bytes) {
 }  // namespace
 
 std::string EncodedColor::Base64Encode(std::span<const unsigned char> bytes) {
-  std::string out;
-  out.reserve((bytes.size() + 2) / 3 * 4);
-  for (std::size_t i = 0; i < bytes.size(); i += 3) {
-    const std::size_t n = std::min<std::size_t>(3, bytes.size() - i);
-    std::uint32_t group = static_cast<std::uint32_t>(bytes[i]) << 16;
-    if (n > 1) group |= static_cast<std::uint32_t>(bytes[i + 1]) << 8;
-    if (n > 2) group |= bytes[i + 2];
-    for (std::size_t k = 0; k < 4; ++k)
-      out.push_back(k <= n ? kAlphabet[(group >> (18 - 6 * k)) & 63] : '=');
-  }
+  std::string out(sodium_base64_ENCODED_LEN(bytes.size(), kVariant), '\0');
+  sodium_bin2base64(out.data(), out.size(), bytes.data(), bytes.size(), kVariant);
+  out.pop_back();  // the terminating NUL
   return out;
 }
 
 std::optional<std::vector<unsigned char>> EncodedColor::Base64Decode(std::string_view text) {
   if (text.size() % 4 != 0) return std::nullopt;
-  std::vector<unsigned char> out;
-  out.reserve(text.size() / 4 * 3);
-  for (std::size_t i = 0; i < text.size(); i += 4) {
-    const bool last = i + 4 == text.size();
-    int pad = 0;
-    std::uint32_t group = 0;
-    for (std::size_t k = 0; k < 4; ++k) {
-      const char c = text[i + k];
-      if (c == '=') {
-        // Padding only closes the last group, and only its last one or two characters.
-        if (!last || k < 2) return std::nullopt;
-        ++pad;
-        group <<= 6;
-        continue;
-      }
-      const int v = SextetOf(c);
-      if (v < 0 || pad > 0) return std::nullopt;
-      group = (group << 6) | static_cast<std::uint32_t>(v);
-    }
-    out.push_back(static_cast<unsigned char>(group >> 16));
-    if (pad < 2) out.push_back(static_cast<unsigned char>(group >> 8));
-    if (pad < 1) out.push_back(static_cast<unsigned char>(group));
-  }
+  const std::string canonical = ClearPadBits(text);
+  std::vector<unsigned char> out(text.size() / 4 * 3);
+  std::size_t length = 0;
+  if (sodium_base642bin(out.data(), out.size(), canonical.data(), canonical.size(), nullptr,
+                        &length, nullptr, kVariant) != 0)
+    return std::nullopt;
+  out.resize(length);
   return out;
 }
 

@@ -26,7 +26,7 @@ class EncodedColor {
   // --- the layers underneath, for tests and other readers
   static std::string Base64Encode(std::span<const unsigned char> bytes);
   // Empty when `text` is not strict standard Base64 (length a multiple of 4, padding only
-  // at the end, no other characters).
+  // at the end, no other characters); the unused bits before the padding are ignored.
   static std::optional<std::vector<unsigned char>> Base64Decode(std::string_view text);
 };
 

@@ -16,10 +16,11 @@ struct StudioLinks {
       "https://apps.gearhouse.example/ios/gearhouse-garage";
   static constexpr std::string_view kStorePage =
       "https://apps.gearhouse.example/android/gearhouse-garage";
-  // The studio's social pages, in the order the gifts panel lists them.
+  // The studio's social pages, in the order of the gifts panel's buttons: Instagram,
+  // YouTube, TikTok, Facebook.
   static constexpr std::array<std::string_view, 4> kSocialPages{
-      "https://social.gearhouse.example/video",
       "https://social.gearhouse.example/photos",
+      "https://social.gearhouse.example/video",
       "https://social.gearhouse.example/community",
       "https://social.gearhouse.example/news",
   };

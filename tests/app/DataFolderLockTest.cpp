@@ -5,8 +5,8 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "DrivenGame.h"
-#include "DriverProcess.h"
+#include "support/DrivenGame.h"
+#include "support/DriverProcess.h"
 
 namespace gh::test {
 namespace {

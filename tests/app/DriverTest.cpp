@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "DriverProcess.h"
+#include "support/DriverProcess.h"
 
 namespace gh::test {
 namespace {

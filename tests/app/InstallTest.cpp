@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "DriverProcess.h"
+#include "support/DriverProcess.h"
 
 namespace gh::test {
 namespace {

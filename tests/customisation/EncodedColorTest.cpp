@@ -44,6 +44,22 @@ TEST(EncodedColor, MoreThanFourFloatsUseTheFirstFour) {
             glm::vec4(0.25f, 0.5f, 0.75f, 1.f));
 }
 
+// Stored texts of four, five and six floats (one "=", none, "=="), and the same with
+// stray bits after the last byte, which have always read as if they were zero.
+TEST(EncodedColor, StoredTextsOfEveryPaddingReadAsBefore) {
+  const glm::vec4 quarterSteps(0.25f, 0.5f, 0.75f, 1.f), red(1.f, 0.f, 0.f, 1.f),
+      tenths(0.1f, 0.2f, 0.3f, 0.4f);
+  const std::pair<const char*, glm::vec4> stored[] = {
+      {"AAAAgD4AAAA/AABAPwAAgD8=", quarterSteps},
+      {"AAAAgD8AAAAAAAAAAAAAgD8AABBB", red},
+      {"AM3MzD3NzEw+mpmZPs3MzD4AAADAAABgQA==", tenths},
+      {"AAAAgD4AAAA/AABAPwAAgD9=", quarterSteps},
+      {"AM3MzD3NzEw+mpmZPs3MzD4AAADAAABgQB==", tenths},
+      {"AM3MzD3NzEw+mpmZPs3MzD4AAADAAABgQP==", tenths}};
+  for (const auto& [text, colour] : stored) EXPECT_EQ(EncodedColor::Decode(text), colour) << text;
+  EXPECT_EQ(EncodedColor::Encode(quarterSteps), stored[0].first);
+}
+
 struct Malformed {
   const char* text;
   LogLevel level;  // the one line it logs
@@ -63,15 +79,17 @@ TEST_P(EncodedColorMalformed, ReadsAsTransparentBlackWithOneLine) {
 
 INSTANTIATE_TEST_SUITE_P(
     Texts, EncodedColorMalformed,
-    ::testing::Values(Malformed{"", LogLevel::Error},                          // nothing at all
-                      Malformed{"AAAAAD8AAAA/AAAAPwAAgD8", LogLevel::Error},   // length
-                      Malformed{"AAAA=D8AAAA/AAAAPwAAgD8=", LogLevel::Error},  // inner padding
-                      Malformed{"AAAAAD8AAAA/AAAAPwAAgD*=", LogLevel::Error},  // alphabet
-                      Malformed{"AQAAAD8AAAA/AAAAPwAAgD8=", LogLevel::Error},  // marker 1
-                      Malformed{"AAAAAD8AAAA/AAAAPwAAgA==", LogLevel::Error},  // 16 bytes
-                      Malformed{"AAAAwH8AAAA/AAAAPwAAgD8=", LogLevel::Error},  // a NaN channel
-                      Malformed{"AAAAAD8AAAA/AAAAPw==", LogLevel::Warning},    // three floats
-                      Malformed{"AA==", LogLevel::Warning}));                  // no floats
+    ::testing::Values(Malformed{"", LogLevel::Error},                              // nothing at all
+                      Malformed{"AAAAAD8AAAA/AAAAPwAAgD8", LogLevel::Error},       // length
+                      Malformed{"AAAA=D8AAAA/AAAAPwAAgD8=", LogLevel::Error},      // inner padding
+                      Malformed{"AAAAAD8AAAA/AAAAPwAAg===", LogLevel::Error},      // three "="
+                      Malformed{"AAAAAD8AAAA/AAAAPwAAgD8=====", LogLevel::Error},  // "=" group
+                      Malformed{"AAAAAD8AAAA/AAAAPwAAgD*=", LogLevel::Error},      // alphabet
+                      Malformed{"AQAAAD8AAAA/AAAAPwAAgD8=", LogLevel::Error},      // marker 1
+                      Malformed{"AAAAAD8AAAA/AAAAPwAAgA==", LogLevel::Error},      // 16 bytes
+                      Malformed{"AAAAwH8AAAA/AAAAPwAAgD8=", LogLevel::Error},      // a NaN channel
+                      Malformed{"AAAAAD8AAAA/AAAAPw==", LogLevel::Warning},        // three floats
+                      Malformed{"AA==", LogLevel::Warning}));                      // no floats
 
 }  // namespace
 }  // namespace gh

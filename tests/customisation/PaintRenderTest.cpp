@@ -8,13 +8,13 @@
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
 #include "platform/render/Camera.h"
-#include "platform/render/GlTestWindow.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "support/GlTestWindow.h"
 #include "support/HeadlessGame.h"
 
 namespace gh {

@@ -14,6 +14,7 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleNetworkSync.h"
 #include "server/Server.h"
+#include "support/Pump.h"
 
 namespace gh::test {
 namespace {
@@ -64,9 +65,7 @@ TEST(NetworkCar, TheCopyFollowsTheOwnersCarThroughTheServer) {
     std::this_thread::sleep_for(std::chrono::milliseconds(16));
   };
   const auto until = [&](const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
-    while (!done() && std::chrono::steady_clock::now() < deadline) frame();
-    return done();
+    return test::PumpUntil(frame, done, std::chrono::seconds(5));
   };
   ASSERT_TRUE(owner.net->ConnectUsingSettings());
   ASSERT_TRUE(watcher.net->ConnectUsingSettings());

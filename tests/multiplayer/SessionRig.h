@@ -17,6 +17,7 @@
 #include "platform/net/NetworkService.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "server/Server.h"
+#include "support/Pump.h"
 
 namespace gh::test {
 
@@ -61,13 +62,7 @@ class SessionTest : public ::testing::Test {
     engine_.Frame(1.0 / 60.0);
   }
   bool PumpUntil(const std::function<bool()>& done, Ms limit = Ms(5000)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      Frame();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
+    return test::PumpUntil([this] { Frame(); }, done, limit);
   }
   void ConnectAndJoinLobby() {
     manager_->ConnectToMasterServer();

@@ -6,7 +6,9 @@
 #include <chrono>
 #include <thread>
 
-#include "DrivenGame.h"
+#include "support/DrivenGame.h"
+#include "support/DriverProcess.h"
+#include "support/Pump.h"
 
 namespace gh::test {
 namespace {
@@ -25,7 +27,7 @@ std::vector<std::string> Nicknames(const json& state) {
 }
 
 TEST(TwoGames, MeetInARoomThroughTheFirstGamesEmbeddedServer) {
-  DrivenGame host({"--data-dir", DrivenGame::FreshDir("host")});
+  DrivenGame host({"--data-dir", FreshDataDir("host")});
   ASSERT_TRUE(host.Running());
   const json first = Net(host, {{"action", "state"}});
   ASSERT_TRUE(first.value("ok", false)) << first.dump() << host.Log();
@@ -47,7 +49,7 @@ TEST(TwoGames, MeetInARoomThroughTheFirstGamesEmbeddedServer) {
   EXPECT_EQ(created["room"], "Two Processes");
 
   const std::string server = "127.0.0.1:" + std::to_string(port);
-  const std::string guestDir = DrivenGame::FreshDir("guest");
+  const std::string guestDir = FreshDataDir("guest");
   DrivenGame guest({"--data-dir", guestDir, "--server", server});
   ASSERT_TRUE(guest.Running());
   const json guestFirst = Net(guest, {{"action", "state"}});
@@ -105,13 +107,12 @@ TEST(TwoGames, MeetInARoomThroughTheFirstGamesEmbeddedServer) {
   ASSERT_TRUE(Net(guest, {{"action", "wait"}, {"until", "connected"}, {"timeout", 10}})["reached"]
                   .get<bool>());
   json after;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  do {
-    host.Send({{"cmd", "frames"}, {"count", 1}});
-    after = Net(host, {{"action", "state"}});
-    if (after["players"].size() == 1) break;
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  } while (std::chrono::steady_clock::now() < deadline);
+  PumpUntil(
+      [&] {
+        host.Send({{"cmd", "frames"}, {"count", 1}});
+        after = Net(host, {{"action", "state"}});
+      },
+      [&] { return after["players"].size() == 1; }, std::chrono::seconds(10));
   EXPECT_EQ(Nicknames(after), (std::vector<std::string>{"Alice"}));
 
   EXPECT_EQ(guest.Quit(), 0);

@@ -5,7 +5,8 @@
 #include "profile/AllVehiclesFields.h"
 #include "profile/ProfileContext.h"
 #include "profile/ProfileFixture.h"
-#include "support/MemoryStores.h"
+#include "support/DeviceStores.h"
+#include "support/LogWatch.h"
 
 namespace gh::test {
 namespace {
@@ -141,7 +142,7 @@ TEST(CatalogueAssetTest, IdsThatAreNotPositionsAreReported) {
 TEST(CatalogueAssetTest, AMissingAssetGivesAnEmptyCatalogueWithoutFailing) {
   LogWatch log;
   Engine engine;
-  AddMemoryStores(engine);
+  InstallStores(engine);
   engine.Add<ProfileContext>();
   const AllVehicles& c = AllVehicles::Instance(engine);  // no asset
   EXPECT_EQ(c.Count(), 0);
@@ -156,7 +157,7 @@ TEST(CatalogueAssetTest, AJsonFileUnderTheDataRootIsParsed) {
     out << R"({"Data": [{"vehicleDirName": "V/A", "vehicleID": 0, "vehicleName": "Alpha"}]})";
   }
   Engine engine;
-  AddMemoryStores(engine);
+  InstallStores(engine);
   engine.Add<ProfileContext>();
   engine.GetResources().SetDataRoot(dir.Path().string());
   const AllVehicles& c = AllVehicles::Instance(engine);

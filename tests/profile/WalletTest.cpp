@@ -4,6 +4,7 @@
 
 #include "profile/PlayerWallet.h"
 #include "profile/ProfileFixture.h"
+#include "support/LogWatch.h"
 
 namespace gh::test {
 namespace {

@@ -108,10 +108,7 @@ TEST_F(LobbyTest, ListedRoomPropertyChangesReachTheLobby) {
 TEST_F(LobbyTest, JoinLobbyFromARoomLeavesTheRoomFirst) {
   TestClient& a = AddClient("A");
   TestClient& b = AddClient("B");
-  Connect(a);
-  Connect(b);
-  Create(a, "Shared");
-  Join(b, "Shared");
+  MeetIn("Shared", {&a, &b});
   JoinLobby(b);
   EXPECT_EQ(b.rec.leftRoom, 1);
   EXPECT_TRUE(b.service.InLobby());

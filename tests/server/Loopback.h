@@ -8,6 +8,7 @@
 #include <chrono>
 #include <deque>
 #include <functional>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <optional>
@@ -19,6 +20,7 @@
 #include "platform/net/NetClient.h"
 #include "platform/net/NetworkService.h"
 #include "server/Server.h"
+#include "support/Pump.h"
 
 namespace gh::testing {
 
@@ -223,13 +225,7 @@ class LoopbackTest : public ::testing::Test {
   }
   // Pumps everything until `done` holds; false when `limit` passes first.
   bool PumpUntil(const std::function<bool()>& done, Ms limit = Ms(5000)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      PumpOnce();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
+    return test::PumpUntil([this] { PumpOnce(); }, done, limit);
   }
 
   // --- common steps, each asserting that it completed ---
@@ -251,6 +247,12 @@ class LoopbackTest : public ::testing::Test {
     const int before = c.rec.joinedRoom;
     ASSERT_TRUE(c.service.JoinRoom(room));
     ASSERT_TRUE(PumpUntil([&] { return c.rec.joinedRoom > before; }));
+  }
+  // Connects the clients; the first creates `room` and the others join it, in order.
+  void MeetIn(const std::string& room, std::initializer_list<TestClient*> clients) {
+    for (TestClient* c : clients) Connect(*c);
+    Create(**clients.begin(), room);
+    for (auto c = clients.begin() + 1; c != clients.end(); ++c) Join(**c, room);
   }
 
   server::Server server_;

@@ -26,10 +26,7 @@ class ObjectTest : public LoopbackTest {
 TEST_F(ObjectTest, CreationReachesEveryClientAndLateJoinersWaitInTheirPausedQueue) {
   TestClient& a = AddClient("A");
   TestClient& b = AddClient("B");
-  Connect(a);
-  Connect(b);
-  Create(a, "Garage Night");
-  Join(b, "Garage Night");
+  MeetIn("Garage Night", {&a, &b});
 
   const auto car = a.service.Instantiate(Car());
   ASSERT_TRUE(car.has_value());
@@ -65,10 +62,7 @@ TEST_F(ObjectTest, LeavingRemovesTheOwnersObjectsEverywhere) {
   TestClient& a = AddClient("A");
   TestClient& b = AddClient("B");
   TestClient& c = AddClient("C");
-  for (TestClient* x : {&a, &b, &c}) Connect(*x);
-  Create(a, "Leavers");
-  Join(b, "Leavers");
-  Join(c, "Leavers");
+  MeetIn("Leavers", {&a, &b, &c});
   ASSERT_TRUE(a.service.Instantiate(Car()).has_value());
   ASSERT_TRUE(a.service.Instantiate(Car("Trailer")).has_value());
   ASSERT_TRUE(b.service.Instantiate(Car()).has_value());
@@ -94,10 +88,7 @@ TEST_F(ObjectTest, LeavingRemovesTheOwnersObjectsEverywhere) {
 TEST_F(ObjectTest, AVanishedClientTimesOutAndItsObjectsGo) {
   TestClient& a = AddClient("A");
   TestClient& b = AddClient("B");
-  Connect(a);
-  Connect(b);
-  Create(a, "Ghost Town");
-  Join(b, "Ghost Town");
+  MeetIn("Ghost Town", {&a, &b});
   ASSERT_TRUE(a.service.Instantiate(Car()).has_value());
   ASSERT_TRUE(PumpUntil([&] { return b.rec.instantiated.size() == 1; }));
 
@@ -114,10 +105,7 @@ TEST_F(ObjectTest, StatesGoToTheOthersOnlyAndInOrder) {
   TestClient& a = AddClient("A");
   TestClient& b = AddClient("B");
   TestClient& c = AddClient("C");
-  for (TestClient* x : {&a, &b, &c}) Connect(*x);
-  Create(a, "Relay");
-  Join(b, "Relay");
-  Join(c, "Relay");
+  MeetIn("Relay", {&a, &b, &c});
   const auto car = a.service.Instantiate(Car());
   ASSERT_TRUE(car.has_value());
   ASSERT_TRUE(
@@ -143,10 +131,7 @@ TEST_F(ObjectTest, StatesGoToTheOthersOnlyAndInOrder) {
 TEST_F(ObjectTest, TheServerRefusesClaimsOverAnotherClientsObjects) {
   TestClient& a = AddClient("A");
   TestClient& b = AddClient("B");
-  Connect(a);
-  Connect(b);
-  Create(a, "Claims");
-  Join(b, "Claims");
+  MeetIn("Claims", {&a, &b});
   const auto car = a.service.Instantiate(Car());
   ASSERT_TRUE(car.has_value());
 

@@ -223,10 +223,7 @@ TEST_F(RoomTest, EventsReachTheirReceivers) {
   TestClient& a = AddClient("A");
   TestClient& b = AddClient("B");
   TestClient& c = AddClient("C");
-  for (TestClient* x : {&a, &b, &c}) Connect(*x);
-  Create(a, "Chatter");
-  Join(b, "Chatter");
-  Join(c, "Chatter");
+  MeetIn("Chatter", {&a, &b, &c});
   ASSERT_TRUE(c.service.RaiseEvent(1, {Value(5), Value(0.5f), Value("hi")}, ReceiverGroup::Others));
   ASSERT_TRUE(c.service.RaiseEvent(2, {}, ReceiverGroup::All));
   ASSERT_TRUE(c.service.RaiseEvent(3, {}, ReceiverGroup::MasterClient));

@@ -5,6 +5,7 @@
 #include "content/scenes/drive/DrivingUi.h"
 #include "content/scenes/drive/HeadlightsOn.h"
 #include "content/scenes/drive/RoadStreamer.h"
+#include "content/scenes/drive/RunRewardsBuilder.h"
 #include "content/scenes/drive/TrafficModels.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
@@ -138,7 +139,7 @@ void BuildDrivingScene(Scene& scene, std::shared_ptr<const RoadDesign> design,
   links.counter = &counter;
   links.camera = &camera;
   links.farClip = design->look.farClip;
-  BuildDrivingUi(scene, links);
+  BuildRunRewards(BuildDrivingUi(scene, links));
   manager.MainGame_Objects = links.careerObjects;
   manager.FreeDrive_Objects = links.freeDriveObjects;
   cars.NoCarNotice = links.noCarNotice;

@@ -202,17 +202,23 @@ void Font::RasteriseBuiltIn(char32_t codepoint, Glyph& glyph) {
   std::vector<std::uint8_t> field(cover.size());
   for (std::size_t i = 0; i < cover.size(); ++i)
     field[i] = static_cast<std::uint8_t>(std::clamp(cover[i], 0.f, 1.f) * 255.f);
+  Store(field.data(), w, h,
+        {-static_cast<float>(pad), 7.f * unit + static_cast<float>(pad) - static_cast<float>(h)},
+        glyph);
+}
+
+bool Font::Store(const std::uint8_t* field, int w, int h, glm::vec2 offset, Glyph& glyph) {
   glm::ivec2 at;
-  if (!Place(w, h, at)) return;
-  Blit(field.data(), w, h, at);
-  glyph.offset = {-static_cast<float>(pad),
-                  7.f * unit + static_cast<float>(pad) - static_cast<float>(h)};
+  if (!Place(w, h, at)) return false;
+  Blit(field, w, h, at);
+  glyph.offset = offset;
   glyph.size = {static_cast<float>(w), static_cast<float>(h)};
   glyph.uvMin = {static_cast<float>(at.x) / kAtlasSize,
                  1.f - static_cast<float>(at.y + h) / kAtlasSize};
   glyph.uvMax = {static_cast<float>(at.x + w) / kAtlasSize,
                  1.f - static_cast<float>(at.y) / kAtlasSize};
   glyph.empty = false;
+  return true;
 }
 
 const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
@@ -229,17 +235,7 @@ const Font::Glyph& Font::GetGlyph(char32_t codepoint) {
       stbtt_GetCodepointSDF(&tt_->info, scale, static_cast<int>(codepoint), kPadding, 128,
                             128.f / kPadding, &w, &h, &xoff, &yoff);
   if (!field) return glyph;
-  glm::ivec2 at;
-  if (Place(w, h, at)) {
-    Blit(field, w, h, at);
-    glyph.offset = {static_cast<float>(xoff), static_cast<float>(-yoff - h)};
-    glyph.size = {static_cast<float>(w), static_cast<float>(h)};
-    glyph.uvMin = {static_cast<float>(at.x) / kAtlasSize,
-                   1.f - static_cast<float>(at.y + h) / kAtlasSize};
-    glyph.uvMax = {static_cast<float>(at.x + w) / kAtlasSize,
-                   1.f - static_cast<float>(at.y) / kAtlasSize};
-    glyph.empty = false;
-  } else {
+  if (!Store(field, w, h, {static_cast<float>(xoff), static_cast<float>(-yoff - h)}, glyph)) {
     Log::Warning("glyph atlas is full; U+", static_cast<std::uint32_t>(codepoint), " not drawn");
   }
   stbtt_FreeSDF(field, nullptr);

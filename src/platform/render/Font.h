@@ -78,6 +78,8 @@ class Font {
   const Glyph& GetGlyph(char32_t codepoint);
   bool Place(int w, int h, glm::ivec2& at);
   void Blit(const std::uint8_t* field, int w, int h, glm::ivec2 at);
+  // Places a w x h field in the atlas and points `glyph` at it; false when the atlas is full.
+  bool Store(const std::uint8_t* field, int w, int h, glm::vec2 offset, Glyph& glyph);
   void RasteriseBuiltIn(char32_t codepoint, Glyph& glyph);
 
   struct TrueType;

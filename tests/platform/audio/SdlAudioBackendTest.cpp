@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <functional>
 #include <thread>
 
 #include "AudioTestClips.h"
@@ -9,6 +10,7 @@
 #include "platform/audio/SdlAudioBackend.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "support/Pump.h"
 #include "support/TestServices.h"
 
 namespace gh::test {
@@ -16,14 +18,8 @@ namespace {
 
 // Polls until `done` holds; the dummy device calls back on its own clock, so this waits
 // for its thread, with a deadline far beyond what it needs.
-template <typename Fn>
-bool WaitFor(Fn done) {
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!done()) {
-    if (std::chrono::steady_clock::now() > deadline) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(5));
-  }
-  return true;
+bool WaitFor(const std::function<bool()>& done) {
+  return test::PumpUntil([] {}, done, std::chrono::seconds(10));
 }
 
 const SdlAudioSettings kDummy{.bufferFrames = 512, .driver = "dummy"};

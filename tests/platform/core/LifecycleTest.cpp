@@ -95,25 +95,33 @@ TEST_F(LifecycleTest, FixedStepsFollowScaledTime) {
 }
 
 TEST_F(LifecycleTest, SceneReplacementUnloadsOldObjectsAndKeepsPersistentOnes) {
-  static int processWide = 0;
   engine.AddScene("One", [&](Scene& s) {
     s.CreateObject("old").AddComponent<Probe>(journal, "old");
     Object& keep = s.CreateObject("keeper");
     keep.AddComponent<Probe>(journal, "keeper");
     keep.DontDestroyOnLoad();
-    processWide = 7;
   });
   engine.AddScene("Two", [&](Scene& s) { s.CreateObject("new"); });
   engine.LoadScene("One");
   engine.Frame(kFrame);
   Ref<Object> old(engine.ActiveScene()->Find("old"));
+  Ref<Probe> kept(engine.PersistentScene().Find("keeper")->GetComponent<Probe>());
+  ASSERT_TRUE(kept);
+  kept->updates = 40;  // state of its own, which the load must leave alone
   ASSERT_TRUE(engine.LoadScene("Two"));
   EXPECT_EQ(engine.ActiveScene()->Name(), "One");  // replaced at the start of the next frame
   engine.Frame(kFrame);
   EXPECT_EQ(engine.ActiveScene()->Name(), "Two");
   EXPECT_FALSE(old);
-  EXPECT_NE(engine.PersistentScene().Find("keeper"), nullptr);
-  EXPECT_EQ(processWide, 7);
+  // The kept object is the same one, its state carried over and still updated; it woke
+  // and started once and was never switched off by the load.
+  ASSERT_TRUE(kept);
+  EXPECT_EQ(engine.PersistentScene().Find("keeper"), &kept->GetObject());
+  EXPECT_EQ(kept->updates, 41);
+  std::vector<std::string> keeperCalls;
+  for (const std::string& call : journal)
+    if (call.starts_with("keeper.")) keeperCalls.push_back(call);
+  EXPECT_THAT(keeperCalls, ElementsAre("keeper.Awake", "keeper.OnEnable", "keeper.Start"));
   EXPECT_FALSE(engine.LoadScene("Missing"));
   EXPECT_FALSE(engine.LoadScene(9));
 }

@@ -17,6 +17,7 @@
 #include "platform/net/NetworkService.h"
 #include "platform/net/NetworkView.h"
 #include "server/Server.h"
+#include "support/Pump.h"
 
 namespace gh::test {
 
@@ -140,13 +141,7 @@ class NetworkPeerTest : public ::testing::Test {
     for (auto& p : peers_) p->Frame();
   }
   bool PumpUntil(const std::function<bool()>& done, Ms limit = Ms(5000)) {
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (std::chrono::steady_clock::now() < deadline) {
-      PumpOnce();
-      if (done()) return true;
-      std::this_thread::sleep_for(std::chrono::microseconds(200));
-    }
-    return done();
+    return test::PumpUntil([this] { PumpOnce(); }, done, limit);
   }
   // Connects and enters `room` (creating it when `create`).
   void EnterRoom(Peer& p, const std::string& room, bool create) {

@@ -12,6 +12,7 @@
 #include "platform/physics/CollisionListener.h"
 #include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "support/Frames.h"
 
 namespace gh::test {
 
@@ -52,9 +53,7 @@ class PhysicsScene {
   }
   Scene& GetScene() { return *engine.ActiveScene(); }
   PhysicsWorld& World() { return GetScene().System<PhysicsWorld>(); }
-  void Run(double seconds, double frame = 1.0 / 60.0) {
-    for (double t = 0.0; t + 1e-9 < seconds; t += frame) engine.Frame(frame);
-  }
+  void Run(double seconds, double frame = 1.0 / 60.0) { RunFrames(engine, seconds, frame); }
 
   Engine engine;
 };

@@ -49,17 +49,26 @@ Car MakeCar(Scene& s, glm::vec3 position) {
   return car;
 }
 
+// A scene of ground (of that half size) and the car at `at`, woken but not yet stepped.
+struct CarOnGround {
+  explicit CarOnGround(float groundHalfSize, glm::vec3 at = {0.f, 0.1f, 0.f})
+      : scene([this, groundHalfSize, at](Scene& s) {
+          MakeGround(s, groundHalfSize);
+          car = MakeCar(s, at);
+        }) {}
+  Car car;
+  PhysicsScene scene;
+};
+
 float Yaw(const Object& o) {
   const glm::vec3 f = o.GetTransform().Forward();
   return std::atan2(f.x, f.z);  // positive: heading turned towards +X
 }
 
 TEST(WheelColliders, CarSettlesOnItsSuspension) {
-  Car car;
-  PhysicsScene scene([&](Scene& s) {
-    MakeGround(s);
-    car = MakeCar(s, {0.f, 0.5f, 0.f});
-  });
+  CarOnGround rig(50.f, {0.f, 0.5f, 0.f});
+  Car& car = rig.car;
+  PhysicsScene& scene = rig.scene;
   scene.Run(3.0);
   EXPECT_EQ(scene.World().VehicleCount(), 1u);
   float load = 0.f;
@@ -85,11 +94,9 @@ TEST(WheelColliders, CarSettlesOnItsSuspension) {
 }
 
 TEST(WheelColliders, TorqueDrivesForwardAndBrakesStop) {
-  Car car;
-  PhysicsScene scene([&](Scene& s) {
-    MakeGround(s, 500.f);
-    car = MakeCar(s, {0.f, 0.1f, 0.f});
-  });
+  CarOnGround rig(500.f);
+  Car& car = rig.car;
+  PhysicsScene& scene = rig.scene;
   scene.Run(1.0);
   car.Torque(400.f);
   scene.Run(3.0);
@@ -109,11 +116,9 @@ TEST(WheelColliders, TorqueDrivesForwardAndBrakesStop) {
 }
 
 TEST(WheelColliders, TooMuchTorqueSpinsTheWheelsAndSlips) {
-  Car car;
-  PhysicsScene scene([&](Scene& s) {
-    MakeGround(s, 500.f);
-    car = MakeCar(s, {0.f, 0.1f, 0.f});
-  });
+  CarOnGround rig(500.f);
+  Car& car = rig.car;
+  PhysicsScene& scene = rig.scene;
   scene.Run(1.0);
   car.wheels[2]->SetMotorTorque(6000.f);
   car.wheels[3]->SetMotorTorque(6000.f);
@@ -126,11 +131,9 @@ TEST(WheelColliders, TooMuchTorqueSpinsTheWheelsAndSlips) {
 }
 
 TEST(WheelColliders, SteeringTurnsTowardsPositiveAngles) {
-  Car car;
-  PhysicsScene scene([&](Scene& s) {
-    MakeGround(s, 500.f);
-    car = MakeCar(s, {0.f, 0.1f, 0.f});
-  });
+  CarOnGround rig(500.f);
+  Car& car = rig.car;
+  PhysicsScene& scene = rig.scene;
   scene.Run(1.0);
   car.Torque(200.f);
   car.Steer(20.f);
@@ -146,11 +149,9 @@ TEST(WheelColliders, SteeringTurnsTowardsPositiveAngles) {
 }
 
 TEST(WheelColliders, MovingTheColliderMovesTheWheel) {
-  Car car;
-  PhysicsScene scene([&](Scene& s) {
-    MakeGround(s);
-    car = MakeCar(s, {0.f, 0.1f, 0.f});
-  });
+  CarOnGround rig(50.f);
+  Car& car = rig.car;
+  PhysicsScene& scene = rig.scene;
   scene.Run(2.0);
   Transform& front = car.wheels[0]->GetTransform();
   front.SetLocalPosition(front.LocalPosition() - glm::vec3(0.1f, 0.f, 0.f));  // track offset
@@ -170,11 +171,9 @@ TEST(WheelColliders, MovingTheColliderMovesTheWheel) {
 }
 
 TEST(WheelColliders, BadInputsAndRemovedWheelsKeepStepping) {
-  Car car;
-  PhysicsScene scene([&](Scene& s) {
-    MakeGround(s);
-    car = MakeCar(s, {0.f, 0.1f, 0.f});
-  });
+  CarOnGround rig(50.f);
+  Car& car = rig.car;
+  PhysicsScene& scene = rig.scene;
   const float nan = std::nanf("");
   car.wheels[0]->SetMotorTorque(nan);
   car.wheels[0]->SetSteerAngle(nan);

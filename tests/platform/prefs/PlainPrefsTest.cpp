@@ -14,7 +14,8 @@
 #include <functional>
 #include <limits>
 
-#include "platform/prefs/PrefsTestSupport.h"
+#include "support/LogWatch.h"
+#include "support/TempDir.h"
 
 namespace gh {
 namespace {

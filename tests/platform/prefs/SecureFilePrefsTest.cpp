@@ -14,8 +14,9 @@
 #include <cmath>
 #include <functional>
 
-#include "platform/prefs/PrefsTestSupport.h"
 #include "platform/prefs/SecureStoreFormat.h"
+#include "support/LogWatch.h"
+#include "support/TempDir.h"
 
 namespace gh {
 namespace {

@@ -7,6 +7,7 @@
 #include "platform/render/Animator.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
+#include "support/Frames.h"
 #include "support/TestServices.h"
 
 namespace gh {
@@ -34,9 +35,7 @@ class Animation : public ::testing::Test {
     });
     engine.LoadScene(0);
   }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 50.f + 0.5f); ++i) engine.Frame(0.02);
-  }
+  void Run(float seconds) { test::RunFrames(engine, seconds, 0.02); }
   test::EngineWith<QualitySettings, Renderer> engine;
   Object* car = nullptr;
   Object* spoiler = nullptr;

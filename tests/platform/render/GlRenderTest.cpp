@@ -4,7 +4,6 @@
 #define GLM_ENABLE_EXPERIMENTAL
 #include <glm/gtx/string_cast.hpp>
 
-#include "GlTestWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -21,6 +20,7 @@
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UISystem.h"
+#include "support/GlTestWindow.h"
 #include "support/TestServices.h"
 
 namespace gh {
@@ -93,11 +93,8 @@ class GlScene : public ::testing::TestWithParam<bool> {
   Light* sun = nullptr;
 };
 
-#define SKIP_WITHOUT_GL() \
-  if (!window) GTEST_SKIP() << "no display or GL context for render tests"
-
 TEST_P(GlScene, RedCubeIsRedInFrontOfTheSky) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({1, 0, 0, 1}));
   const Image image = Shoot("red-cube");
   const glm::u8vec4 centre = image.At(kSize / 2, kSize / 2);
@@ -111,7 +108,7 @@ TEST_P(GlScene, RedCubeIsRedInFrontOfTheSky) {
 }
 
 TEST_P(GlScene, ChromeFinishLooksDifferentFromSolid) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   auto paint = Solid({1, 0, 0, 1});
   AddMesh("Sphere", MeshBuilder::Sphere(1.f, 48, 32), {0, 0, 4}, paint);
   const Image solid = Shoot("finish-solid");
@@ -127,7 +124,7 @@ TEST_P(GlScene, ChromeFinishLooksDifferentFromSolid) {
 }
 
 TEST_P(GlScene, FogPullsFarObjectsTowardTheFogColour) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   AddMesh("Near", MeshBuilder::Box({1, 1, 1}), {-1.2f, 0, 6}, Solid({1, 0, 0, 1}));
   AddMesh("Far", MeshBuilder::Box({8, 8, 8}), {6, 0, 40}, Solid({1, 0, 0, 1}));
   auto& settings = scene->System<RenderSettings>();
@@ -158,7 +155,7 @@ TEST_P(GlScene, FogPullsFarObjectsTowardTheFogColour) {
 }
 
 TEST_P(GlScene, InvisibleGlassLeavesTheBackgroundUnchanged) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   AddMesh("Cube", MeshBuilder::Box({2, 2, 1}), {0, 0, 6}, Solid({0, 0, 1, 1}));
   const Image before = Shoot("glass-before");
   auto glass = std::make_shared<Material>(ShaderKind::Transparent, "Glass");
@@ -179,7 +176,7 @@ TEST_P(GlScene, InvisibleGlassLeavesTheBackgroundUnchanged) {
 }
 
 TEST_P(GlScene, BackFacesAreCulledAndFrontFacesDrawn) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   auto paint = Solid({1, 1, 0, 1});
   paint->SetShader(ShaderKind::Unlit);
   auto& floor = AddMesh("Floor", MeshBuilder::Plane({20, 20}), {0, -2, 0}, paint);
@@ -196,7 +193,7 @@ TEST_P(GlScene, BackFacesAreCulledAndFrontFacesDrawn) {
 }
 
 TEST_P(GlScene, ScreenshotIsAPngOfTheRequestedSize) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({1, 0, 0, 1}));
   const Image frame = engine.Require<Renderer>().RenderFrameToImage(320, 180);
   ASSERT_EQ(frame.Width(), 320);
@@ -211,7 +208,7 @@ TEST_P(GlScene, ScreenshotIsAPngOfTheRequestedSize) {
 }
 
 TEST_P(GlScene, CameraTargetIsReadAfterItRendered) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0, 4}, Solid({0, 1, 0, 1}));
   camera->SetTargetTexture(std::make_shared<RenderTexture>(100, 50, 16));
   Image seen;
@@ -225,7 +222,7 @@ TEST_P(GlScene, CameraTargetIsReadAfterItRendered) {
 }
 
 TEST_P(GlScene, SunShadowsDarkenTheFloorUnlessTheQualityDropsThem) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
   AddMesh("Cube", MeshBuilder::Box({1, 1, 1}), {0, 0.5f, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
   sun->GetTransform().SetEulerAngles({35.f, 90.f, 0.f});  // low, from the left
@@ -247,7 +244,7 @@ TEST_P(GlScene, SunShadowsDarkenTheFloorUnlessTheQualityDropsThem) {
 }
 
 TEST_P(GlScene, SpotLightLightsItsConeOnly) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   sun->SetEnabled(false);
   auto& settings = scene->System<RenderSettings>();
   settings.SetAmbientMode(AmbientMode::Flat);
@@ -275,7 +272,7 @@ TEST_P(GlScene, SpotLightLightsItsConeOnly) {
 }
 
 TEST_P(GlScene, SmokeParticlesShowAsSoftBillboards) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   camera->SetClear(CameraClear::SolidColor);
   camera->SetBackgroundColor({0, 0, 0, 1});
   auto& smoke = scene->CreateObject("Smoke");

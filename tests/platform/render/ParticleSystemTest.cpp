@@ -4,6 +4,7 @@
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
+#include "support/Frames.h"
 #include "support/TestServices.h"
 
 namespace gh {
@@ -18,9 +19,7 @@ class Particles : public ::testing::Test {
     });
     engine.LoadScene(0);
   }
-  void Run(float seconds) {
-    for (int i = 0; i < static_cast<int>(seconds * 50.f + 0.5f); ++i) engine.Frame(0.02);
-  }
+  void Run(float seconds) { test::RunFrames(engine, seconds, 0.02); }
   test::EngineWith<QualitySettings, Renderer> engine;
   Object* object = nullptr;
   ParticleSystem* ps = nullptr;

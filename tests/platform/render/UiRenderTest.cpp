@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include "GlTestWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/Camera.h"
@@ -15,6 +14,7 @@
 #include "platform/ui/UIFactory.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UISystem.h"
+#include "support/GlTestWindow.h"
 #include "support/TestServices.h"
 
 namespace gh {
@@ -59,11 +59,8 @@ class UiRender : public ::testing::Test {
   Object* canvas = nullptr;
 };
 
-#define SKIP_WITHOUT_GL() \
-  if (!window) GTEST_SKIP() << "no display or GL context for render tests"
-
 TEST_F(UiRender, TextDrawsGlyphPixelsOnlyInsideItsRect) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   auto& label = UIFactory::CreateText(*scene, "Label", canvas, "Gearhouse 42", 28);
   label.GetComponent<RectTransform>()->Place({0.f, 0.f}, {40.f, 60.f}, {220.f, 50.f});
   auto& text = *label.GetComponent<Text>();
@@ -101,7 +98,7 @@ TEST_F(UiRender, TextDrawsGlyphPixelsOnlyInsideItsRect) {
 }
 
 TEST_F(UiRender, ImagesAreTintedAndFadedByTheirColour) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   auto& panel = UIFactory::CreateImage(*scene, "Panel", canvas, {0.f, 1.f, 0.f, 1.f});
   panel.GetComponent<RectTransform>()->Place({0.f, 0.f}, {10.f, 10.f}, {100.f, 80.f});
   auto& faded = UIFactory::CreateImage(*scene, "Faded", canvas, {1.f, 0.f, 0.f, 0.5f});
@@ -116,7 +113,7 @@ TEST_F(UiRender, ImagesAreTintedAndFadedByTheirColour) {
 }
 
 TEST_F(UiRender, WorldCanvasDrawsInTheScene) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   auto& tag = UIFactory::CreateWorldCanvas(*scene, "NameTag", {100.f, 40.f});
   tag.GetTransform().SetPosition({0.f, 0.f, 5.f});
   tag.GetTransform().SetLocalScale(glm::vec3(0.01f));
@@ -131,4 +128,3 @@ TEST_F(UiRender, WorldCanvasDrawsInTheScene) {
 
 }  // namespace
 }  // namespace gh
-

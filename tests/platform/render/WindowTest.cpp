@@ -4,7 +4,6 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "GlTestWindow.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/render/QualitySettings.h"
@@ -13,6 +12,7 @@
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UISystem.h"
+#include "support/GlTestWindow.h"
 #include "support/TestServices.h"
 
 namespace gh {
@@ -46,11 +46,8 @@ class WindowEvents : public ::testing::Test {
   glm::ivec2 size{0}, points{0};
 };
 
-#define SKIP_WITHOUT_GL() \
-  if (!window) GTEST_SKIP() << "no display or GL context for window tests"
-
 TEST_F(WindowEvents, KeysMouseAndWheelReachInput) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   SDL_Event key{};
   key.type = SDL_KEYDOWN;
   key.key.keysym.sym = SDLK_w;
@@ -88,7 +85,7 @@ TEST_F(WindowEvents, KeysMouseAndWheelReachInput) {
 }
 
 TEST_F(WindowEvents, FingersBecomeTouchesWithSmallIdsAndPhases) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   SDL_Event down{};
   down.type = SDL_FINGERDOWN;
   down.tfinger.fingerId = 987654321;
@@ -118,7 +115,7 @@ TEST_F(WindowEvents, FingersBecomeTouchesWithSmallIdsAndPhases) {
 }
 
 TEST_F(WindowEvents, GamepadSticksGrowUpwardsAndTextIsTyped) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   SDL_Event axis{};
   axis.type = SDL_CONTROLLERAXISMOTION;
   axis.caxis.axis = SDL_CONTROLLER_AXIS_LEFTY;
@@ -137,7 +134,7 @@ TEST_F(WindowEvents, GamepadSticksGrowUpwardsAndTextIsTyped) {
 }
 
 TEST_F(WindowEvents, MinimisingPausesAndClosingPausesThenQuits) {
-  SKIP_WITHOUT_GL();
+  GH_SKIP_WITHOUT_GL(window);
   std::vector<std::string> calls;
   window->onPauseChanged = [&](bool paused) { calls.push_back(paused ? "paused" : "resumed"); };
   window->onQuit = [&] { calls.push_back("quit"); };

@@ -254,7 +254,7 @@ TEST(VehicleDriving, WheelModelsStayOnAnInterpolatedCar) {
   const glm::vec3 rest =
       rig.car->GetTransform().InverseTransformPoint(model.GetTransform().Position());
   rig.Drive({.throttle = 1.f, .steer = 0.3f});
-  rig.scene.RunUntil([&] { return rig.car->SpeedKmh() > 80.f; }, 30.0);
+  ASSERT_LT(rig.scene.RunUntil([&] { return rig.car->SpeedKmh() > 80.f; }, 30.0), 30.0);
   for (int i = 0; i < 50; ++i) {
     rig.scene.engine.Frame(1.0 / 144.0);  // shown between steps
     const glm::vec3 now =

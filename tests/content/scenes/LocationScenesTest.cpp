@@ -1,0 +1,140 @@
+#include <gtest/gtest.h>
+
+#include <memory>
+
+#include "content/Content.h"
+#include "content/scenes/drive/RoadDesign.h"
+#include "content/scenes/drive/RoadStreamer.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/prefs/PlainPrefs.h"
+#include "platform/render/Camera.h"
+#include "platform/render/Light.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleControllerSettings.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include "profile/PlayerWallet.h"
+#include "session/CareerPanel.h"
+#include "session/GameCanvas.h"
+#include "session/ScoreCounter.h"
+#include "support/ContentFixture.h"
+
+namespace gh {
+namespace {
+
+// The game's content in a headless engine (stores in memory), one location loaded.
+class LocationTest : public test::ContentFixture,
+                     public ::testing::WithParamInterface<const char*> {
+ protected:
+  Scene& Load(const char* name) {
+    engine_.LoadScene(name);
+    engine_.Frame(1.0 / 60.0);
+    return *engine_.ActiveScene();
+  }
+  VehicleController* Car() { return engine_.Require<VehicleRegistry>().PlayerVehicle(); }
+};
+
+TEST(LocationBuildListTest, LocationsSitAtTheirPositionsWithRoadsOfTwentyKilometres) {
+  Engine engine;
+  RegisterContent(engine);
+  const char* order[] = {"Lobby",          "Drift Zone",  "Day_Classic",  "night_moderncity",
+                         "Day_Greenlands", "de_dust_day", "de_dust_night"};
+  for (int i = 0; i < 7; ++i) EXPECT_EQ(engine.SceneName(i), order[i]) << i;
+  for (const RoadDesign& d :
+       {RoadDesign::Classic(), RoadDesign::Greenlands(), RoadDesign::NightCity()}) {
+    EXPECT_GE(d.path->Length(), 20000.f) << d.name;
+    EXPECT_TRUE(d.path->Closed()) << d.name;
+  }
+}
+
+TEST_P(LocationTest, TheSelectedCarDrivesThroughAtLeastFortyTrafficCars) {
+  Scene& scene = Load(GetParam());
+  Run(1.0);
+  ASSERT_NE(Car(), nullptr);
+  const TrafficSystem* traffic = scene.FindSystem<TrafficSystem>();
+  ASSERT_NE(traffic, nullptr);
+  EXPECT_GE(traffic->CarsWithin(700.f), 40);
+  EXPECT_NE(scene.Find("TrafficSystem/Box_Collider"), nullptr);
+  ScoreCounter* counter = scene.FindObjectOfType<ScoreCounter>();
+  ASSERT_TRUE(counter && counter->CarInstansiated);
+  // Full throttle for a while: the run counts distance, the car stays on the road.
+  engine_.Require<VehicleRegistry>().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
+  Run(6.0);
+  EXPECT_GT(counter->ResultDistance, 0);
+  EXPECT_GT(counter->MaxSpeed, 20);
+  EXPECT_GT(Car()->GetTransform().Position().y, -20.f);
+  EXPECT_NE(Camera::Main(engine_), nullptr);
+}
+
+TEST_P(LocationTest, TheRoadIsStreamedSoALongRunHoldsTheSameFewStretches) {
+  Scene& scene = Load(GetParam());
+  Run(0.5);
+  RoadStreamer* road = scene.FindObjectOfType<RoadStreamer>();
+  ASSERT_NE(road, nullptr);
+  const int live = road->LiveSegments();
+  const std::size_t objects = scene.ObjectCount();
+  const std::size_t assets = engine_.GetResources().LoadedCount();
+  EXPECT_LT(live, road->SegmentCount() / 10);
+  // Hop the car 12 km round the loop, 150 m at a time.
+  const RoadDesign design = std::string(GetParam()) == "Day_Greenlands" ? RoadDesign::Greenlands()
+                            : std::string(GetParam()) == "night_moderncity"
+                                ? RoadDesign::NightCity()
+                                : RoadDesign::Classic();
+  for (float s = 150.f; s < 12000.f; s += 150.f) {
+    Transform& t = Car()->GetTransform();
+    t.SetPosition(design.path->PointAt(s, 1.75f) + glm::vec3(0.f, 0.5f, 0.f));
+    Run(0.1);
+  }
+  Run(1.0);
+  EXPECT_GT(road->BuiltSegments(), 100);
+  EXPECT_LE(road->LiveSegments(), live + 2);
+  EXPECT_LT(scene.ObjectCount(), objects + objects / 5);
+  EXPECT_LE(engine_.GetResources().LoadedCount(), assets + 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Locations, LocationTest,
+                         ::testing::Values("Day_Classic", "Day_Greenlands", "night_moderncity"));
+
+TEST_F(LocationTest, TheNightCityHasStreetLightsWalkersAndHeadlightsOn) {
+  Scene& scene = Load("night_moderncity");
+  Run(1.5);
+  int lights = 0;
+  for (Light* light : scene.FindObjectsOfType<Light>())
+    if (light->Type() == LightType::Point) ++lights;
+  EXPECT_GT(lights, 20);
+  const TrafficSystem* traffic = scene.FindSystem<TrafficSystem>();
+  int walking = 0;
+  for (std::size_t i = 0; traffic->PedestrianObject(i); ++i)
+    if (traffic->PedestrianObject(i)->ActiveSelf()) ++walking;
+  EXPECT_GE(walking, 20);
+  ASSERT_NE(Car(), nullptr);
+  EXPECT_TRUE(Car()->HeadlightsOn());
+}
+
+TEST_F(LocationTest, FreeDriveWithoutTrafficRemovesTheTrafficAndScoresNothing) {
+  CareerPanel::FreeDrive(engine_) = 1;
+  CareerPanel::NoTraffic(engine_) = 0;
+  Scene& scene = Load("Day_Classic");
+  Run(1.0);
+  EXPECT_EQ(scene.Find("TrafficSystem"), nullptr);
+  EXPECT_EQ(scene.Find("ScorePanel"), nullptr);
+  EXPECT_TRUE(scene.Find("FreeDrivePanel")->ActiveSelf());
+  EXPECT_FALSE(scene.FindObjectOfType<ScoreCounter>(true)->Enabled());
+}
+
+TEST_F(LocationTest, StoredSettingsApplyAsTheRunStartsWithTheMenuClosed) {
+  Scene& lobby = Load("Lobby");
+  (void)lobby;
+  engine_.Find<PlainPrefs>()->SetInt("Drift", 1);
+  engine_.Find<PlainPrefs>()->SetInt("Graphic", 0);
+  Scene& scene = Load("Day_Classic");
+  Run(1.0);
+  EXPECT_FALSE(scene.Find("PauseMenu")->ActiveSelf());
+  EXPECT_EQ(engine_.Require<VehicleControllerSettings>().BehaviourIndex(), 2);  // drift
+  EXPECT_EQ(scene.Find("MainCamera")->GetComponent<Camera>()->FarClip(),
+            RoadDesign::Classic().look.farClip - 100.f);
+}
+
+}  // namespace
+}  // namespace gh
