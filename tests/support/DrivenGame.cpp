@@ -36,7 +36,8 @@ DrivenGame::DrivenGame(const std::vector<std::string>& args) {
   argv.insert(argv.end(), args.begin(), args.end());
   // A folder of its own unless the test names one: two games never share a folder.
   if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
-    argv.insert(argv.end(), {"--data-dir", FreshDataDir("game-" + std::to_string(counter))});
+    ownDir_ = FreshDataDir("game-" + std::to_string(counter));
+    argv.insert(argv.end(), {"--data-dir", ownDir_});
   }
   pid_ = ::fork();
   if (pid_ == 0) {
@@ -66,6 +67,7 @@ DrivenGame::~DrivenGame() {
   if (pid_ > 0) Quit(std::chrono::seconds(5));
   if (out_ >= 0) ::close(out_);
   std::filesystem::remove(logFile_);
+  if (!ownDir_.empty()) std::filesystem::remove_all(ownDir_);
 }
 
 bool DrivenGame::ReadLine(std::string& line, std::chrono::steady_clock::time_point deadline) {

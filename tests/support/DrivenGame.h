@@ -40,6 +40,7 @@ class DrivenGame {
   int out_ = -1;  // the game's standard output
   std::string buffer_;
   std::string logFile_;
+  std::string ownDir_;  // the fresh data folder made for it, if the test named none
   int exitCode_ = -1;
 };
 
