@@ -31,6 +31,7 @@ struct ServerStats {
   std::uint64_t refusals = 0;         // operations refused by the authority
   std::uint64_t kicks = 0;            // clients dropped for flooding or bad data
   std::uint64_t ticks = 0;
+  std::uint64_t bytesSent = 0;  // every datagram byte sent to clients, headers included
 };
 
 class Server {
@@ -81,6 +82,7 @@ class Server {
   void Handle(ClientSession& s, const net::Destroy& m);
   void Handle(ClientSession& s, const net::RaiseEvent& m);
   void Handle(ClientSession& s, net::SendState& m);
+  void Handle(ClientSession& s, const net::SetInterestGroups& m);
 
   // --- shared steps ---
   void Refuse(ClientSession& s, net::Operation op, net::ErrorCode code, std::string_view why);
@@ -120,7 +122,7 @@ class Server {
   struct AtomicStats {
     std::atomic<std::size_t> clients{0}, rooms{0};
     std::atomic<std::uint64_t> statesReceived{0}, stateDeliveries{0}, refusals{0}, kicks{0},
-        ticks{0};
+        ticks{0}, bytesSent{0};
   } stats_;
 };
 

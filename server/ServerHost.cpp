@@ -69,6 +69,10 @@ void ServerHost::Close(std::uint32_t cause) {
   port_ = 0;
 }
 
+std::uint64_t ServerHost::BytesSent() const {
+  return host_ != nullptr ? host_->totalSentData : 0;
+}
+
 void ServerHost::WaitReadable(std::uint32_t timeoutMs) {
   if (host_ == nullptr) return;
   enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;

@@ -47,6 +47,8 @@ class ServerHost {
   void Close(std::uint32_t cause);
   bool IsOpen() const { return host_ != nullptr; }
   std::uint16_t Port() const { return port_; }
+  // Bytes sent since the socket opened (datagram payloads with the transport's headers).
+  std::uint64_t BytesSent() const;
 
   // Blocks until a datagram is readable or `timeoutMs` passed.
   void WaitReadable(std::uint32_t timeoutMs);

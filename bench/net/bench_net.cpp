@@ -153,6 +153,7 @@ struct LoadClient : gh::NetworkCallbacks {
   bool failed = false;
 
   explicit LoadClient(gh::NetworkSettings settings) : service(std::move(settings)) {
+    service.SetNickName("Driver");  // rooms take only names a player could type
     service.AddCallbackTarget(this);
   }
   ~LoadClient() override { service.RemoveCallbackTarget(this); }

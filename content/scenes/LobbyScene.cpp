@@ -3,9 +3,11 @@
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/LobbyRewards.h"
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/StudioScreen.h"
 #include "content/scenes/UpgradeShop.h"
 
 #include "content/scenes/drive/CareerPanelBuilder.h"
+#include "content/scenes/online/RoomBrowserBuilder.h"
 #include "session/CareerPanel.h"
 
 #include <string>
@@ -411,7 +413,7 @@ void BuildInterface(Lobby& l) {
   BuildGarageScreen(l, *l.garageScreen);
   BuildSettingsScreen(l, *l.settingsScreen);
   BuildScreenShell(l, *l.careerScreen, "CHOOSE A LOCATION");
-  BuildScreenShell(l, *l.studioScreen, "PAINT STUDIO");
+  BuildStudioScreen(l, *l.studioScreen);
   BuildScreenShell(l, *l.upgradeScreen, "UPGRADES");
   l.lobby->Upgrade_Script = &BuildUpgradeShop(l, *l.upgradeScreen);
   BuildHud(l, canvas);
@@ -420,6 +422,11 @@ void BuildInterface(Lobby& l) {
       s, {&l.careerScreen->GetObject(), l.lobby->MainMoneyText.Get(), l.clickSound, l.hoverSound});
   l.lobby->CareerPanel_Script = &career;
   l.garage->CareerPanel_Script = &career;
+  // The online card opens the room browser.
+  UIScreen& online = MakeScreen(l, "MultiplayerScreen", screensRoot);
+  BuildRoomBrowser(s, {&online.GetObject(), l.garage, l.clickSound, l.hoverSound});
+  online.GetObject().SetActive(false);  // connects only once the player opens it
+  if (Button* open = career.MultiplayerBtn.Get()) open->onClick.AddPersistent(&online, "Open");
   BuildRatePanel(l, canvas);
   BuildStarterPanel(l, canvas);
   lobby_scene::BuildLobbyRewards(l, canvas);

@@ -262,6 +262,9 @@ std::optional<int> VinylTextures::NumberOf(std::string_view path) {
 void VinylTextures::Register(Resources& resources) {
   resources.RegisterPrefix(
       std::string(kPrefix), [](std::string_view path) -> std::shared_ptr<Asset> {
+        // Plain paint: a white texture, so the zone shows its colour alone.
+        if (path.substr(kPrefix.size()) == kPlain)
+          return std::make_shared<Texture>(Image(4, 4, kWhite), "Plain");
         const auto number = NumberOf(path);
         if (!number) return nullptr;
         return std::make_shared<Texture>(Paint(*number), std::string(Name(*number)));

@@ -18,6 +18,7 @@ class VinylTextures {
  public:
   static constexpr std::string_view kPrefix = "Cars_Picture/";
   static constexpr int kCount = 16;
+  static constexpr std::string_view kPlain = "white";  // "Cars_Picture/white": no graphics
   static constexpr int kWidth = 512, kHeight = 256;
 
   static std::string_view Name(int number);  // "Race stripes", ...; empty when unknown
@@ -25,7 +26,7 @@ class VinylTextures {
   // The number a resource path names: "Cars_Picture/" and a decimal number in range.
   static std::optional<int> NumberOf(std::string_view path);
 
-  // Registers the "Cars_Picture/" prefix; unknown numbers load nothing (logged once by
+  // Registers the "Cars_Picture/" prefix (and "Cars_Picture/white"); unknown numbers load nothing (logged once by
   // the loader of the resources).
   static void Register(Resources& resources);
 };

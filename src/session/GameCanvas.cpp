@@ -110,10 +110,12 @@ void GameCanvas::Leave(std::string scene) {
 
 void GameCanvas::ShowResults() {
   showingResults_ = true;
-  // The run is over: the counter stops and the car no longer answers the controls.
+  // The run is over: the counter stops, and the car no longer answers the controls and
+  // brakes to a stop behind the panel.
   if (GameFinish* finish = GameFinish_Script.Get())
     if (ScoreCounter* counter = finish->ScoreCounter_Script.Get()) counter->SetEnabled(false);
-  PlayerCar::SetControllable(GetEngine(), false);
+  PlayerCar::Park(GetEngine());
+  if (VehicleMobileButtons* buttons = MobileButtons.Get()) buttons->SetHidden(true);
   SetActive(Hud, false);
   Object* panel = ResultsPanel.Get();
   if (!panel)

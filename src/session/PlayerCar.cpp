@@ -34,6 +34,10 @@ void PlayerCar::SetControllable(Engine& engine, bool controllable) {
   if (VehicleController* vehicle = PlayerVehicle(engine)) vehicle->SetCanControl(controllable);
 }
 
+void PlayerCar::Park(Engine& engine) {
+  if (VehicleController* vehicle = PlayerVehicle(engine)) vehicle->SetParked(true);
+}
+
 float PlayerCar::SpeedKmh(const Object& car) {
   const VehicleController* vehicle = car.GetComponent<VehicleController>();
   if (!vehicle) return 0.f;

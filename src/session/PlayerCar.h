@@ -16,6 +16,8 @@ class PlayerCar {
   static void Register(Engine& engine, Object& car);
   // Lets the player drive (or not); the car coasts when not.
   static void SetControllable(Engine& engine, bool controllable);
+  // Takes the controls away and holds the brakes on: the car stops and stays.
+  static void Park(Engine& engine);
 
   static float SpeedKmh(const Object& car);  // never negative
   static int Gear(const Object& car);

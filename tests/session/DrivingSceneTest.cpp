@@ -192,7 +192,7 @@ TEST_F(DrivingSceneTest, LeavingACareerRunSettlesOnceShowsTheResultsThenGoes) {
   EXPECT_TRUE(Shown("GameFinish"));
   EXPECT_FALSE(Shown("Hud"));
   EXPECT_FALSE(counter.Enabled());
-  EXPECT_FALSE(Car()->GetComponent<VehicleController>()->CanControl());
+  EXPECT_TRUE(Car()->GetComponent<VehicleController>()->Parked());
   canvas.OnMenu();
   canvas.OnRestart();
   EXPECT_EQ(PlayerWallet::MainMoney, paid);

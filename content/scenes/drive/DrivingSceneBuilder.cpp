@@ -7,6 +7,7 @@
 #include "content/scenes/drive/RoadStreamer.h"
 #include "content/scenes/drive/RunRewardsBuilder.h"
 #include "content/scenes/drive/TrafficModels.h"
+#include "content/scenes/online/OnlineRoomParts.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -16,6 +17,7 @@
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/traffic/DrivableRoad.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleCamera.h"
 #include "session/CameraSpeedManager.h"
@@ -94,6 +96,10 @@ Object* BuildTraffic(Scene& scene, const RoadDesign& design, const DrivingSceneO
   settings.pavements = design.pavements;
   settings.pedestrianCount = options.pedestrians;
   settings.pavementHeight = 0.15f;
+  // Each run its own traffic, from the run's random source (the same for the same seed).
+  Random& random = scene.GetEngine().GetRandom();
+  settings.seed = random.Next();
+  settings.flow.seed = random.Next();
   return &scene.System<TrafficSystem>().Build(design.path, design.lanes,
                                               TrafficModels::Bodies(design.look.night), settings,
                                               TrafficModels::Walkers());
@@ -107,6 +113,9 @@ void BuildDrivingScene(Scene& scene, std::shared_ptr<const RoadDesign> design,
 
   Object& road = scene.CreateObject("Road");
   road.AddComponent<RoadStreamer>(design).BuildAround(0.f);
+  scene.System<DrivableRoad>().Set(
+      design->path, design->lanes,
+      {.laneWidth = design->laneWidth, .drivableEdge = design->DrivableEdge()});
 
   Object& marker = scene.CreateObject("DistanceMarker");
   marker.GetTransform().SetPosition(design->MarkerPosition());
@@ -143,6 +152,7 @@ void BuildDrivingScene(Scene& scene, std::shared_ptr<const RoadDesign> design,
   manager.MainGame_Objects = links.careerObjects;
   manager.FreeDrive_Objects = links.freeDriveObjects;
   cars.NoCarNotice = links.noCarNotice;
+  BuildOnlineRoomParts(scene);
 }
 
 }  // namespace gh

@@ -62,6 +62,11 @@ int TrafficFlow::CarsInPlay() const {
   }));
 }
 
+bool TrafficFlow::Queued(std::size_t slot) const {
+  return slot < cars_.size() && cars_[slot].mode == TrafficCarMode::Lane &&
+         cars_[slot].waiting >= settings_.queuedSeconds;
+}
+
 float TrafficFlow::VelocityAlong(const TrafficCar& car) const {
   if (car.mode == TrafficCarMode::Detached) return car.speed;
   return car.speed * static_cast<float>(Lane(car.lane).direction);
@@ -73,6 +78,23 @@ float TrafficFlow::Key(int lane, float s) const {
 
 bool TrafficFlow::OverlapsLane(float lateral, float halfWidth, int lane) const {
   return std::abs(lateral - Lane(lane).offset) < settings_.laneWidth * 0.5f + halfWidth - 0.25f;
+}
+
+bool TrafficFlow::Occupies(const TrafficCar& car, int lane) const {
+  if (car.mode == TrafficCarMode::Parked) return false;
+  if (car.mode == TrafficCarMode::Lane && (car.lane == lane || car.targetLane == lane)) return true;
+  return (car.mode == TrafficCarMode::Detached || car.drift != 0.f) &&
+         OverlapsLane(car.lateral, HalfWidth(car), lane);
+}
+
+float TrafficFlow::HalfLength(const TrafficCar& car) const {
+  if (car.mode == TrafficCarMode::Detached && car.halfAlong > 0.f) return car.halfAlong;
+  return Body(car.body).length * 0.5f;
+}
+
+float TrafficFlow::HalfWidth(const TrafficCar& car) const {
+  if (car.mode == TrafficCarMode::Detached && car.halfAcross > 0.f) return car.halfAcross;
+  return Body(car.body).halfWidth;
 }
 
 int TrafficFlow::PickBody() {
@@ -119,10 +141,7 @@ void TrafficFlow::Populate(const TrafficFocus& focus) {
 bool TrafficFlow::PlaceIsFree(int lane, float s, float halfLength, float gap) const {
   for (const TrafficCar& other : cars_) {
     if (other.mode == TrafficCarMode::Parked) continue;
-    const bool inLane = other.mode == TrafficCarMode::Detached
-                            ? OverlapsLane(other.lateral, Body(other.body).halfWidth, lane)
-                            : other.lane == lane || other.targetLane == lane;
-    if (!inLane) continue;
+    if (!Occupies(other, lane)) continue;
     if (std::abs(road_->Delta(s, other.s)) < gap + halfLength + HalfLength(other)) return false;
   }
   // The player counts as an entry of its lanes (key 0).
@@ -141,6 +160,11 @@ bool TrafficFlow::PlaceCar(std::size_t slot, int lane, float s, float speedKmh) 
   return true;
 }
 
+void TrafficFlow::SetDesiredSpeed(std::size_t slot, float speedKmh) {
+  if (slot < cars_.size() && std::isfinite(speedKmh))
+    cars_[slot].desiredSpeed = std::max(speedKmh, 0.f) * kKmh;
+}
+
 void TrafficFlow::Spawn(TrafficCar& car, int lane, float s, float speed) {
   car.generation += 1;
   car.mode = TrafficCarMode::Lane;
@@ -150,6 +174,9 @@ void TrafficFlow::Spawn(TrafficCar& car, int lane, float s, float speed) {
   car.lateral = Lane(lane).offset;
   car.desiredSpeed = speed;
   car.speed = speed;
+  car.waiting = 0.f;
+  car.drift = 0.f;
+  car.halfAcross = car.halfAlong = 0.f;
   ++respawns_;
 }
 
@@ -224,10 +251,7 @@ void TrafficFlow::BuildLanes(const std::optional<TrafficFocus>& focus) {
     const TrafficCar& car = cars_[slot];
     if (car.mode == TrafficCarMode::Parked) continue;
     for (int lane = 0; lane < LaneCount(); ++lane) {
-      const bool inLane = car.mode == TrafficCarMode::Detached
-                              ? OverlapsLane(car.lateral, Body(car.body).halfWidth, lane)
-                              : car.lane == lane || car.targetLane == lane;
-      if (!inLane) continue;
+      if (!Occupies(car, lane)) continue;
       const float speed = VelocityAlong(car) * static_cast<float>(Lane(lane).direction);
       laneEntries_[static_cast<std::size_t>(lane)].push_back(
           {Key(lane, car.s), HalfLength(car), speed, static_cast<int>(slot)});
@@ -291,10 +315,13 @@ bool TrafficFlow::LaneHasRoom(int lane, float key, float halfLength, float speed
 
 void TrafficFlow::ConsiderLaneChange(TrafficCar& car, std::size_t slot, const Entry* leader,
                                      float key, float dt) {
-  if (!settings_.laneChanges || car.lane != car.targetLane) return;
+  if (!settings_.laneChanges || car.lane != car.targetLane || car.drift != 0.f) return;
   const bool blocked =
       leader && leader->key - key < 80.f && leader->speed < car.desiredSpeed * 0.9f;
-  const float rate = blocked ? settings_.blockedChangeRate : settings_.idleChangeRate;
+  const bool stuck = blocked && car.waiting > 0.5f;
+  const float rate = stuck     ? settings_.queuedChangeRate
+                     : blocked ? settings_.blockedChangeRate
+                               : settings_.idleChangeRate;
   if (std::uniform_real_distribution<float>(0.f, 1.f)(rng_) >= rate * dt) return;
   const TrafficLane& here = Lane(car.lane);
   int options[2];
@@ -332,10 +359,15 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     const float key = Key(car.lane, car.s);
     const Entry* leader = LeaderOf(car.lane, key, self);
     if (car.targetLane != car.lane) {
+      // Most of the way over, what is ahead in the old lane no longer blocks it: a car
+      // pulling out round a stopped one gets going.
       const Entry* other = LeaderOf(car.targetLane, key, self);
-      if (other && (!leader || other->key < leader->key)) leader = other;
+      if (car.change >= 0.7f || (other && (!leader || other->key < leader->key))) leader = other;
     }
     accelerations[slot] = Acceleration(car, leader, key);
+    const bool held = leader && car.speed < 1.f &&
+                      leader->key - key - leader->halfLength - HalfLength(car) < 15.f;
+    car.waiting = held ? car.waiting + dt : 0.f;
     ConsiderLaneChange(car, slot, leader, key, dt);
   }
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
@@ -352,7 +384,9 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     }
     const float from = Lane(car.lane).offset;
     const float to = Lane(car.targetLane).offset;
-    car.lateral = from + (to - from) * Smooth(std::clamp(car.change, 0.f, 1.f));
+    const float back = settings_.returnSpeed * dt;
+    car.drift = std::abs(car.drift) <= back ? 0.f : car.drift - std::copysign(back, car.drift);
+    car.lateral = from + (to - from) * Smooth(std::clamp(car.change, 0.f, 1.f)) + car.drift;
   }
 }
 
@@ -365,18 +399,21 @@ void TrafficFlow::Detach(std::size_t slot) {
   car.mode = TrafficCarMode::Detached;
 }
 
-void TrafficFlow::UpdateDetached(std::size_t slot, float s, float lateral, float velocityAlong) {
+void TrafficFlow::UpdateDetached(std::size_t slot, float s, float lateral, float velocityAlong,
+                                 float halfAcross, float halfAlong) {
   if (slot >= cars_.size() || cars_[slot].mode != TrafficCarMode::Detached) return;
   TrafficCar& car = cars_[slot];
   car.s = road_->Normalise(s);
   car.lateral = lateral;
   car.speed = std::isfinite(velocityAlong) ? velocityAlong : 0.f;
+  car.halfAcross = std::isfinite(halfAcross) ? std::max(halfAcross, 0.f) : 0.f;
+  car.halfAlong = std::isfinite(halfAlong) ? std::max(halfAlong, 0.f) : 0.f;
 }
 
-void TrafficFlow::Reattach(std::size_t slot) {
+void TrafficFlow::Reattach(std::size_t slot, int direction) {
   if (slot >= cars_.size() || cars_[slot].mode != TrafficCarMode::Detached) return;
   TrafficCar& car = cars_[slot];
-  const int direction = car.speed < 0.f ? -1 : 1;
+  if (direction == 0) direction = car.speed < 0.f ? -1 : 1;
   int best = -1;
   for (int l = 0; l < LaneCount(); ++l) {
     if (Lane(l).direction != direction) continue;
@@ -391,8 +428,9 @@ void TrafficFlow::Reattach(std::size_t slot) {
   car.mode = TrafficCarMode::Lane;
   car.lane = car.targetLane = best;
   car.change = 0.f;
-  car.lateral = Lane(best).offset;
-  car.speed = std::abs(car.speed);
+  car.drift = car.lateral - Lane(best).offset;
+  car.speed = std::max(car.speed * static_cast<float>(direction), 0.f);
+  car.waiting = 0.f;
 }
 
 void TrafficFlow::Release(std::size_t slot) {

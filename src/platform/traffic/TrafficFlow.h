@@ -51,6 +51,11 @@ struct TrafficFlowSettings {
   float laneChangeSeconds = 2.6f;
   float blockedChangeRate = 0.25f;  // chance per second while held up
   float idleChangeRate = 0.01f;     // chance per second otherwise
+  float queuedChangeRate = 2.f;     // chance per second while stopped behind something
+  // Stopped this long behind something (the player, a wreck) counts as queued; the system
+  // takes a queued car away once nobody sees it, and it comes back ahead.
+  float queuedSeconds = 4.f;
+  float returnSpeed = 0.8f;  // m/s a car shoved off its lane line drifts back onto it
   std::uint64_t seed = 1;
 };
 
@@ -75,6 +80,11 @@ struct TrafficCar {
   int paint = 0;
   bool retiring = false;  // parks instead of respawning (the density went down)
   float retry = 0.f;      // parked without a free place: seconds before trying again
+  float waiting = 0.f;    // seconds stopped close behind something
+  float drift = 0.f;      // metres off its lane line (back from a shove), shrinking to 0
+  // A detached car's half extents across and along the road as it lies (0: its body's).
+  float halfAcross = 0.f;
+  float halfAlong = 0.f;
 };
 
 // The player's car as the flow sees it.
@@ -104,15 +114,20 @@ class TrafficFlow {
   // Puts one car on a lane at `s` going `speedKmh` (scripted traffic); false when it would
   // overlap another car or the player, or the slot or lane does not exist.
   bool PlaceCar(std::size_t slot, int lane, float s, float speedKmh);
+  // The speed a car on its lane wants to go (scripted traffic: a stalled car, a slow one).
+  void SetDesiredSpeed(std::size_t slot, float speedKmh);
   // Moves every car by `dt` seconds; `focus` is the player when on the road.
   void Step(float dt, const std::optional<TrafficFocus>& focus);
 
   // --- hand-over to physics
   void Detach(std::size_t slot);
-  // Where a detached car is now (projected on the road), so others keep clear of it.
-  void UpdateDetached(std::size_t slot, float s, float lateral, float velocityAlong);
-  // A detached car that was never knocked goes back to the nearest lane of its direction.
-  void Reattach(std::size_t slot);
+  // Where a detached car is now (projected on the road) and how much of the road it takes
+  // (half extents across and along it; 0: its body's), so others keep clear of it.
+  void UpdateDetached(std::size_t slot, float s, float lateral, float velocityAlong,
+                      float halfAcross = 0.f, float halfAlong = 0.f);
+  // A detached car goes back to the nearest lane of its direction (`direction` +1 or -1;
+  // 0: the way it moves), from where it is: it drifts onto the lane line.
+  void Reattach(std::size_t slot, int direction = 0);
   // A detached car leaves the road; it respawns out of sight.
   void Release(std::size_t slot);
 
@@ -127,6 +142,8 @@ class TrafficFlow {
   // World velocity of a car on its lane.
   float VelocityAlong(const TrafficCar& car) const;
   int RespawnCount() const { return respawns_; }
+  // On its lane, stopped behind something for at least the queue time.
+  bool Queued(std::size_t slot) const;
   int CarsInPlay() const;
 
  private:
@@ -149,7 +166,10 @@ class TrafficFlow {
                           float dt);
   bool LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const;
   bool OverlapsLane(float lateral, float halfWidth, int lane) const;
-  float HalfLength(const TrafficCar& car) const { return Body(car.body).length * 0.5f; }
+  // The car takes room in `lane`: its own, the one it changes to, or any it overlaps.
+  bool Occupies(const TrafficCar& car, int lane) const;
+  float HalfLength(const TrafficCar& car) const;
+  float HalfWidth(const TrafficCar& car) const;
   int PickBody();
 
   std::shared_ptr<const RoadPath> road_;

@@ -10,6 +10,7 @@
 #include "platform/physics/BoxCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/render/Camera.h"
 #include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficPedestrian.h"
 #include "platform/traffic/TrafficVehicle.h"
@@ -17,9 +18,9 @@
 namespace gh {
 
 namespace {
-constexpr float kPlayerHalfLength = 2.3f;
-constexpr float kPlayerHalfWidth = 1.f;
 constexpr float kOffRoadDistance = 25.f;  // beyond the outer lane: the player is off the road
+constexpr float kWidestView = 2.2f;       // the widest screen's width over its height
+constexpr float kViewMargin = 10.f;       // degrees beyond the screen's edge still counted as seen
 
 glm::quat Facing(const glm::vec3& forward, const glm::vec3& up) {
   const glm::vec3 f = glm::normalize(forward);
@@ -40,6 +41,10 @@ glm::vec3 Flat(glm::vec3 v) {
 
 void TrafficVehicle::OnCollisionEnter(const Collision& collision) {
   if (system_) system_->Knocked(*this, collision);
+}
+
+void TrafficVehicle::OnCollisionStay(const Collision& collision) {
+  if (system_ && !struck_) system_->Knocked(*this, collision);
 }
 
 void TrafficPedestrian::OnTriggerEnter(Collider& other) {
@@ -98,12 +103,15 @@ Object& TrafficSystem::Build(std::shared_ptr<const RoadPath> road, std::vector<T
     rb.mass = std::max(model.mass, 1.f);
     rb.isKinematic = true;
     rb.angularDrag = 0.3f;
+    // Low, as a car's is: a shove turns it about rather than tipping it over.
+    rb.centerOfMass =
+        glm::vec3(0.f, settings_.rideHeight + model.size.y * settings_.centreOfMassHeight, 0.f);
     Rigidbody& body = car.AddComponent<Rigidbody>(rb);
     Object& box = scene.CreateObject(std::string(kColliderName), &car);
     box.SetLayer(settings_.carLayer);
     BoxCollider& collider = box.AddComponent<BoxCollider>(model.size);
     collider.SetCenter({0.f, settings_.rideHeight + model.size.y * 0.5f, 0.f});
-    collider.SetMaterial({.friction = 0.35f, .bounciness = 0.05f});
+    collider.SetMaterial({.friction = settings_.struckFriction, .bounciness = 0.05f});
     TrafficVehicle& vehicle = car.AddComponent<TrafficVehicle>(*this, slot);
     if (model.build) model.build(car, state.paint);
     car.SetActive(false);
@@ -212,7 +220,83 @@ int TrafficSystem::DynamicCars() const {
   return n;
 }
 
+int TrafficSystem::StoppedCarsWithin(float radius, float speed) const {
+  const Object* player = Focus();
+  if (!player || removed_ || !flow_) return 0;
+  const glm::vec3 p = player->GetTransform().Position();
+  int n = 0;
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    const Object* o = cars_[slot].object.Get();
+    const TrafficCar& state = flow_->Car(slot);
+    if (!o || !o->ActiveSelf() || state.mode != TrafficCarMode::Lane) continue;
+    if (state.speed < speed && glm::distance(o->GetTransform().Position(), p) <= radius) ++n;
+  }
+  return n;
+}
+
+bool TrafficSystem::Seen(const glm::vec3& position) const {
+  const Object* player = Focus();
+  const glm::vec3 from = player ? player->GetTransform().Position() : glm::vec3(0.f);
+  const Camera* camera = Camera::Main(GetScene());
+  if (!camera) return player && glm::distance(position, from) < settings_.wreckClearDistance;
+  if (player && glm::distance(position, from) < settings_.nearSight) return true;
+  const Transform& eye = camera->GetObject().GetTransform();
+  const glm::vec3 to = position - eye.Position();
+  const float distance = glm::length(to);
+  if (distance < settings_.nearSight) return true;
+  if (distance > settings_.sightDistance) return false;
+  // The widest screen's half angle across, and a margin.
+  const float halfHeight = glm::radians(camera->FieldOfView() * 0.5f);
+  const float halfAcross =
+      std::atan(std::tan(halfHeight) * kWidestView) + glm::radians(kViewMargin);
+  return glm::dot(to / distance, eye.Forward()) > std::cos(std::min(halfAcross, 3.1f));
+}
+
+void TrafficSystem::ClearAround(const glm::vec3& position, float radius) {
+  if (!flow_ || removed_) return;
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    const Object* o = cars_[slot].object.Get();
+    if (!o || !o->ActiveSelf()) continue;
+    // Across the ground: the car is dropped from above the road. Cars near enough to be
+    // dynamic go too, as they are the ones in the way.
+    glm::vec3 offset = o->GetTransform().Position() - position;
+    offset.y = 0.f;
+    if (glm::length(offset) > radius) continue;
+    flow_->Release(slot);
+    Retire(slot);
+  }
+  GetScene().System<NearMissSource>().Reset();
+}
+
 // --- the step
+
+void TrafficSystem::MeasurePlayer(const Object& player) {
+  measured_ = &player;
+  playerHalfLength_ = 2.3f;
+  playerHalfWidth_ = 1.f;
+  const Rigidbody* rb = player.GetComponent<Rigidbody>();
+  if (!rb) return;
+  // The body's colliders seen from the car: the corners of each one's local box.
+  float halfLength = 0.f, halfWidth = 0.f;
+  const Transform& root = player.GetTransform();
+  for (const Collider* collider : rb->Colliders()) {
+    if (!collider || collider->IsTrigger()) continue;
+    const Transform& t = collider->GetObject().GetTransform();
+    const glm::vec3 half = collider->LocalSize() * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 local = collider->Center() + glm::vec3(corner & 1 ? half.x : -half.x,
+                                                             corner & 2 ? half.y : -half.y,
+                                                             corner & 4 ? half.z : -half.z);
+      const glm::vec3 p = root.InverseTransformPoint(t.TransformPoint(local));
+      halfWidth = std::max(halfWidth, std::abs(p.x));
+      halfLength = std::max(halfLength, std::abs(p.z));
+    }
+  }
+  if (halfLength > 0.5f && halfWidth > 0.3f) {
+    playerHalfLength_ = halfLength;
+    playerHalfWidth_ = halfWidth;
+  }
+}
 
 TrafficSystem::PlayerPose TrafficSystem::ReadPlayer(float dt) {
   PlayerPose pose;
@@ -221,21 +305,41 @@ TrafficSystem::PlayerPose TrafficSystem::ReadPlayer(float dt) {
     haveLastFocus_ = false;
     return pose;
   }
+  if (measured_ != pose.object) MeasurePlayer(*pose.object);
   const Transform& t = pose.object->GetTransform();
   pose.position = t.Position();
   pose.forward = t.Forward();
-  if (const Rigidbody* rb = pose.object->GetComponent<Rigidbody>())
+  if (const Rigidbody* rb = pose.object->GetComponent<Rigidbody>()) {
     pose.velocity = rb->Velocity();
-  else if (haveLastFocus_ && dt > 0.f)
+    pose.yawRate = rb->AngularVelocity().y;
+  } else if (haveLastFocus_ && dt > 0.f) {
     pose.velocity = (pose.position - lastFocusPosition_) / dt;
+  }
   lastFocusPosition_ = pose.position;
   haveLastFocus_ = true;
 
   const RoadProjection p = road_->Project(pose.position, focusHint_);
   if (p.distance < kOffRoadDistance && std::abs(p.height) < 10.f) {
     const RoadFrame f = road_->At(p.s);
-    pose.focus = TrafficFocus{p.s, p.lateral, glm::dot(pose.velocity, f.forward), kPlayerHalfLength,
-                              kPlayerHalfWidth};
+    // How much of the road the car takes: its box as it lies across and along the road.
+    const glm::vec3 pf = glm::normalize(Flat(pose.forward) + glm::vec3(0.f, 0.f, 1e-6f));
+    const glm::vec3 pr(pf.z, 0.f, -pf.x);
+    const float across = std::abs(glm::dot(pf, f.right)) * playerHalfLength_ +
+                         std::abs(glm::dot(pr, f.right)) * playerHalfWidth_;
+    const float along = std::abs(glm::dot(pf, f.forward)) * playerHalfLength_ +
+                        std::abs(glm::dot(pr, f.forward)) * playerHalfWidth_;
+    pose.focus = TrafficFocus{p.s, p.lateral, glm::dot(pose.velocity, f.forward), along, across};
+    // In its own lanes: the body overlaps no lane of the other direction of travel.
+    const float travel = glm::dot(Flat(pose.velocity), f.forward);
+    const int direction = std::abs(travel) > 1.f ? (travel > 0.f ? 1 : -1)
+                                                 : (glm::dot(pf, f.forward) >= 0.f ? 1 : -1);
+    const float laneHalf = settings_.flow.laneWidth * 0.5f;
+    for (int l = 0; l < flow_->LaneCount(); ++l) {
+      const TrafficLane& lane = flow_->Lane(l);
+      if (lane.direction != direction &&
+          std::abs(p.lateral - lane.offset) < laneHalf + playerHalfWidth_ - 0.3f)
+        pose.inOwnLane = false;
+    }
   }
   return pose;
 }
@@ -254,9 +358,22 @@ void TrafficSystem::FixedStep(float dt) {
   }
   HandleKnocks(dt, player);
   flow_->Step(dt, player.focus);
+  ReleaseQueued();
   PlaceCars(dt);
   StepWalkers(dt, player);
   ReportNearMisses(player);
+}
+
+void TrafficSystem::ReleaseQueued() {
+  // Stopped behind trouble for a while and nobody looking: gone, and back ahead of the run.
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    const Object* object = cars_[slot].object.Get();
+    const TrafficVehicle* v = cars_[slot].vehicle.Get();
+    if (!object || !object->ActiveSelf() || !flow_->Queued(slot)) continue;
+    if ((v && v->armed) || Seen(object->GetTransform().Position())) continue;
+    flow_->Release(slot);
+    ++queueRespawns_;
+  }
 }
 
 glm::vec3 TrafficSystem::LanePosition(const TrafficCar& car) const {
@@ -296,11 +413,28 @@ void TrafficSystem::PlaceCars(float dt) {
       object->GetTransform().SetPosition(position);
       object->GetTransform().SetRotation(rotation);
       if (!object->ActiveSelf()) object->SetActive(true);
+    } else if (car.vehicle && car.vehicle->armed) {
+      FollowLane(car, position, rotation, dt);
     } else if (Rigidbody* rb = car.body.Get()) {
       rb->MovePosition(position);
       rb->MoveRotation(rotation);
     }
   }
+}
+
+void TrafficSystem::FollowLane(Car& car, const glm::vec3& position, const glm::quat& rotation,
+                               float dt) {
+  // Armed: a dynamic body steered onto its lane pose at every step, so it drives as the
+  // flow says (braking for the player too) until something touches it.
+  Rigidbody* rb = car.body.Get();
+  if (!rb || dt <= 0.f) return;
+  rb->SetVelocity((position - rb->Position()) / dt);
+  glm::quat turn = rotation * glm::inverse(rb->Rotation());
+  if (turn.w < 0.f) turn = -turn;
+  const float angle = 2.f * std::acos(std::clamp(turn.w, -1.f, 1.f));
+  const glm::vec3 axis(turn.x, turn.y, turn.z);
+  const float len = glm::length(axis);
+  rb->SetAngularVelocity(len > 1e-6f ? axis / len * (angle / dt) : glm::vec3(0.f));
 }
 
 // --- knocks
@@ -315,10 +449,10 @@ float TrafficSystem::GapToPlayer(std::size_t slot, const PlayerPose& player) con
   const glm::vec3 pf = glm::normalize(Flat(player.forward) + glm::vec3(0.f, 0.f, 1e-6f));
   const glm::vec3 pr(pf.z, 0.f, -pf.x);
   // The player's box seen on the car's two axes.
-  const float extentAlong = std::abs(glm::dot(pf, carForward)) * kPlayerHalfLength +
-                            std::abs(glm::dot(pr, carForward)) * kPlayerHalfWidth;
-  const float extentSide = std::abs(glm::dot(pf, carRight)) * kPlayerHalfLength +
-                           std::abs(glm::dot(pr, carRight)) * kPlayerHalfWidth;
+  const float extentAlong = std::abs(glm::dot(pf, carForward)) * playerHalfLength_ +
+                            std::abs(glm::dot(pr, carForward)) * playerHalfWidth_;
+  const float extentSide = std::abs(glm::dot(pf, carRight)) * playerHalfLength_ +
+                           std::abs(glm::dot(pr, carRight)) * playerHalfWidth_;
   const float gapAlong = std::abs(glm::dot(d, carForward)) - model.size.z * 0.5f - extentAlong;
   const float gapSide = std::abs(glm::dot(d, carRight)) - model.size.x * 0.5f - extentSide;
   if (std::abs(d.y) > model.size.y + 2.f) return 1e9f;
@@ -332,39 +466,99 @@ void TrafficSystem::HandleKnocks(float dt, const PlayerPose& player) {
     Rigidbody* rb = car.body.Get();
     Object* object = car.object.Get();
     if (!vehicle || !rb || !object || !object->ActiveSelf()) continue;
-    const TrafficCar& state = flow_->Car(slot);
     if (vehicle->struck_) {
-      vehicle->struckSeconds += dt;
-      vehicle->quietSeconds = glm::length(rb->Velocity()) < 0.5f ? vehicle->quietSeconds + dt : 0.f;
-      ProjectDetached(slot);
-      const float away =
-          player.object ? glm::distance(object->GetTransform().Position(), player.position) : 1e9f;
-      const bool rested = vehicle->quietSeconds > settings_.wreckRestSeconds ||
-                          vehicle->struckSeconds > settings_.wreckMaxSeconds;
-      const bool fell = object->GetTransform().Position().y < road_->At(state.s).position.y - 30.f;
-      if ((rested && away > settings_.wreckClearDistance) || fell) flow_->Release(slot);
+      StepStruck(slot, dt, player);
       continue;
     }
     if (!player.object) {
       if (vehicle->armed) Disarm(slot);
       continue;
     }
+    const TrafficCar& state = flow_->Car(slot);
     const glm::vec3 relative = player.velocity - car.velocity;
     const float reach = settings_.armGap + glm::length(relative) * dt * 3.f;
     const float gap = GapToPlayer(slot, player);
     if (!vehicle->armed) {
       if (state.mode == TrafficCarMode::Lane && gap < reach) Arm(slot);
-      continue;
-    }
-    if (gap > reach * 1.5f + 0.5f) {
+    } else if (gap > reach * 1.5f + 0.5f) {
       Disarm(slot);
-      continue;
     }
-    // Armed: still driven along its lane, but with a mass a knock can move.
-    const glm::vec3 forward = road_->At(state.s).forward;
-    rb->SetVelocity(forward * car.armedSpeed + glm::vec3(0.f, rb->Velocity().y, 0.f));
-    rb->SetAngularVelocity(glm::vec3(0.f));
-    ProjectDetached(slot);
+  }
+}
+
+void TrafficSystem::StepStruck(std::size_t slot, float dt, const PlayerPose& player) {
+  Car& car = cars_[slot];
+  TrafficVehicle& vehicle = *car.vehicle;
+  Rigidbody& rb = *car.body;
+  const Object& object = *car.object;
+  KeepGrounded(rb);
+  vehicle.struckSeconds += dt;
+  const bool still = glm::length(rb.Velocity()) < 0.5f && glm::length(rb.AngularVelocity()) < 0.5f;
+  vehicle.quietSeconds = still ? vehicle.quietSeconds + dt : 0.f;
+  ProjectDetached(slot);
+  const glm::vec3 position = object.GetTransform().Position();
+  const bool fell = position.y < road_->At(flow_->Car(slot).s).position.y - 30.f;
+  if (fell) {
+    flow_->Release(slot);
+    return;
+  }
+  // A shoved car drives on at once; a wreck still on its wheels and along its lane limps
+  // on after a while, so the queue behind it gets going.
+  const float settle = vehicle.wrecked_ ? settings_.wreckSettleSeconds : settings_.settleSeconds;
+  if (vehicle.quietSeconds > settle && CanRejoin(slot, player)) {
+    Rejoin(slot);
+    return;
+  }
+  const bool rested = vehicle.quietSeconds > settings_.wreckRestSeconds ||
+                      vehicle.struckSeconds > settings_.wreckMaxSeconds;
+  if (rested && !Seen(position)) flow_->Release(slot);
+}
+
+bool TrafficSystem::CanRejoin(std::size_t slot, const PlayerPose& player) const {
+  const Transform& t = cars_[slot].object->GetTransform();
+  if (glm::dot(t.Up(), glm::vec3(0.f, 1.f, 0.f)) < 0.95f) return false;  // tipped
+  const TrafficCar& state = flow_->Car(slot);
+  const RoadFrame frame = road_->At(state.s);
+  const float alignment =
+      glm::dot(glm::normalize(Flat(t.Forward()) + glm::vec3(0.f, 0.f, 1e-6f)), frame.forward);
+  if (std::abs(alignment) < std::cos(glm::radians(settings_.rejoinMaxAngle))) return false;
+  const int direction = alignment > 0.f ? 1 : -1;
+  bool nearLane = false;
+  for (int l = 0; l < flow_->LaneCount(); ++l) {
+    const TrafficLane& lane = flow_->Lane(l);
+    if (lane.direction == direction &&
+        std::abs(state.lateral - lane.offset) < settings_.flow.laneWidth * 0.75f)
+      nearLane = true;
+  }
+  if (!nearLane) return false;
+  return !player.object || GapToPlayer(slot, player) > settings_.rejoinClearance;
+}
+
+void TrafficSystem::Rejoin(std::size_t slot) {
+  Car& car = cars_[slot];
+  const Transform& t = car.object->GetTransform();
+  const RoadFrame frame = road_->At(flow_->Car(slot).s);
+  const int direction = glm::dot(t.Forward(), frame.forward) >= 0.f ? 1 : -1;
+  flow_->Reattach(slot, direction);
+  Reset(slot);
+  car.lateral = flow_->Car(slot).lateral;
+  car.placedGeneration = flow_->Car(slot).generation;  // drives on from where it stands
+  ++rejoins_;
+}
+
+void TrafficSystem::KeepGrounded(Rigidbody& body) const {
+  // A car is heavy and low: it slews round and scrapes along, it does not cartwheel away.
+  glm::vec3 angular = body.AngularVelocity();
+  const glm::vec3 tumble(angular.x, 0.f, angular.z);
+  const float rate = glm::length(tumble);
+  if (rate > settings_.maxTumbleRate) {
+    angular = glm::vec3(0.f, angular.y, 0.f) + tumble * (settings_.maxTumbleRate / rate);
+    body.SetAngularVelocity(angular);
+  }
+  glm::vec3 velocity = body.Velocity();
+  if (velocity.y > settings_.maxRiseSpeed) {
+    velocity.y = settings_.maxRiseSpeed;
+    body.SetVelocity(velocity);
   }
 }
 
@@ -372,48 +566,63 @@ void TrafficSystem::ProjectDetached(std::size_t slot) {
   const Object* object = cars_[slot].object.Get();
   const Rigidbody* rb = cars_[slot].body.Get();
   if (!object || !rb) return;
-  const RoadProjection p = road_->Project(object->GetTransform().Position(), cars_[slot].hint);
-  const glm::vec3 forward = road_->At(p.s).forward;
-  flow_->UpdateDetached(slot, p.s, p.lateral, glm::dot(rb->Velocity(), forward));
+  const Transform& t = object->GetTransform();
+  const RoadProjection p = road_->Project(t.Position(), cars_[slot].hint);
+  const RoadFrame frame = road_->At(p.s);
+  // The room it takes on the road as it lies.
+  const TrafficBodyModel& model = bodies_[static_cast<std::size_t>(flow_->Car(slot).body)];
+  const glm::vec3 f = glm::normalize(Flat(t.Forward()) + glm::vec3(0.f, 0.f, 1e-6f));
+  const glm::vec3 r(f.z, 0.f, -f.x);
+  const float halfLength = model.size.z * 0.5f, halfWidth = model.size.x * 0.5f;
+  const float across = std::abs(glm::dot(f, frame.right)) * halfLength +
+                       std::abs(glm::dot(r, frame.right)) * halfWidth;
+  const float along = std::abs(glm::dot(f, frame.forward)) * halfLength +
+                      std::abs(glm::dot(r, frame.forward)) * halfWidth;
+  flow_->UpdateDetached(slot, p.s, p.lateral, glm::dot(rb->Velocity(), frame.forward), across,
+                        along);
 }
 
 void TrafficSystem::Arm(std::size_t slot) {
   Car& car = cars_[slot];
-  const TrafficCar& state = flow_->Car(slot);
-  const glm::vec3 velocity = LaneVelocity(state);
-  car.armedSpeed = flow_->VelocityAlong(state);
-  car.hint = road_->IndexAt(state.s);
-  flow_->Detach(slot);
   car.vehicle->armed = true;
   car.body->SetKinematic(false);
-  car.body->SetVelocity(velocity);
+  car.body->SetVelocity(LaneVelocity(flow_->Car(slot)));
 }
 
 void TrafficSystem::Disarm(std::size_t slot) {
   Car& car = cars_[slot];
   car.vehicle->armed = false;
-  ProjectDetached(slot);
-  flow_->Reattach(slot);
+  car.body->SetVelocity(glm::vec3(0.f));
+  car.body->SetAngularVelocity(glm::vec3(0.f));
   car.body->SetKinematic(true);
-  // Back on its lane from the next placement on, without a jump in its count.
-  car.placedGeneration = flow_->Car(slot).generation;
 }
 
-void TrafficSystem::Wreck(std::size_t slot) {
+void TrafficSystem::Strike(std::size_t slot, float impactSpeed) {
   Car& car = cars_[slot];
   TrafficVehicle& vehicle = *car.vehicle;
-  if (vehicle.struck_) return;
-  if (!vehicle.armed) {
-    const glm::vec3 velocity = LaneVelocity(flow_->Car(slot));
-    car.hint = road_->IndexAt(flow_->Car(slot).s);
+  if (vehicle.struck_) {
+    if (!vehicle.wrecked_ && impactSpeed > settings_.wreckSpeed) {
+      vehicle.wrecked_ = true;
+      ++wrecks_;
+    }
+    return;
+  }
+  const TrafficCar& state = flow_->Car(slot);
+  if (state.mode == TrafficCarMode::Lane) {
+    const glm::vec3 velocity = LaneVelocity(state);
+    car.hint = road_->IndexAt(state.s);
     flow_->Detach(slot);
-    car.body->SetKinematic(false);
-    car.body->SetVelocity(velocity);
+    if (!vehicle.armed) {
+      car.body->SetKinematic(false);
+      car.body->SetVelocity(velocity);
+    }
   }
   vehicle.armed = false;
   vehicle.struck_ = true;
+  vehicle.wrecked_ = impactSpeed > settings_.wreckSpeed;
   vehicle.quietSeconds = vehicle.struckSeconds = 0.f;
   ++knocks_;
+  if (vehicle.wrecked_) ++wrecks_;
 }
 
 void TrafficSystem::Retire(std::size_t slot) {
@@ -424,7 +633,7 @@ void TrafficSystem::Retire(std::size_t slot) {
 void TrafficSystem::Reset(std::size_t slot) {
   Car& car = cars_[slot];
   if (TrafficVehicle* v = car.vehicle.Get()) {
-    v->armed = v->struck_ = false;
+    v->armed = v->struck_ = v->wrecked_ = false;
     v->quietSeconds = v->struckSeconds = 0.f;
   }
   if (Rigidbody* rb = car.body.Get()) {
@@ -435,11 +644,13 @@ void TrafficSystem::Reset(std::size_t slot) {
 }
 
 void TrafficSystem::Knocked(TrafficVehicle& vehicle, const Collision& collision) {
-  if (!flow_ || removed_ || vehicle.struck_) return;
+  if (!flow_ || removed_) return;
   const Rigidbody* other = collision.rigidbody;
   if (!other || other->IsKinematic()) return;  // the road, a kerb, another car on its lane
-  if (glm::length(collision.relativeVelocity) < settings_.strikeSpeed && !vehicle.armed) return;
-  Wreck(vehicle.Slot());
+  // Two cars that are both still following their lanes only brush: the flow parts them.
+  if (const TrafficVehicle* o = other->GetComponent<TrafficVehicle>(); o && !o->struck_) return;
+  const float impact = glm::length(collision.relativeVelocity);
+  Strike(vehicle.Slot(), std::isfinite(impact) ? impact : 0.f);
 }
 
 // --- walkers
@@ -510,12 +721,28 @@ void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
     const glm::vec3 velocity = onLane     ? car.velocity
                                : car.body ? car.body->Velocity()
                                           : glm::vec3(0.f);
-    near.push_back({static_cast<std::uint32_t>(slot), state.generation, position, velocity,
-                    bodies_[static_cast<std::size_t>(state.body)].size.x * 0.5f,
-                    !(v && v->struck_)});
+    const TrafficBodyModel& model = bodies_[static_cast<std::size_t>(state.body)];
+    NearMissCar c;
+    c.slot = static_cast<std::uint32_t>(slot);
+    c.generation = state.generation;
+    c.position = position;
+    c.velocity = velocity;
+    c.halfWidth = model.size.x * 0.5f;
+    c.halfLength = model.size.z * 0.5f;
+    c.forward = object->GetTransform().Forward();
+    c.eligible = !(v && v->struck_);
+    c.inOwnLane = onLane && state.lane == state.targetLane && state.drift == 0.f;
+    near.push_back(c);
   }
-  NearMissPlayer p{player.object, player.position, player.forward, player.velocity,
-                   kPlayerHalfWidth};
+  NearMissPlayer p;
+  p.object = player.object;
+  p.position = player.position;
+  p.forward = player.forward;
+  p.velocity = player.velocity;
+  p.yawRate = player.yawRate;
+  p.halfWidth = playerHalfWidth_;
+  p.halfLength = playerHalfLength_;
+  p.inOwnLane = player.inOwnLane;
   GetScene().System<NearMissSource>().Observe(p, near);
 }
 

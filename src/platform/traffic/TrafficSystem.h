@@ -56,12 +56,28 @@ struct TrafficSettings {
   int paintCount = 8;
   int carLayer = 0;
   float rideHeight = 0.06f;  // the box's bottom above the road
-  // Knocks.
-  float armGap = 1.2f;       // metres of air (plus a few steps' closing) that make a car dynamic
-  float strikeSpeed = 1.5f;  // relative m/s of a contact that counts as a knock
-  float wreckRestSeconds = 3.f;
-  float wreckMaxSeconds = 25.f;
-  float wreckClearDistance = 60.f;  // a wreck leaves only this far from the player
+  // Knocks. A car the player is about to touch turns dynamic but still follows its lane;
+  // any touch from a moving body hands it to physics (it yields: it can be shoved). A
+  // gentle shove leaves a car that goes back onto its lane once the player is clear; a hard
+  // hit leaves a wreck, which limps on later if it still stands along its lane, or else
+  // clears away once nobody sees it.
+  float armGap = 1.2f;         // metres of air (plus a few steps' closing) that make a car dynamic
+  float wreckSpeed = 7.f;      // relative m/s of a hit that wrecks the car
+  float settleSeconds = 1.2f;  // a shoved car at rest this long may drive on
+  float wreckSettleSeconds = 4.f;    // a wreck on its wheels and along its lane: this long
+  float rejoinClearance = 3.f;       // metres of air to the player before it drives on
+  float rejoinMaxAngle = 25.f;       // degrees off its lane's heading it may drive on from
+  float wreckRestSeconds = 2.f;      // a wreck at rest this long may clear (when unseen)
+  float wreckMaxSeconds = 20.f;      // or this long after the hit, at rest or not
+  float wreckClearDistance = 60.f;   // without a camera: a wreck clears only this far away
+  float maxTumbleRate = 1.5f;        // radians per second of roll and pitch a struck car keeps
+  float maxRiseSpeed = 2.f;          // m/s a struck car may be thrown upwards
+  float struckFriction = 0.5f;       // a shoved car's tyres skid and scrub along the road
+  float centreOfMassHeight = 0.35f;  // of the body's height, above the road
+  // What the player sees: the main camera's view out to this far (a car closer than
+  // `nearSight` is seen whatever the camera does).
+  float sightDistance = 350.f;
+  float nearSight = 12.f;
   // Walkers.
   std::vector<float> pavements;  // lateral offsets of the pavements' middle lines
   float pavementHeight = 0.15f;
@@ -111,6 +127,19 @@ class TrafficSystem : public SceneSystem {
   int CarsWithin(float radius) const;  // around the player
   int DynamicCars() const;             // armed or knocked
   int KnockCount() const { return knocks_; }
+  int WreckCount() const { return wrecks_; }
+  int RejoinCount() const { return rejoins_; }
+  int QueueRespawnCount() const { return queueRespawns_; }
+  // Cars on their lanes within `radius` of the player going slower than `speed` m/s.
+  int StoppedCarsWithin(float radius, float speed = 1.f) const;
+  // Whether the player could see `position` now (the main camera's view; without a camera,
+  // anything nearer than the wreck clearing distance to the player).
+  bool Seen(const glm::vec3& position) const;
+
+  // --- the player put somewhere new (a respawn): cars within `radius` of `position`
+  // across the ground leave, wrecks too (they come back out of sight), and every pass
+  // starts afresh.
+  void ClearAround(const glm::vec3& position, float radius);
 
  private:
   friend class TrafficVehicle;
@@ -139,15 +168,22 @@ class TrafficSystem : public SceneSystem {
     glm::vec3 position{0.f};
     glm::vec3 forward{0.f, 0.f, 1.f};
     glm::vec3 velocity{0.f};
+    float yawRate = 0.f;
+    bool inOwnLane = true;
     std::optional<TrafficFocus> focus;
   };
 
   PlayerPose ReadPlayer(float dt);
   void ApplyDensity();
   void HandleKnocks(float dt, const PlayerPose& player);
+  void StepStruck(std::size_t slot, float dt, const PlayerPose& player);
+  bool CanRejoin(std::size_t slot, const PlayerPose& player) const;
+  void Rejoin(std::size_t slot);
+  void KeepGrounded(Rigidbody& body) const;
+  void ReleaseQueued();
   void Arm(std::size_t slot);
   void Disarm(std::size_t slot);
-  void Wreck(std::size_t slot);
+  void Strike(std::size_t slot, float impactSpeed);
   void Retire(std::size_t slot);
   void Reset(std::size_t slot);
   void PlaceCars(float dt);
@@ -157,6 +193,8 @@ class TrafficSystem : public SceneSystem {
   void Knocked(TrafficVehicle& vehicle, const Collision& collision);
   void Tripped(TrafficPedestrian& pedestrian, Collider& other);
   float GapToPlayer(std::size_t slot, const PlayerPose& player) const;
+  void MeasurePlayer(const Object& player);
+  void FollowLane(Car& car, const glm::vec3& position, const glm::quat& rotation, float dt);
   glm::vec3 LanePosition(const TrafficCar& car) const;
   glm::vec3 LaneVelocity(const TrafficCar& car) const;
   void ProjectDetached(std::size_t slot);
@@ -176,7 +214,13 @@ class TrafficSystem : public SceneSystem {
   std::size_t focusHint_ = static_cast<std::size_t>(-1);
   glm::vec3 lastFocusPosition_{0.f};
   bool haveLastFocus_ = false;
+  const Object* measured_ = nullptr;  // the player whose size is below
+  float playerHalfLength_ = 2.3f;
+  float playerHalfWidth_ = 1.f;
   int knocks_ = 0;
+  int wrecks_ = 0;
+  int rejoins_ = 0;
+  int queueRespawns_ = 0;
   std::mt19937_64 rng_;
 };
 

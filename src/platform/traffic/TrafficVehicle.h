@@ -1,5 +1,5 @@
 // One pooled traffic car of a TrafficSystem: its slot in the flow, and the ear for the
-// knocks that turn it from a kinematic body on its lane into a wreck physics throws about.
+// touches that hand it from its lane to physics (shoved aside, or wrecked).
 #pragma once
 
 #include <cstddef>
@@ -18,15 +18,18 @@ class TrafficVehicle : public Component, public CollisionListener {
 
   std::size_t Slot() const { return slot_; }
   bool Struck() const { return struck_; }
+  bool Wrecked() const { return wrecked_; }
 
   void OnCollisionEnter(const Collision& collision) override;
+  void OnCollisionStay(const Collision& collision) override;
 
  private:
   friend class TrafficSystem;
   TrafficSystem* system_;
   std::size_t slot_;
   bool armed = false;        // dynamic, still driven along its lane: a knock may come
-  bool struck_ = false;      // knocked: physics alone moves it
+  bool struck_ = false;      // touched: physics alone moves it
+  bool wrecked_ = false;     // hit hard: it does not drive on, it clears away unseen
   float quietSeconds = 0.f;  // struck and at rest for this long
   float struckSeconds = 0.f;
 };

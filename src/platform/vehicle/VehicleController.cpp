@@ -66,6 +66,7 @@ void VehicleController::Reflect(TypeBuilder<VehicleController>& t) {
       .Field("Condition", &VehicleController::Condition)
       .Field("NosTank", &VehicleController::NosTank)
       .Field("CanControl", &VehicleController::CanControl)
+      .Field("Parked", &VehicleController::Parked)
       .Field("ExternallyControlled", &VehicleController::ExternallyControlled);
 }
 
@@ -324,7 +325,7 @@ bool VehicleController::IsPlayerVehicle() const {
 }
 
 void VehicleController::Update() {
-  if (!canControl_ || external_) return;
+  if (!canControl_ || external_ || parked_) return;
   const Input* input = GetEngine().Find<Input>();
   if (!input) return;
   const bool mine = IsPlayerVehicle() || !GetEngine().Require<VehicleRegistry>().PlayerVehicle();
@@ -371,7 +372,9 @@ VehicleInputs VehicleController::DeviceInputs(float dt) {
 
 VehicleInputs VehicleController::GatherInputs(float dt) {
   VehicleInputs raw;
-  if (!canControl_) {
+  if (parked_) {
+    raw = {.brake = 1.f, .handbrake = 1.f};
+  } else if (!canControl_) {
     raw = {};
   } else if (external_) {
     raw = injected_;

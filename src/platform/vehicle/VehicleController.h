@@ -57,6 +57,10 @@ class VehicleController : public Component, public CollisionListener {
   // When false the car ignores every control (a remote car, a car on display).
   bool CanControl() const { return canControl_; }
   void SetCanControl(bool can) { canControl_ = can; }
+  // Parked: every control is off and the brakes are held on, so the car comes to a stop
+  // and stays (the run is over and its results are showing).
+  bool Parked() const { return parked_; }
+  void SetParked(bool parked) { parked_ = parked; }
   // When true the player's devices are ignored and the injected inputs drive the car.
   bool ExternallyControlled() const { return external_; }
   void SetExternallyControlled(bool external) { external_ = external; }
@@ -183,6 +187,7 @@ class VehicleController : public Component, public CollisionListener {
   bool engineRunning_ = false;
   float startTimer_ = 0.f;
   bool canControl_ = true;
+  bool parked_ = false;
   bool external_ = false;
   VehicleInputs injected_;
   VehicleInputs inputs_;

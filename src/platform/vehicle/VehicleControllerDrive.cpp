@@ -17,6 +17,10 @@ namespace {
 constexpr float kDegrees = 180.f / std::numbers::pi_v<float>;
 constexpr float kRearBrakeShare = 0.7f;  // rear brakes against the front ones
 constexpr float kTractionSlip = 0.15f;   // forward slip the traction helper lets through
+// Pulling away, the tyres get help whatever the helpers say: without it a loose rear (the
+// drift behaviour) only spins in place under a cloud of smoke.
+constexpr float kLaunchKmh = 35.f;
+constexpr float kLaunchStrength = 0.8f;
 constexpr float kAbsSlip = -0.25f;       // forward slip at which the ABS eases a brake
 constexpr float kHelperRate = 8.f;       // 1/s at strength 1
 constexpr float kReverseHoldSeconds = 0.25f;
@@ -42,6 +46,11 @@ bool Effective(const std::optional<bool>& presetSays, bool carSays) {
 }  // namespace
 
 void VehicleController::UpdateDirection(VehicleInputs& in, float dt) {
+  if (parked_) {  // brakes on, in a forward gear: it stops where it is
+    if (drivetrain_.Reversing()) drivetrain_.SetReverse(false);
+    brakeHold_ = 0.f;
+    return;
+  }
   if (drivetrain_.Reversing()) {
     if (in.throttle > 0.1f && forwardSpeed_ > -1.5f) drivetrain_.SetReverse(false);
   } else {
@@ -137,14 +146,17 @@ void VehicleController::UpdateDrive(const BehaviourPreset& preset, const Vehicle
       // Traction help: back off quickly while the tyre spins, come back gently.
       const float spin = onGround ? hit.forwardSlip * (torque >= 0.f ? 1.f : -1.f) : 0.f;
       float& cut = tractionCut_[i];
-      if (traction && spin > kTractionSlip) {
-        const float wanted =
-            Clamped(1.f - spec_.tractionHelperStrength * (spin - kTractionSlip) * 2.f, 0.15f, 1.f);
+      const bool launching = std::abs(forwardSpeed_) * 3.6f < kLaunchKmh;
+      const bool helped = traction || launching;
+      const float strength = traction ? spec_.tractionHelperStrength
+                                      : kLaunchStrength;
+      if (helped && spin > kTractionSlip) {
+        const float wanted = Clamped(1.f - strength * (spin - kTractionSlip) * 2.f, 0.15f, 1.f);
         cut = std::min(cut, 0.5f * (cut + wanted));
       } else {
         cut = std::min(1.f, cut + 2.f * dt);
       }
-      if (traction) torque *= cut;
+      if (helped) torque *= cut;
       brake += out.engineBrake / static_cast<float>(driven);
     }
     float pedal = in.brake * spec_.brakeTorque * (isFront ? 1.f : kRearBrakeShare);

@@ -102,8 +102,15 @@ float VehicleMobileButtons::BoostInput() const {
   return std::max(boost_, keys);
 }
 
+void VehicleMobileButtons::SetHidden(bool hidden) {
+  hidden_ = hidden;
+  if (hidden) ReleaseAll();
+  UpdateWidgets();
+}
+
 bool VehicleMobileButtons::Shown() const {
-  return GetEngine().Require<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
+  return !hidden_ &&
+         GetEngine().Require<VehicleControllerSettings>().GetInputMode() == InputMode::Mobile;
 }
 
 void VehicleMobileButtons::OnEnable() {

@@ -52,8 +52,10 @@ class VehicleMobileButtons : public Component {
   // The boost input the driving screen shows: the boost button or a boost key.
   float BoostInput() const;
 
-  // Whether the on-screen controls are meant to be shown (phone input mode).
+  // Whether the on-screen controls are meant to be shown (phone input mode, not hidden).
   bool Shown() const;
+  // Hidden controls are off the screen and let go (the run is over, a panel is up).
+  void SetHidden(bool hidden);
 
   void OnEnable() override;
   void OnDisable() override;
@@ -72,6 +74,7 @@ class VehicleMobileButtons : public Component {
   float gas_ = 0.f, brake_ = 0.f, left_ = 0.f, right_ = 0.f, handbrake_ = 0.f, boost_ = 0.f;
   float wheel_ = 0.f;
   glm::vec2 joystick_{0.f};
+  bool hidden_ = false;
   float buttonSteer_ = 0.f;  // ramped from the left/right buttons
   float tilt_ = 0.f;
   struct Widgets;

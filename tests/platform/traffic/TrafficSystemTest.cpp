@@ -188,26 +188,37 @@ TEST_F(TrafficSystemTest, DensityAndRemovalAsAWhole) {
   EXPECT_EQ(traffic_->CarsInPlay(), 0);
 }
 
-TEST_F(TrafficSystemTest, PassingCarsCloseAtSpeedRaisesNearMisses) {
+TEST_F(TrafficSystemTest, PassingCarsCloseAtSpeedRaisesNearMissesCruisingByDoesNot) {
   TrafficSettings settings;
   settings.flow.laneChanges = false;
+  lanes_ = {{5.25f, 1, 70, 90}};  // the outer lane alone has traffic
   Build(settings);
   int raised = 0;
   scene_->System<NearMissSource>().onNearMiss.AddListener([&](Object* player, int score, int side) {
     EXPECT_EQ(player, player_);
     EXPECT_GE(score, 10);
-    EXPECT_TRUE(side == 0 || side == 1);
+    EXPECT_EQ(side, 1);
     ++raised;
   });
-  // Up the inner lane at 200 km/h, passing the cars of the outer lane.
-  player_->GetTransform().SetPosition({1.75f, 0.f, 1000.f});
-  Step();
-  for (int i = 0; i < 50 * 30; ++i) {
-    player_->GetTransform().SetPosition(player_->GetTransform().Position() +
-                                        glm::vec3(0.f, 0.f, 200.f / 3.6f * kStep));
+  auto drive = [&](float lateral) {
+    player_->GetTransform().SetPosition(
+        {lateral, 0.f, player_->GetTransform().Position().z + 600.f});
     Step();
-  }
+    for (int i = 0; i < 50 * 30; ++i) {
+      player_->GetTransform().SetPosition(player_->GetTransform().Position() +
+                                          glm::vec3(0.f, 0.f, 200.f / 3.6f * kStep));
+      Step();
+    }
+  };
+  // Up the middle of the inner lane at 200 km/h: the outer lane's cars go by a metre and
+  // a half away, which is ordinary driving.
+  player_->GetTransform().SetPosition({1.75f, 0.f, 400.f});
+  drive(1.75f);
+  EXPECT_EQ(raised, 0);
+  // Hugging the lane line, 0.4 m from their sides.
+  drive(2.95f);
   EXPECT_GT(raised, 5);
+  EXPECT_EQ(traffic_->KnockCount(), 0);
 }
 
 }  // namespace

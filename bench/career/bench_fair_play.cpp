@@ -1,0 +1,86 @@
+// How fair a career run plays, on every location: the near-miss rate and near-miss points
+// per minute of scripted drives (cruising in one's lane, cruising in the oncoming lane,
+// weaving close past cars, spinning against the rail), and the simulated seconds until the
+// player's car drives on and the traffic round it flows again after each scripted crash.
+// The figures are counters of one pass each (the wall time is not the point here).
+#include <benchmark/benchmark.h>
+
+#include <string>
+
+#include "content/scenes/drive/CrashScripts.h"
+#include "content/scenes/drive/DriveRig.h"
+#include "platform/core/Scene.h"
+#include "platform/traffic/NearMissSource.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "session/ScoreCounter.h"
+
+namespace {
+
+const char* kLocations[] = {"Day_Classic", "Day_Greenlands", "night_moderncity"};
+const char* kDrives[] = {"own lane 80 km/h", "oncoming lane 80 km/h", "weaving 120 km/h",
+                         "spinning at the rail"};
+constexpr double kDriveSeconds = 120.0;
+
+gh::VehicleInputs Script(gh::DriveRig& rig, int drive, double t) {
+  switch (drive) {
+    case 0:
+      return rig.Follow(rig.Design().lanes[static_cast<std::size_t>(rig.Lanes(1).front())].offset,
+                        80.f);
+    case 1:
+      return rig.Oncoming(80.f);
+    case 2:
+      return rig.Weave(120.f, 0.45f);
+    default: {
+      // Over to the outer edge at 80 km/h, then round and round against the rail.
+      const float edge = rig.Design().halfWidth - 1.2f;
+      return t < 5.0 ? rig.Follow(edge, 80.f) : rig.Spin();
+    }
+  }
+}
+
+void BM_NearMissRate(benchmark::State& state) {
+  const char* location = kLocations[state.range(0)];
+  const int drive = static_cast<int>(state.range(1));
+  state.SetLabel(std::string(location) + ": " + kDrives[drive]);
+  for (auto _ : state) {
+    gh::DriveRig rig(location);
+    gh::NearMissSource& source = rig.Active().System<gh::NearMissSource>();
+    const int passes0 = source.PassCount();
+    const int score0 = rig.Counter()->Score;
+    const double start = rig.Time();
+    while (rig.Time() - start < kDriveSeconds) rig.Step(Script(rig, drive, rig.Time() - start));
+    const double minutes = kDriveSeconds / 60.0;
+    state.counters["near_misses_per_min"] = (source.PassCount() - passes0) / minutes;
+    state.counters["points_per_min"] = (rig.Counter()->Score - score0) / minutes;
+    state.counters["knocks"] = rig.Traffic()->KnockCount();
+    state.counters["end_kmh"] = rig.SpeedKmh();
+  }
+}
+BENCHMARK(BM_NearMissRate)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+void BM_CrashRecovery(benchmark::State& state) {
+  const char* location = kLocations[state.range(0)];
+  const gh::CrashCase crash = gh::kCrashCases[state.range(1)];
+  state.SetLabel(std::string(location) + ": " + std::string(gh::Name(crash)));
+  for (auto _ : state) {
+    gh::DriveRig rig(location);
+    for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
+    const gh::CrashOutcome out = gh::PlayCrash(rig, crash);
+    state.counters["crashed"] = out.crashed;
+    state.counters["moves_again_s"] = out.moveAgain;
+    state.counters["flows_again_s"] = out.flowAgain;
+    state.counters["knocks"] = out.knocks;
+    state.counters["queue_respawns"] = out.queueRespawns;
+    state.counters["rescues"] = out.rescues;
+  }
+}
+BENCHMARK(BM_CrashRecovery)
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+}  // namespace
+BENCHMARK_MAIN();

@@ -1,0 +1,30 @@
+// The crash cases of a career run, each played on a DriveRig: the crash set up and driven
+// into, then the player getting going again. The outcome says how long the car took to
+// move again and the traffic round the crash to flow again, in simulated seconds.
+#pragma once
+
+#include <string_view>
+
+namespace gh {
+
+class DriveRig;
+
+enum class CrashCase { RearEnd60, RearEnd140, HeadOn, SpinIntoQueue, StopAcrossLanes };
+inline constexpr CrashCase kCrashCases[] = {CrashCase::RearEnd60, CrashCase::RearEnd140,
+                                            CrashCase::HeadOn, CrashCase::SpinIntoQueue,
+                                            CrashCase::StopAcrossLanes};
+std::string_view Name(CrashCase crash);
+
+struct CrashOutcome {
+  bool crashed = false;     // the crash happened (a knock, or the car stood across the road)
+  double moveAgain = -1.0;  // seconds from the crash until the car drives on (-1: never)
+  double flowAgain = -1.0;  // seconds until no car on its lane near the crash stands still
+  int knocks = 0;           // traffic cars touched
+  int queueRespawns = 0;    // queued cars taken away unseen
+  int rescues = 0;          // times the car had to be put back on the road
+};
+
+// Plays one crash; gives up `limit` seconds after the crash.
+CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit = 20.0);
+
+}  // namespace gh

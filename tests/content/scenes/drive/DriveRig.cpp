@@ -1,0 +1,397 @@
+#include "content/scenes/drive/DriveRig.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "content/Content.h"
+#include "platform/core/Engine.h"
+#include "platform/core/Log.h"
+#include "platform/physics/Rigidbody.h"
+#include "platform/traffic/NearMissSource.h"
+#include "platform/traffic/TrafficFlow.h"
+#include "platform/traffic/TrafficSystem.h"
+#include "platform/vehicle/VehicleController.h"
+#include "platform/vehicle/VehicleRegistry.h"
+#include "profile/PlayerWallet.h"
+#include "session/GameManager.h"
+#include "session/ScoreCounter.h"
+#include "support/HeadlessGame.h"
+
+namespace gh {
+
+namespace {
+RoadDesign DesignOf(std::string_view scene) {
+  if (scene == "Day_Greenlands") return RoadDesign::Greenlands();
+  if (scene == "night_moderncity") return RoadDesign::NightCity();
+  return RoadDesign::Classic();
+}
+
+constexpr float kPlayerHalfWidth = 1.f;
+}  // namespace
+
+DriveRig::DriveRig(std::string_view scene, std::uint64_t seed)
+    : engine_(std::make_unique<test::HeadlessGameEngine>(EngineOptions{.seed = seed})),
+      design_(DesignOf(scene)) {
+  Log::SetEcho(false);
+  PlayerWallet::ResetToProcessStart();
+  RegisterContent(*engine_);
+  engine_->LoadScene(std::string(scene));
+  for (int i = 0; i < 45; ++i) Step({});  // the car is picked up
+}
+
+DriveRig::~DriveRig() {
+  engine_.reset();
+  PlayerWallet::ResetToProcessStart();
+}
+
+Scene& DriveRig::Active() {
+  return *engine_->ActiveScene();
+}
+
+VehicleController* DriveRig::Car() {
+  return engine_->Require<VehicleRegistry>().PlayerVehicle();
+}
+
+Object* DriveRig::CarObject() {
+  VehicleController* car = Car();
+  return car ? &car->GetObject() : nullptr;
+}
+
+TrafficSystem* DriveRig::Traffic() {
+  return Active().FindSystem<TrafficSystem>();
+}
+
+TrafficFlow* DriveRig::Flow() {
+  TrafficSystem* traffic = Traffic();
+  return traffic ? const_cast<TrafficFlow*>(traffic->Flow()) : nullptr;
+}
+
+ScoreCounter* DriveRig::Counter() {
+  return Active().FindObjectOfType<ScoreCounter>();
+}
+
+GameManager* DriveRig::Manager() {
+  return Active().FindObjectOfType<GameManager>();
+}
+
+void DriveRig::Step(const VehicleInputs& inputs) {
+  engine_->Require<VehicleRegistry>().SetScriptedInputs(inputs);
+  engine_->Frame(kFrame);
+  time_ += kFrame;
+}
+
+RoadPlace DriveRig::Place() {
+  const Object* car = CarObject();
+  const DrivableRoad* road = Active().FindSystem<DrivableRoad>();
+  if (!car || !road) return {};
+  const Rigidbody* body = car->GetComponent<Rigidbody>();
+  return road->Locate(car->GetTransform().Position(), car->GetTransform().Forward(),
+                      body ? body->Velocity() : glm::vec3(0.f));
+}
+
+float DriveRig::SpeedKmh() {
+  const VehicleController* car = Car();
+  return car ? car->SpeedKmh() : 0.f;
+}
+
+glm::vec3 DriveRig::Position() {
+  const Object* car = CarObject();
+  return car ? car->GetTransform().Position() : glm::vec3(0.f);
+}
+
+std::vector<int> DriveRig::Lanes(int direction) const {
+  std::vector<int> lanes;
+  for (int i = 0; i < static_cast<int>(design_.lanes.size()); ++i)
+    if (design_.lanes[static_cast<std::size_t>(i)].direction == direction) lanes.push_back(i);
+  std::sort(lanes.begin(), lanes.end(), [this](int a, int b) {
+    return std::abs(design_.lanes[static_cast<std::size_t>(a)].offset) <
+           std::abs(design_.lanes[static_cast<std::size_t>(b)].offset);
+  });
+  return lanes;
+}
+
+// --- scripts
+
+VehicleInputs DriveRig::SteerTo(const glm::vec3& target, float kmh) {
+  VehicleInputs in;
+  const Object* car = CarObject();
+  if (!car) return in;
+  const glm::vec3 position = car->GetTransform().Position();
+  glm::vec3 to = target - position;
+  to.y = 0.f;
+  const glm::vec3 f = car->GetTransform().Forward();
+  const float angle = std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z);
+  in.steer = std::clamp(-angle / 0.35f, -1.f, 1.f);
+  const float speed = SpeedKmh();
+  in.throttle = std::clamp((kmh - speed) / 8.f, 0.f, 1.f);
+  in.brake = std::clamp((speed - kmh) / 10.f - 0.2f, 0.f, 1.f);
+  return in;
+}
+
+VehicleInputs DriveRig::Follow(float lateral, float kmh, int direction, float nearest, bool yield) {
+  const Object* car = CarObject();
+  if (!car) return {};
+  const RoadProjection p = design_.path->Project(car->GetTransform().Position(), hint_);
+  const float ahead = std::max(nearest, SpeedKmh() / 3.6f * 0.9f);
+  if (yield) kmh = std::min(kmh, SafeSpeedKmh(p, lateral, direction));
+  return SteerTo(design_.path->PointAt(p.s + static_cast<float>(direction) * ahead, lateral), kmh);
+}
+
+float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direction) {
+  // As fast as still stops short of the nearest car ahead on the way to `lateral`.
+  const TrafficSystem* traffic = Traffic();
+  if (!traffic) return 1e9f;
+  const TrafficFlow& flow = *traffic->Flow();
+  float limit = 1e9f;
+  for (const TrafficCar& c : flow.Cars()) {
+    if (c.mode == TrafficCarMode::Parked) continue;
+    const float d = design_.path->Delta(me.s, c.s) * static_cast<float>(direction);
+    const float half = flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.2f;
+    const bool inTheWay =
+        std::abs(c.lateral - lateral) < half || std::abs(c.lateral - me.lateral) < half;
+    if (d < 0.f || d > 80.f || !inTheWay) continue;
+    const float gap = d - 2.5f - flow.Body(c.body).length * 0.5f - 4.f;
+    const float along = std::max(flow.VelocityAlong(c) * static_cast<float>(direction), 0.f);
+    limit = std::min(limit, (along + std::sqrt(std::max(0.f, 2.f * 5.f * gap))) * 3.6f);
+  }
+  return limit;
+}
+
+VehicleInputs DriveRig::Weave(float kmh, float clearance) {
+  const Object* car = CarObject();
+  TrafficSystem* traffic = Traffic();
+  const std::vector<int> own = Lanes(1);
+  if (!car || !traffic || own.empty()) return Follow(1.75f, kmh);
+  if (std::optional<VehicleInputs> unstick = Unstick()) return *unstick;
+  const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
+  if (!weaveStarted_) {
+    weaveLateral_ = me.lateral;
+    weaveStarted_ = true;
+  }
+  const TrafficFlow& flow = *traffic->Flow();
+  const float innermost = design_.lanes[static_cast<std::size_t>(own.front())].offset;
+  const float outermost = design_.lanes[static_cast<std::size_t>(own.back())].offset;
+  // From a little over the centre line to the shoulder.
+  const float lowest = innermost - design_.laneWidth;
+  const float highest = std::max(design_.DrivableEdge() - kPlayerHalfWidth + 0.1f, outermost);
+  // Is the line `line` free of every car from `from` to `to` metres ahead?
+  auto clearOf = [&](float line, float from, float to, float margin) {
+    for (const TrafficCar& c : flow.Cars()) {
+      if (c.mode == TrafficCarMode::Parked) continue;
+      const float d = design_.path->Delta(me.s, c.s);
+      if (d < from || d > to) continue;
+      if (std::abs(c.lateral - line) < flow.Body(c.body).halfWidth + kPlayerHalfWidth + margin)
+        return false;
+    }
+    return true;
+  };
+  // The nearest car ahead in the way of the line being driven.
+  const TrafficCar* block = nullptr;
+  float blockAhead = 1e9f;
+  for (const TrafficCar& c : flow.Cars()) {
+    if (c.mode == TrafficCarMode::Parked) continue;
+    const float d = design_.path->Delta(me.s, c.s);
+    const float half = flow.Body(c.body).halfWidth;
+    if (d < -1.f || d > 70.f || d >= blockAhead) continue;
+    if (std::abs(c.lateral - weaveLateral_) >= half + kPlayerHalfWidth + clearance - 0.05f)
+      continue;
+    block = &c;
+    blockAhead = d;
+  }
+  float target = weaveLateral_;
+  float speed = kmh;
+  if (block) {
+    // Pass it as close as the clearance allows, on whichever side is free.
+    const float offset = flow.Body(block->body).halfWidth + kPlayerHalfWidth + clearance;
+    float best = 1e9f;
+    for (const float line : {block->lateral - offset, block->lateral + offset}) {
+      if (line < lowest || line > highest) continue;
+      if (!clearOf(line, blockAhead - 12.f, blockAhead + 30.f, 0.25f)) continue;
+      if (std::abs(line - weaveLateral_) < std::abs(best - weaveLateral_)) best = line;
+    }
+    // No room for a close pass: an ordinary overtake in a free lane, else wait behind it.
+    if (best > 1e8f)
+      for (int l : own) {
+        const float o = design_.lanes[static_cast<std::size_t>(l)].offset;
+        if (std::abs(o - block->lateral) < 1.f) continue;
+        if (!clearOf(o, blockAhead - 15.f, blockAhead + 30.f, 0.3f)) continue;
+        if (std::abs(o - weaveLateral_) < std::abs(best - weaveLateral_)) best = o;
+      }
+    if (best < 1e8f) {
+      target = best;
+    } else {
+      speed = std::min(kmh, std::max(flow.VelocityAlong(*block) * 3.6f - 10.f, 0.f));
+    }
+  } else {
+    // Nothing in the way: over to the middle of the nearest lane that is free.
+    float best = 1e9f;
+    for (int l : own) {
+      const float o = design_.lanes[static_cast<std::size_t>(l)].offset;
+      if (!clearOf(o, -8.f, 50.f, 0.3f)) continue;
+      if (std::abs(o - weaveLateral_) < std::abs(best - weaveLateral_)) best = o;
+    }
+    if (best < 1e8f) target = best;
+  }
+  const float rate = 4.f * static_cast<float>(kFrame);
+  weaveLateral_ += std::clamp(target - weaveLateral_, -rate, rate);
+  return Follow(weaveLateral_, speed);
+}
+
+std::optional<VehicleInputs> DriveRig::Unstick() {
+  // Held up against something for two seconds: back out and get going the way a player would.
+  const float dt = static_cast<float>(kFrame);
+  if (unstick_ > 0.f) {
+    unstick_ -= dt;
+    return DriveOff(70.f);
+  }
+  held_ = SpeedKmh() < 5.f ? held_ + dt : 0.f;
+  if (held_ < 2.f) return std::nullopt;
+  held_ = 0.f;
+  unstick_ = 4.f;
+  weaveStarted_ = false;
+  return DriveOff(70.f);
+}
+
+VehicleInputs DriveRig::Oncoming(float kmh) {
+  const std::vector<int> other = Lanes(-1);
+  const Object* car = CarObject();
+  TrafficSystem* traffic = Traffic();
+  if (other.empty() || !car || !traffic) return Follow(-1.75f, kmh);
+  if (std::optional<VehicleInputs> unstick = Unstick()) return *unstick;
+  if (oncomingLane_ < 0) oncomingLane_ = other.front();
+  const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
+  // An oncoming car in this lane within reach: over to the lane with the most room ahead
+  // (the own inner lane too on a road of one lane each way).
+  const TrafficFlow& flow = *traffic->Flow();
+  auto room = [&](int lane) {
+    const float line = design_.lanes[static_cast<std::size_t>(lane)].offset;
+    float nearest = 1e9f;
+    for (const TrafficCar& c : flow.Cars()) {
+      if (c.mode == TrafficCarMode::Parked || std::abs(c.lateral - line) > 2.f) continue;
+      const float d = design_.path->Delta(me.s, c.s);
+      if (d > -3.f) nearest = std::min(nearest, d);
+    }
+    return nearest;
+  };
+  if (room(oncomingLane_) < 70.f) {
+    std::vector<int> choices = other;
+    if (choices.size() < 2) choices.push_back(Lanes(1).front());
+    for (int l : choices)
+      if (room(l) > room(oncomingLane_) + 10.f) oncomingLane_ = l;
+  }
+  // Back to the wrong side as soon as the own lane was only a dodge.
+  if (design_.lanes[static_cast<std::size_t>(oncomingLane_)].direction > 0) {
+    bool clear = true;
+    const float home = design_.lanes[static_cast<std::size_t>(other.front())].offset;
+    for (const TrafficCar& c : flow.Cars()) {
+      if (c.mode == TrafficCarMode::Parked) continue;
+      const float d = design_.path->Delta(me.s, c.s);
+      if (d > -5.f && d < 90.f && std::abs(c.lateral - home) < 2.f) clear = false;
+    }
+    if (clear) oncomingLane_ = other.front();
+  }
+  return Follow(design_.lanes[static_cast<std::size_t>(oncomingLane_)].offset, kmh);
+}
+
+VehicleInputs DriveRig::Spin() {
+  return {.throttle = 1.f, .steer = 1.f, .handbrake = 1.f};
+}
+
+float DriveRig::FreeLine() {
+  // The nearest lane of the +s way with nothing in it just ahead (then the oncoming lanes).
+  const Object* car = CarObject();
+  const TrafficSystem* traffic = Traffic();
+  std::vector<int> lanes = Lanes(1);
+  for (int l : Lanes(-1)) lanes.push_back(l);
+  if (!car || !traffic) return design_.lanes[static_cast<std::size_t>(lanes.front())].offset;
+  const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
+  const TrafficFlow& flow = *traffic->Flow();
+  float best = 1e9f;
+  for (int l : lanes) {
+    const float line = design_.lanes[static_cast<std::size_t>(l)].offset;
+    bool free = true;
+    for (const TrafficCar& c : flow.Cars()) {
+      if (c.mode == TrafficCarMode::Parked) continue;
+      const float d = design_.path->Delta(me.s, c.s);
+      if (d > -6.f && d < 30.f &&
+          std::abs(c.lateral - line) < flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.3f)
+        free = false;
+    }
+    const bool sameWay = design_.lanes[static_cast<std::size_t>(l)].direction > 0;
+    const float cost = std::abs(line - me.lateral) + (sameWay ? 0.f : 6.f);
+    if (free && cost < best) {
+      best = cost;
+      freeLine_ = line;
+    }
+  }
+  if (best > 1e8f) freeLine_ = design_.lanes[static_cast<std::size_t>(Lanes(1).front())].offset;
+  return freeLine_;
+}
+
+VehicleInputs DriveRig::DriveOff(float kmh) {
+  const float speed = SpeedKmh();
+  const float dt = static_cast<float>(kFrame);
+  if (reversing_ > 0.f) {
+    reversing_ -= dt;
+    const VehicleInputs ahead = Follow(freeLine_, 0.f, 1, 8.f);
+    if (reversing_ <= 0.f) committed_ = 3.f;
+    return {.brake = 1.f, .steer = -ahead.steer};  // backwards, the wheel turns the other way
+  }
+  stuck_ = speed < 3.f ? stuck_ + dt : 0.f;
+  if (stuck_ > 1.f) {
+    stuck_ = 0.f;
+    reversing_ = 2.f;
+    FreeLine();
+  }
+  committed_ = std::max(committed_ - dt, 0.f);
+  if (speed < 30.f && committed_ <= 0.f) FreeLine();
+  VehicleInputs in = Follow(freeLine_, kmh, 1, speed < 30.f ? 8.f : 15.f);
+  if (speed < 5.f) {
+    in.brake = 0.f;  // held at a standstill the brake would put it in reverse
+    in.throttle = 1.f;
+  }
+  return in;
+}
+
+// --- placing
+
+void DriveRig::PutCar(float s, float lateral, float yawDegrees, float kmh) {
+  Object* car = CarObject();
+  if (!car) return;
+  const RoadFrame f = design_.path->At(s);
+  const float yaw = glm::radians(yawDegrees);
+  const glm::vec3 forward = glm::normalize(f.forward * std::cos(yaw) + f.right * std::sin(yaw));
+  const glm::vec3 right = glm::normalize(glm::cross(glm::vec3(0.f, 1.f, 0.f), forward));
+  const glm::vec3 up = glm::cross(forward, right);
+  const glm::vec3 position = design_.path->PointAt(s, lateral) + glm::vec3(0.f, 0.4f, 0.f);
+  car->GetTransform().SetPosition(position);
+  car->GetTransform().SetRotation(glm::quat_cast(glm::mat3(right, up, forward)));
+  if (Rigidbody* body = car->GetComponent<Rigidbody>()) {
+    body->SetVelocity(forward * (kmh / 3.6f));
+    body->SetAngularVelocity(glm::vec3(0.f));
+  }
+  hint_ = static_cast<std::size_t>(-1);
+  weaveStarted_ = false;
+  oncomingLane_ = -1;
+  if (TrafficSystem* traffic = Traffic()) traffic->ClearAround(position, 40.f);
+}
+
+int DriveRig::PutTraffic(int lane, float s, float kmh, std::optional<float> wantKmh) {
+  TrafficFlow* flow = Flow();
+  if (!flow) return -1;
+  const glm::vec3 me = Position();
+  const float offset = design_.lanes[static_cast<std::size_t>(lane)].offset;
+  Traffic()->ClearAround(design_.path->PointAt(s, offset), 8.f);  // room for it
+  // A car from far away (behind the player) is taken for the case.
+  for (std::size_t slot = 0; slot < flow->Cars().size(); ++slot) {
+    const TrafficCar& c = flow->Car(slot);
+    if (c.mode != TrafficCarMode::Lane) continue;
+    if (glm::distance(design_.path->PointAt(c.s, c.lateral), me) < 250.f) continue;
+    if (!flow->PlaceCar(slot, lane, s, kmh)) return -1;
+    if (wantKmh) flow->SetDesiredSpeed(slot, *wantKmh);
+    return static_cast<int>(slot);
+  }
+  return -1;
+}
+
+}  // namespace gh
