@@ -57,6 +57,8 @@ class Server {
 
   bool IsRunning() const { return host_.IsOpen(); }
   std::uint16_t Port() const { return port_.load(); }
+  // ENet hosts behind the port (several past one host's peer limit). Set by Start.
+  std::size_t HostCount() const { return host_.HostCount(); }
   ServerStats Stats() const;
 
  private:
