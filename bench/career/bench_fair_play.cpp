@@ -1,7 +1,8 @@
 // How fair a career run plays, on every location: the near-miss rate and near-miss points
 // per minute of scripted drives (cruising in one's lane, cruising in the oncoming lane,
 // weaving close past cars, spinning against the rail), and the simulated seconds until the
-// player's car drives on and the traffic round it flows again after each scripted crash.
+// player's car drives on and the traffic round it flows again after each scripted crash
+// (every crash over rig seeds 1 to 8).
 // The figures are counters of one pass each (the wall time is not the point here).
 #include <benchmark/benchmark.h>
 
@@ -64,9 +65,11 @@ BENCHMARK(BM_NearMissRate)
 void BM_CrashRecovery(benchmark::State& state) {
   const char* location = kLocations[state.range(0)];
   const gh::CrashCase crash = gh::kCrashCases[state.range(1)];
-  state.SetLabel(std::string(location) + ": " + std::string(gh::Name(crash)));
+  const auto seed = static_cast<std::uint64_t>(state.range(2));
+  state.SetLabel(std::string(location) + ": " + std::string(gh::Name(crash)) + ", seed " +
+                 std::to_string(seed));
   for (auto _ : state) {
-    gh::DriveRig rig(location);
+    gh::DriveRig rig(location, seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
     const gh::CrashOutcome out = gh::PlayCrash(rig, crash);
     state.counters["crashed"] = out.crashed;
@@ -78,7 +81,7 @@ void BM_CrashRecovery(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CrashRecovery)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 5, 6, 7, 8}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

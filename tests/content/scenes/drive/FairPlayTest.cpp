@@ -45,6 +45,23 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
   }
 }
 
+TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen) {
+  // Greenlands: nowhere to pull out round a car standing across the road or a head-on wreck;
+  // the cars stuck out of sight behind it leave and come back ahead, so the road flows again.
+  for (const CrashCase crash : {CrashCase::StopAcrossLanes, CrashCase::HeadOn}) {
+    DriveRig rig("Day_Greenlands");
+    for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));
+    const CrashOutcome out = PlayCrash(rig, crash);
+    SCOPED_TRACE(std::string(Name(crash)));
+    ASSERT_TRUE(out.crashed);
+    EXPECT_GE(out.moveAgain, 0.0);
+    EXPECT_LT(out.moveAgain, 10.0);
+    EXPECT_GE(out.flowAgain, 0.0);
+    EXPECT_LT(out.flowAgain, 10.0);
+    EXPECT_GE(out.queueRespawns, 1);
+  }
+}
+
 TEST(NearMissRunTest, CruisingInOnesLaneEarnsNothingWeavingCloseEarnsMost) {
   // Ninety seconds of each, from a rolling start.
   auto points = [](float kmh, auto script) {
