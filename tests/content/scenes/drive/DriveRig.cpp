@@ -273,14 +273,18 @@ VehicleInputs DriveRig::Oncoming(float kmh) {
     }
     return nearest;
   };
-  if (room(oncomingLane_) < 70.f) {
+  // A lane once taken is kept a moment: flipping every frame leaves the car on the line.
+  oncomingHold_ = std::max(oncomingHold_ - static_cast<float>(kFrame), 0.f);
+  const int was = oncomingLane_;
+  if (oncomingHold_ <= 0.f && room(oncomingLane_) < 70.f) {
     std::vector<int> choices = other;
     if (choices.size() < 2) choices.push_back(Lanes(1).front());
     for (int l : choices)
       if (room(l) > room(oncomingLane_) + 10.f) oncomingLane_ = l;
   }
   // Back to the wrong side as soon as the own lane was only a dodge.
-  if (design_.lanes[static_cast<std::size_t>(oncomingLane_)].direction > 0) {
+  if (oncomingHold_ <= 0.f &&
+      design_.lanes[static_cast<std::size_t>(oncomingLane_)].direction > 0) {
     bool clear = true;
     const float home = design_.lanes[static_cast<std::size_t>(other.front())].offset;
     for (const TrafficCar& c : flow.Cars()) {
@@ -290,6 +294,7 @@ VehicleInputs DriveRig::Oncoming(float kmh) {
     }
     if (clear) oncomingLane_ = other.front();
   }
+  if (oncomingLane_ != was) oncomingHold_ = 1.5f;
   return Follow(design_.lanes[static_cast<std::size_t>(oncomingLane_)].offset, kmh);
 }
 
@@ -373,6 +378,7 @@ void DriveRig::PutCar(float s, float lateral, float yawDegrees, float kmh) {
   hint_ = static_cast<std::size_t>(-1);
   weaveStarted_ = false;
   oncomingLane_ = -1;
+  oncomingHold_ = 0.f;
   if (TrafficSystem* traffic = Traffic()) traffic->ClearAround(position, 40.f);
 }
 

@@ -97,6 +97,7 @@ class DriveRig {
   float weaveLateral_ = 0.f;
   bool weaveStarted_ = false;
   int oncomingLane_ = -1;
+  float oncomingHold_ = 0.f;  // seconds left before Oncoming picks a lane again
 };
 
 }  // namespace gh
