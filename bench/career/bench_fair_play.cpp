@@ -4,10 +4,11 @@
 // player's car drives on and the traffic round it flows again after each scripted crash
 // (every crash over rig seeds 1 to 8).
 // The figures are counters of one pass each (the wall time is not the point here).
-// The oncoming drive is counted only over its free stretches: oncoming traffic brakes and
-// stops for a car in its lane, and the script dodges or knocks what stands, so its rate is
-// taken while the car is in an oncoming lane at 50 km/h or more with no knock in the last
-// 3 s; "counted_s" says how much of the drive that was (the other drives count it all).
+// The oncoming drive is counted only over its free stretches: the script dodges each car met
+// in its lane within about a second, so its rate is taken while the car is in an oncoming
+// lane at 50 km/h or more with no knock in the last 3 s; "counted_s" says how much of the
+// drive that was (the other drives count it all). On a busy road that is little: an
+// oncoming lane there meets a car about every second at 80 km/h.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
