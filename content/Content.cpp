@@ -8,7 +8,8 @@
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/NightModernCityScene.h"
 #include "content/scenes/TestTrackScene.h"
-#include "content/scenes/drive/OnlineMapPlaceholder.h"
+#include "content/scenes/online/OnlineMaps.h"
+#include "content/scenes/online/OnlinePictures.h"
 #include "content/vehicles/CarTemplates.h"
 #include "content/scenes/StudioThumbnails.h"
 #include "content/vinyls/VinylTextures.h"
@@ -64,15 +65,16 @@ void RegisterContent(Engine& engine, const std::filesystem::path& dataRoot) {
   StudioThumbnails::Register(engine.GetResources());
   CarTemplates::Register(engine.GetResources());
   RegisterLobbyResources(engine.GetResources());
+  OnlinePictures::Register(engine.GetResources());
   // Build list: positions are part of the game (online maps are chosen by position).
   engine.AddScene("Lobby", BuildLobbyScene);
-  // Positions 1, 5 and 6 are online maps; the online rooms replace these stand-ins.
-  engine.AddScene("Drift Zone", BuildOnlineMapPlaceholder);
+  // Positions 1, 5 and 6 are played only in online rooms.
+  engine.AddScene("Drift Zone", BuildDriftZoneScene);
   engine.AddScene("Day_Classic", BuildDayClassicScene);
   engine.AddScene("night_moderncity", BuildNightModernCityScene);
   engine.AddScene("Day_Greenlands", BuildDayGreenlandsScene);
-  engine.AddScene("de_dust_day", BuildOnlineMapPlaceholder);
-  engine.AddScene("de_dust_night", BuildOnlineMapPlaceholder);
+  engine.AddScene("de_dust_day", BuildDesertDayScene);
+  engine.AddScene("de_dust_night", BuildDesertNightScene);
   // After the game's build list (its positions are fixed): a test track for driving.
   RegisterTestTrack(engine);
 }

@@ -2,6 +2,7 @@
 // where it is (lobby, room) and its flood counters. Owned by the Server.
 #pragma once
 
+#include <bitset>
 #include <chrono>
 #include <cstdint>
 #include <string>
@@ -35,6 +36,10 @@ struct ClientSession {
   bool inLobby = false;
   Room* room = nullptr;    // the room the client is in, if any
   std::int32_t actor = 0;  // actor number in `room`
+  // Interest groups whose states this client hears; group 0 is always heard.
+  std::bitset<256> interest;
+
+  bool Hears(std::uint8_t group) const { return group == 0 || interest.test(group); }
 
   TokenBucket control;
   TokenBucket states;

@@ -206,6 +206,7 @@ std::size_t Room::QueueStates(const ClientSession& session, net::SendState& stat
       continue;
     }
     pendingStates_.push_back({session.actor, e.viewId, std::move(e.payload)});
+    pendingGroups_.push_back(it->second.group);
   }
   return refused;
 }
@@ -223,26 +224,50 @@ void Room::SendBatch(const net::StateBatch& batch, Outbox& out) {
   out.SendStates(targets_, batch);
 }
 
-std::size_t Room::FlushStates(std::uint32_t serverTimeMs, Outbox& out) {
-  if (pendingStates_.empty()) return 0;
-  std::size_t deliveries = 0;
+void Room::SendInBatches(std::vector<net::RelayedState>& states, std::uint32_t serverTimeMs,
+                         const std::function<void(const net::StateBatch&)>& send) const {
   net::StateBatch batch;
   batch.serverTimeMs = serverTimeMs;
   std::size_t bytes = 0;
-  for (net::RelayedState& s : pendingStates_) {
+  for (net::RelayedState& s : states) {
     const std::size_t size = net::Codec::RelayedStateBytes(s);
     if (!batch.states.empty() && (bytes + size > kBatchBudgetBytes ||
                                   batch.states.size() >= net::Limits::kMaxStatesPerBatch)) {
-      SendBatch(batch, out);
+      send(batch);
       batch.states.clear();
       bytes = 0;
     }
     bytes += size;
     batch.states.push_back(std::move(s));
   }
-  SendBatch(batch, out);
-  deliveries = pendingStates_.size() * (members_.size() - 1);
+  if (!batch.states.empty()) send(batch);
+}
+
+std::size_t Room::FlushStates(std::uint32_t serverTimeMs, Outbox& out) {
+  if (pendingStates_.empty()) return 0;
+  std::size_t deliveries = 0;
+  const bool allInGroupZero =
+      std::all_of(pendingGroups_.begin(), pendingGroups_.end(), [](auto g) { return g == 0; });
+  if (allInGroupZero) {
+    // The usual case: every member hears everything, one batch for all.
+    deliveries = pendingStates_.size() * (members_.size() - 1);
+    SendInBatches(pendingStates_, serverTimeMs,
+                  [&](const net::StateBatch& batch) { SendBatch(batch, out); });
+  } else {
+    // Each member gets only the others' states of the groups it hears.
+    for (const ClientSession* member : members_) {
+      std::vector<net::RelayedState> heard;
+      for (std::size_t i = 0; i < pendingStates_.size(); ++i)
+        if (pendingStates_[i].senderActor != member->actor && member->Hears(pendingGroups_[i]))
+          heard.push_back(pendingStates_[i]);
+      deliveries += heard.size();
+      const std::vector<ClientId> target = {member->id};
+      SendInBatches(heard, serverTimeMs,
+                    [&](const net::StateBatch& batch) { out.SendStates(target, batch); });
+    }
+  }
   pendingStates_.clear();
+  pendingGroups_.clear();
   return deliveries;
 }
 

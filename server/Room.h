@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <span>
 #include <string>
@@ -73,6 +74,9 @@ class Room {
   std::vector<net::PlayerRecord> PlayerRecords() const;
   std::size_t ObjectsOwnedBy(std::int32_t actor) const;
   void SendBatch(const net::StateBatch& batch, Outbox& out);
+  // Hands `states` (moved out) to `send` in batches within one datagram's budget.
+  void SendInBatches(std::vector<net::RelayedState>& states, std::uint32_t serverTimeMs,
+                     const std::function<void(const net::StateBatch&)>& send) const;
 
   std::string name_;
   std::string gameVersion_;
@@ -80,6 +84,7 @@ class Room {
   std::vector<ClientSession*> members_;  // borrowed; a session leaves before it is destroyed
   std::map<std::int32_t, net::ObjectRecord> objects_;  // by view id
   std::vector<net::RelayedState> pendingStates_;
+  std::vector<std::uint8_t> pendingGroups_;  // the interest group of each pending state
   std::vector<ClientId> targets_;
   std::int32_t nextActor_ = 1;
   std::int32_t masterActor_ = 0;

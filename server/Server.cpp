@@ -5,6 +5,7 @@
 
 #include "platform/core/Log.h"
 #include "platform/net/Codec.h"
+#include "platform/net/NameRules.h"
 #include "platform/net/Regions.h"
 
 namespace gh::server {
@@ -99,10 +100,9 @@ void Server::Stop() {
 }
 
 ServerStats Server::Stats() const {
-  return {stats_.clients.load(),        stats_.rooms.load(),
-          stats_.statesReceived.load(), stats_.stateDeliveries.load(),
-          stats_.refusals.load(),       stats_.kicks.load(),
-          stats_.ticks.load()};
+  return {stats_.clients.load(),         stats_.rooms.load(),    stats_.statesReceived.load(),
+          stats_.stateDeliveries.load(), stats_.refusals.load(), stats_.kicks.load(),
+          stats_.ticks.load(),           stats_.bytesSent.load()};
 }
 
 void Server::Poll(std::uint32_t maxWaitMs) {
@@ -254,9 +254,16 @@ void Server::Handle(ClientSession& s, const net::LeaveLobby&) {
 // ---------------------------------------------------------------- rooms
 
 bool Server::ReadyForRoom(ClientSession& s, Operation op) {
-  if (s.room == nullptr) return true;
-  Refuse(s, op, ErrorCode::NotAllowedNow, "already in room '" + s.room->Name() + "'");
-  return false;
+  if (s.room != nullptr) {
+    Refuse(s, op, ErrorCode::NotAllowedNow, "already in room '" + s.room->Name() + "'");
+    return false;
+  }
+  // In a room everyone sees the name over the car: only names the browser allows.
+  if (!net::NameRules::NicknameFits(s.nickname)) {
+    Refuse(s, op, ErrorCode::InvalidName, "a player's name has 3 to 14 characters");
+    return false;
+  }
+  return true;
 }
 
 void Server::Handle(ClientSession& s, net::CreateRoom& m) {
@@ -266,8 +273,9 @@ void Server::Handle(ClientSession& s, net::CreateRoom& m) {
 
 void Server::CreateAndEnter(ClientSession& s, std::string name, net::RoomOptions options,
                             Operation op) {
-  if (name.empty()) {
-    Refuse(s, op, ErrorCode::InvalidName, "a room needs a name");
+  // The browser lists only rooms it could make itself, so no client may make others.
+  if (!net::NameRules::RoomNameFits(name)) {
+    Refuse(s, op, ErrorCode::InvalidName, "a room's name has 5 to 20 characters");
     return;
   }
   if (options.maxPlayers == 0) options.maxPlayers = options_.maxPlayersPerRoom;
@@ -363,6 +371,11 @@ void Server::LeaveRoomOf(ClientSession& s, bool tell) {
 // ---------------------------------------------------------------- players and properties
 
 void Server::Handle(ClientSession& s, net::SetNickname& m) {
+  if (s.room != nullptr && !net::NameRules::NicknameFits(m.nickname)) {
+    Refuse(s, Operation::SetNickname, ErrorCode::InvalidName,
+           "a player's name has 3 to 14 characters");
+    return;
+  }
   s.nickname = std::move(m.nickname);
   if (s.room != nullptr) s.room->BroadcastNickname(s, outbox_);
 }
@@ -433,6 +446,11 @@ void Server::Handle(ClientSession& s, net::SendState& m) {
   }
 }
 
+void Server::Handle(ClientSession& s, const net::SetInterestGroups& m) {
+  for (const std::uint8_t g : m.remove) s.interest.reset(g);
+  for (const std::uint8_t g : m.add) s.interest.set(g);
+}
+
 // ---------------------------------------------------------------- refusals
 
 void Server::Refuse(ClientSession& s, Operation op, ErrorCode code, std::string_view why) {
@@ -475,6 +493,7 @@ void Server::Tick(Clock::time_point now, std::uint32_t slot) {
 
   // Once per full tick: room lists, rooms whose time ran out, logins that never came.
   ++stats_.ticks;
+  stats_.bytesSent = host_.BytesSent();
   for (auto& [code, region] : regions_) region->Tick(now, outbox_);
   stats_.rooms = TotalRooms();
 

@@ -31,6 +31,7 @@ struct ServerStats {
   std::uint64_t refusals = 0;         // operations refused by the authority
   std::uint64_t kicks = 0;            // clients dropped for flooding or bad data
   std::uint64_t ticks = 0;
+  std::uint64_t bytesSent = 0;  // every datagram byte sent to clients, headers included
 };
 
 class Server {
@@ -56,6 +57,8 @@ class Server {
 
   bool IsRunning() const { return host_.IsOpen(); }
   std::uint16_t Port() const { return port_.load(); }
+  // ENet hosts behind the port (several past one host's peer limit). Set by Start.
+  std::size_t HostCount() const { return host_.HostCount(); }
   ServerStats Stats() const;
 
  private:
@@ -81,6 +84,7 @@ class Server {
   void Handle(ClientSession& s, const net::Destroy& m);
   void Handle(ClientSession& s, const net::RaiseEvent& m);
   void Handle(ClientSession& s, net::SendState& m);
+  void Handle(ClientSession& s, const net::SetInterestGroups& m);
 
   // --- shared steps ---
   void Refuse(ClientSession& s, net::Operation op, net::ErrorCode code, std::string_view why);
@@ -117,7 +121,7 @@ class Server {
   struct AtomicStats {
     std::atomic<std::size_t> clients{0}, rooms{0};
     std::atomic<std::uint64_t> statesReceived{0}, stateDeliveries{0}, refusals{0}, kicks{0},
-        ticks{0};
+        ticks{0}, bytesSent{0};
   } stats_;
 };
 

@@ -8,6 +8,11 @@
 #include "platform/net/EnetRuntime.h"
 #include "platform/net/WireFormat.h"
 
+#if defined(__unix__) || defined(__APPLE__)
+#include <poll.h>
+#include <sys/socket.h>
+#endif
+
 namespace gh::server {
 namespace {
 
@@ -18,6 +23,41 @@ constexpr int kSocketBufferBytes = 4 * 1024 * 1024;
 // connections (ENet accepts up to 256 datagrams per read), up to what was allocated.
 constexpr std::size_t kPeerWindowStep = 512;
 constexpr std::size_t kPeerWindowHeadroom = 300;
+constexpr std::size_t kMaxPeersPerHost = ENET_PROTOCOL_MAXIMUM_PEER_ID;
+
+#if defined(SO_REUSEPORT)
+constexpr bool kCanSharePort = true;
+#else
+constexpr bool kCanSharePort = false;
+#endif
+
+bool ResolveBind(const std::string& bind, std::uint16_t port, ENetAddress& address) {
+  address = {};
+  address.port = port;
+  if (bind.empty() || bind == "0.0.0.0") {
+    address.host = ENET_HOST_ANY;
+    return true;
+  }
+  if (enet_address_set_host_ip(&address, bind.c_str()) == 0 ||
+      enet_address_set_host(&address, bind.c_str()) == 0) {
+    return true;
+  }
+  Log::Error("server: cannot resolve bind address ", bind);
+  return false;
+}
+
+// The port the group of hosts will share: bound once without sharing, so a port another
+// program (or another server) holds is refused as it would be for a single host, and port 0
+// becomes a free one.
+bool ClaimPort(ENetAddress& address) {
+  const ENetSocket probe = enet_socket_create(ENET_SOCKET_TYPE_DATAGRAM);
+  if (probe == ENET_SOCKET_NULL) return false;
+  bool ok = enet_socket_bind(probe, &address) == 0;
+  ENetAddress bound{};
+  if (ok && enet_socket_get_address(probe, &bound) == 0) address.port = bound.port;
+  enet_socket_destroy(probe);
+  return ok;
+}
 
 }  // namespace
 
@@ -27,83 +67,154 @@ ServerHost::~ServerHost() {
 
 bool ServerHost::Open(const HostSettings& settings) {
   if (!net::EnsureEnet()) return false;
-  ENetAddress address{};
-  address.port = settings.port;
-  if (settings.bind.empty() || settings.bind == "0.0.0.0") {
-    address.host = ENET_HOST_ANY;
-  } else if (enet_address_set_host_ip(&address, settings.bind.c_str()) != 0 &&
-             enet_address_set_host(&address, settings.bind.c_str()) != 0) {
-    Log::Error("server: cannot resolve bind address ", settings.bind);
+  const std::size_t wanted = std::max<std::size_t>(settings.maxClients, 1);
+  std::size_t count = 1;
+  std::size_t peersEach = std::min(wanted, kMaxPeersPerHost);
+  if (wanted > kMaxPeersPerHost) {
+    if (kCanSharePort) {
+      count = (wanted + kPeersPerHost - 1) / kPeersPerHost;
+      // The kernel spreads clients by a hash of their address, so no host gets exactly its
+      // share: each has a tenth more slots than an even split, up to ENet's limit.
+      const std::size_t share = (wanted + count - 1) / count;
+      peersEach = std::min(kMaxPeersPerHost, share + share / 10 + 64);
+    } else {
+      Log::Warning("server: this system cannot share a port between sockets; at most ",
+                   kMaxPeersPerHost, " clients");
+    }
+  }
+  if (!OpenHosts(settings, count, peersEach)) {
+    DestroyHosts();
     return false;
   }
-  const std::size_t peers =
-      std::clamp<std::size_t>(settings.maxClients, 1, ENET_PROTOCOL_MAXIMUM_PEER_ID);
-  host_ = enet_host_create(&address, peers, net::kChannelCount, 0, 0);
-  if (host_ == nullptr) {
-    Log::Error("server: cannot bind ", settings.bind, ":", settings.port);
-    return false;
-  }
-  host_->maximumPacketSize = settings.maxPacketBytes;
-  allocatedPeers_ = host_->peerCount;
-  connectedPeers_ = 0;
-  host_->peerCount = std::min(allocatedPeers_, kPeerWindowStep);
-  enet_socket_set_option(host_->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
-  enet_socket_set_option(host_->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
-  ENetAddress bound{};
-  enet_socket_get_address(host_->socket, &bound);
-  port_ = bound.port;
   peerTimeoutMs_ = settings.peerTimeoutMs;
   return true;
 }
 
-void ServerHost::Close(std::uint32_t cause) {
-  if (host_ == nullptr) return;
-  for (std::size_t i = 0; i < host_->peerCount; ++i) {
-    ENetPeer& peer = host_->peers[i];
-    if (peer.state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(&peer, cause);
+bool ServerHost::OpenHosts(const HostSettings& settings, std::size_t count, std::size_t peersEach) {
+  ENetAddress address{};
+  if (!ResolveBind(settings.bind, settings.port, address)) return false;
+  if (count > 1 && !ClaimPort(address)) {
+    Log::Error("server: cannot bind ", settings.bind, ":", settings.port);
+    return false;
   }
-  enet_host_flush(host_);
-  host_->peerCount = allocatedPeers_;  // ENet frees what it allocated
-  enet_host_destroy(host_);
-  host_ = nullptr;
+  for (std::size_t i = 0; i < count; ++i) {
+    // A lone host binds as ENet does; a shared port needs the option set before the bind.
+    ENetHost* host =
+        enet_host_create(count == 1 ? &address : nullptr, peersEach, net::kChannelCount, 0, 0);
+    bool ok = host != nullptr;
+#if defined(SO_REUSEPORT)
+    if (ok && count > 1) {
+      const int on = 1;
+      ok = setsockopt(host->socket, SOL_SOCKET, SO_REUSEPORT, &on, sizeof on) == 0 &&
+           enet_socket_bind(host->socket, &address) == 0;
+    }
+#endif
+    if (!ok) {
+      if (host != nullptr) enet_host_destroy(host);
+      Log::Error("server: cannot bind ", settings.bind, ":", settings.port);
+      return false;
+    }
+    host->maximumPacketSize = settings.maxPacketBytes;
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_RCVBUF, kSocketBufferBytes);
+    enet_socket_set_option(host->socket, ENET_SOCKOPT_SNDBUF, kSocketBufferBytes);
+    Endpoint endpoint;
+    endpoint.host = host;
+    endpoint.allocatedPeers = host->peerCount;
+    host->peerCount = std::min(endpoint.allocatedPeers, kPeerWindowStep);
+    hosts_.push_back(endpoint);
+    if (i == 0) {
+      ENetAddress bound{};
+      enet_socket_get_address(host->socket, &bound);
+      port_ = bound.port;
+      address.port = bound.port;
+    }
+  }
+  if (count > 1) {
+    Log::Info("server: ", count, " hosts of ", peersEach, " clients share port ", port_);
+  }
+  return true;
+}
+
+void ServerHost::DestroyHosts() {
+  for (Endpoint& e : hosts_) {
+    e.host->peerCount = e.allocatedPeers;  // ENet frees what it allocated
+    enet_host_destroy(e.host);
+  }
+  hosts_.clear();
   port_ = 0;
 }
 
+void ServerHost::Close(std::uint32_t cause) {
+  if (hosts_.empty()) return;
+  for (Endpoint& e : hosts_) {
+    for (std::size_t i = 0; i < e.host->peerCount; ++i) {
+      ENetPeer& peer = e.host->peers[i];
+      if (peer.state != ENET_PEER_STATE_DISCONNECTED) enet_peer_disconnect_now(&peer, cause);
+    }
+    enet_host_flush(e.host);
+  }
+  DestroyHosts();
+}
+
+std::uint64_t ServerHost::BytesSent() const {
+  std::uint64_t sent = 0;
+  for (const Endpoint& e : hosts_) sent += e.host->totalSentData;
+  return sent;
+}
+
 void ServerHost::WaitReadable(std::uint32_t timeoutMs) {
-  if (host_ == nullptr) return;
-  enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
-  enet_socket_wait(host_->socket, &condition, timeoutMs);
+  if (hosts_.empty()) return;
+  if (hosts_.size() == 1) {
+    enet_uint32 condition = ENET_SOCKET_WAIT_RECEIVE | ENET_SOCKET_WAIT_INTERRUPT;
+    enet_socket_wait(hosts_[0].host->socket, &condition, timeoutMs);
+    return;
+  }
+#if defined(__unix__) || defined(__APPLE__)
+  std::vector<pollfd> fds;
+  fds.reserve(hosts_.size());
+  for (const Endpoint& e : hosts_) fds.push_back({e.host->socket, POLLIN, 0});
+  poll(fds.data(), fds.size(), static_cast<int>(timeoutMs));
+#endif
 }
 
 void ServerHost::Service(const std::function<void(const HostEvent&)>& handler) {
+  for (std::size_t i = 0; i < hosts_.size(); ++i) ServiceHost(i, handler);
+}
+
+void ServerHost::ServiceHost(std::size_t index,
+                             const std::function<void(const HostEvent&)>& handler) {
   // Every enet_host_service call walks all peer slots twice (to send), so it is called
   // once per read of the socket, and the events it queued are taken with check_events.
   // Another round is needed only when the read may have stopped short: ENet reads at most
   // 256 datagrams per call, and it returns early on a connection or disconnection.
+  // A handler may close the host, so it is looked up again after each call.
   constexpr std::uint32_t kDatagramsPerCall = 256;
   ENetEvent ev;
-  for (int round = 0; round < 256 && host_ != nullptr; ++round) {
-    const std::uint32_t receivedBefore = host_->totalReceivedPackets;
-    int result = enet_host_service(host_, &ev, 0);
-    const std::uint32_t received = host_->totalReceivedPackets - receivedBefore;
+  for (int round = 0; round < 256 && index < hosts_.size(); ++round) {
+    ENetHost* host = hosts_[index].host;
+    const std::uint32_t receivedBefore = host->totalReceivedPackets;
+    int result = enet_host_service(host, &ev, 0);
+    const std::uint32_t received = host->totalReceivedPackets - receivedBefore;
     bool stoppedEarly = false;
-    while (result > 0 && host_ != nullptr) {
+    while (result > 0 && index < hosts_.size()) {
       stoppedEarly = stoppedEarly || ev.type != ENET_EVENT_TYPE_RECEIVE;
-      Handle(ev, handler);
-      result = host_ != nullptr ? enet_host_check_events(host_, &ev) : 0;
+      Handle(index, ev, handler);
+      result = index < hosts_.size() ? enet_host_check_events(hosts_[index].host, &ev) : 0;
     }
     if (received < kDatagramsPerCall && !stoppedEarly) break;
   }
 }
 
-void ServerHost::Handle(ENetEvent& ev, const std::function<void(const HostEvent&)>& handler) {
+void ServerHost::Handle(std::size_t index, ENetEvent& ev,
+                        const std::function<void(const HostEvent&)>& handler) {
+  Endpoint& e = hosts_[index];
   HostEvent out;
-  out.client = ev.peer->incomingPeerID;
+  out.client = static_cast<ClientId>(index) * kClientIdStride + ev.peer->incomingPeerID;
   switch (ev.type) {
     case ENET_EVENT_TYPE_CONNECT:
-      ++connectedPeers_;
-      if (connectedPeers_ + kPeerWindowHeadroom > host_->peerCount) {
-        host_->peerCount = std::min(allocatedPeers_, host_->peerCount + kPeerWindowStep);
+      ++e.connectedPeers;
+      if (e.connectedPeers + kPeerWindowHeadroom > e.host->peerCount) {
+        e.host->peerCount = std::min(e.allocatedPeers, e.host->peerCount + kPeerWindowStep);
       }
       // Silent clients are dropped after the timeout; states never throttle down.
       enet_peer_timeout(ev.peer, 0, peerTimeoutMs_, peerTimeoutMs_);
@@ -119,7 +230,7 @@ void ServerHost::Handle(ENetEvent& ev, const std::function<void(const HostEvent&
       enet_packet_destroy(ev.packet);
       break;
     case ENET_EVENT_TYPE_DISCONNECT:
-      if (connectedPeers_ > 0) --connectedPeers_;
+      if (e.connectedPeers > 0) --e.connectedPeers;
       out.kind = HostEvent::Kind::Disconnected;
       // ENet reports a silent peer with data 0; a polite disconnect carries its cause.
       out.timedOut = ev.data == 0;
@@ -131,12 +242,14 @@ void ServerHost::Handle(ENetEvent& ev, const std::function<void(const HostEvent&
 }
 
 void ServerHost::Flush() {
-  if (host_ != nullptr) enet_host_flush(host_);
+  for (Endpoint& e : hosts_) enet_host_flush(e.host);
 }
 
 ENetPeer* ServerHost::Peer(ClientId client) const {
-  if (host_ == nullptr || client >= host_->peerCount) return nullptr;
-  ENetPeer* peer = &host_->peers[client];
+  const std::size_t index = client / kClientIdStride;
+  const std::size_t slot = client % kClientIdStride;
+  if (index >= hosts_.size() || slot >= hosts_[index].host->peerCount) return nullptr;
+  ENetPeer* peer = &hosts_[index].host->peers[slot];
   return peer->state == ENET_PEER_STATE_CONNECTED ? peer : nullptr;
 }
 
@@ -147,12 +260,13 @@ void ServerHost::Send(ClientId client, std::uint8_t channel, std::span<const std
 
 void ServerHost::SendShared(std::span<const ClientId> clients, std::uint8_t channel,
                             std::span<const std::uint8_t> bytes, bool reliable) {
-  if (host_ == nullptr || clients.empty()) return;
+  if (hosts_.empty() || clients.empty()) return;
   ENetPacket* packet =
       enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
   if (packet == nullptr) return;
   for (ClientId c : clients) {
-    // On success ENet holds a reference to the packet; on failure nothing changes.
+    // On success ENet holds a reference to the packet; on failure nothing changes. A packet
+    // is not tied to a host, so receivers on different hosts share it.
     if (ENetPeer* peer = Peer(c)) enet_peer_send(peer, channel, packet);
   }
   // Nobody took it: it is still ours to free.
@@ -164,15 +278,19 @@ void ServerHost::Disconnect(ClientId client, std::uint32_t cause) {
 }
 
 std::string ServerHost::AddressOf(ClientId client) const {
-  if (host_ == nullptr || client >= host_->peerCount) return "?";
-  const ENetPeer& peer = host_->peers[client];
+  const std::size_t index = client / kClientIdStride;
+  const std::size_t slot = client % kClientIdStride;
+  if (index >= hosts_.size() || slot >= hosts_[index].host->peerCount) return "?";
+  const ENetPeer& peer = hosts_[index].host->peers[slot];
   char ip[64] = {};
   if (enet_address_get_host_ip(&peer.address, ip, sizeof ip) != 0) return "?";
   return std::string(ip) + ":" + std::to_string(peer.address.port);
 }
 
 std::uint64_t ServerHost::PacketsSent() const {
-  return host_ == nullptr ? 0 : host_->totalSentPackets;
+  std::uint64_t sent = 0;
+  for (const Endpoint& e : hosts_) sent += e.host->totalSentPackets;
+  return sent;
 }
 
 }  // namespace gh::server

@@ -1,12 +1,15 @@
-// The server's ENet socket: accepts clients, receives their datagrams and sends reliable or
+// The server's ENet sockets: accepts clients, receives their datagrams and sends reliable or
 // unreliable messages, one packet shared by many clients where it can. The only server file
-// that touches ENet.
+// that touches ENet. One ENet host holds at most 4,095 peers, so more clients than one host
+// takes are spread over several hosts on the same port (the kernel keeps each client on one
+// of them); the rooms above see one set of clients.
 #pragma once
 
 #include <cstdint>
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 struct _ENetHost;
 struct _ENetPeer;
@@ -15,7 +18,11 @@ typedef struct _ENetEvent ENetEvent;
 namespace gh::server {
 
 // A connected client's slot; valid from its Connected event until its Disconnected event.
+// The host's index times kClientIdStride plus the peer's slot in that host.
 using ClientId = std::uint32_t;
+inline constexpr ClientId kClientIdStride = 4096;
+// Peers one ENet host is given when several share the load.
+inline constexpr std::size_t kPeersPerHost = 4000;
 
 struct HostSettings {
   std::string bind = "0.0.0.0";
@@ -45,8 +52,12 @@ class ServerHost {
   bool Open(const HostSettings& settings);
   // Disconnects every client at once with `cause` and closes the socket.
   void Close(std::uint32_t cause);
-  bool IsOpen() const { return host_ != nullptr; }
+  bool IsOpen() const { return !hosts_.empty(); }
+  // ENet hosts sharing the port (more than one only past kPeersPerHost clients).
+  std::size_t HostCount() const { return hosts_.size(); }
   std::uint16_t Port() const { return port_; }
+  // Bytes sent since the socket opened (datagram payloads with the transport's headers).
+  std::uint64_t BytesSent() const;
 
   // Blocks until a datagram is readable or `timeoutMs` passed.
   void WaitReadable(std::uint32_t timeoutMs);
@@ -65,18 +76,26 @@ class ServerHost {
   void Disconnect(ClientId client, std::uint32_t cause);
   std::string AddressOf(ClientId client) const;
 
-  // Datagrams the socket has sent since Open (ENet's own counter).
+  // Datagrams the sockets have sent since Open (ENet's own counters).
   std::uint64_t PacketsSent() const;
 
  private:
-  _ENetPeer* Peer(ClientId client) const;
-  void Handle(ENetEvent& event, const std::function<void(const HostEvent&)>& handler);
+  struct Endpoint {
+    _ENetHost* host = nullptr;
+    std::size_t allocatedPeers = 0;
+    std::size_t connectedPeers = 0;
+  };
 
-  _ENetHost* host_ = nullptr;
+  bool OpenHosts(const HostSettings& settings, std::size_t count, std::size_t peersEach);
+  void DestroyHosts();
+  _ENetPeer* Peer(ClientId client) const;
+  void ServiceHost(std::size_t index, const std::function<void(const HostEvent&)>& handler);
+  void Handle(std::size_t index, ENetEvent& event,
+              const std::function<void(const HostEvent&)>& handler);
+
+  std::vector<Endpoint> hosts_;
   std::uint16_t port_ = 0;
   std::uint32_t peerTimeoutMs_ = 10000;
-  std::size_t allocatedPeers_ = 0;
-  std::size_t connectedPeers_ = 0;
 };
 
 }  // namespace gh::server

@@ -56,7 +56,7 @@ ParsedArgs ParseServerArgs(std::span<const std::string_view> args) {
     } else if (flag == "--max-rooms") {
       ok = ParseNumber<std::size_t>(value, o.maxRooms, 1, 100000);
     } else if (flag == "--max-clients") {
-      ok = ParseNumber<std::size_t>(value, o.maxClients, 1, 4095);
+      ok = ParseNumber<std::size_t>(value, o.maxClients, 1, 40000);
     } else if (flag == "--tick-rate") {
       ok = ParseNumber<std::uint16_t>(value, o.tickRateHz, 1, 120);
     } else if (flag == "--peer-timeout-ms") {

@@ -18,7 +18,7 @@ struct ServerOptions {
   std::string bind = "0.0.0.0";
   std::uint16_t port = net::kDefaultPort;  // 0: any free port (tests, embedded server)
   std::size_t maxRooms = 1000;             // over all regions
-  std::size_t maxClients = 4000;
+  std::size_t maxClients = 10000;          // a full room for each of 1,000 rooms
   std::uint8_t maxPlayersPerRoom = 10;
   std::size_t maxObjectsPerPlayer = 32;
   std::uint32_t maxEmptyRoomTtlMs = 60000;

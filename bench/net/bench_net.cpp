@@ -3,9 +3,13 @@
 // measures the server's CPU per wall second (getrusage in the server process), and the
 // workers measure delivery latency from sender to every other member and count losses.
 // GH_BENCH_TICK_HZ overrides the server's tick rate (default 25 Hz) to compare settings.
+// Each worker drives at most kRoomsPerWorker rooms, so the harness itself keeps up at 1,000
+// rooms (10,000 client sockets: the file limit is raised to its hard maximum first);
+// past 4,000 clients the server spreads them over several ENet hosts on its one port.
 #include <benchmark/benchmark.h>
 
 #include <sys/resource.h>
+#include <sys/time.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,10 +35,10 @@ using gh::NetworkService;
 
 constexpr int kPlayersPerRoom = 10;
 constexpr int kStatesPerSecond = 10;
-constexpr int kWorkers = 4;
+constexpr int kRoomsPerWorker = 50;
 constexpr auto kMeasure = std::chrono::seconds(10);
 constexpr auto kDrain = std::chrono::milliseconds(500);
-constexpr auto kSetupLimit = std::chrono::seconds(60);
+constexpr auto kSetupLimit = std::chrono::seconds(120);
 constexpr std::size_t kPayloadBytes = 64;  // about a car's motion state
 constexpr int kBucketsPerMs = 10;
 constexpr int kBuckets = 500 * kBucketsPerMs;  // 0.1 ms buckets up to 500 ms, then overflow
@@ -95,21 +99,23 @@ struct CpuSample {
 };
 
 // Runs the server on a thread; the main thread answers the parent: 'm' measure, 'q' quit.
-[[noreturn]] void ServerMain(Channel ch) {
+[[noreturn]] void ServerMain(Channel ch, int rooms) {
   ch.KeepChildEnds();
   gh::Log::SetLevel(gh::LogLevel::Warning);
   gh::server::Server server;
   gh::server::ServerOptions options;
   options.bind = "127.0.0.1";
   options.port = 0;
-  options.maxClients = 4000;
+  options.maxClients = static_cast<std::size_t>(rooms) * kPlayersPerRoom + 100;
   options.maxRooms = 2000;
   if (const char* tick = std::getenv("GH_BENCH_TICK_HZ")) {
     options.tickRateHz = static_cast<std::uint16_t>(std::atoi(tick));
   }
   if (!server.StartInBackground(options)) _exit(1);
   const std::uint16_t port = server.Port();
+  const auto hosts = static_cast<std::uint32_t>(server.HostCount());
   WriteAll(ch.toParent[1], port);
+  WriteAll(ch.toParent[1], hosts);
   char command = 0;
   while (ReadAll(ch.toChild[0], command) && command == 'm') {
     rusage usage{};
@@ -153,6 +159,7 @@ struct LoadClient : gh::NetworkCallbacks {
   bool failed = false;
 
   explicit LoadClient(gh::NetworkSettings settings) : service(std::move(settings)) {
+    service.SetNickName("Driver");  // rooms take only names a player could type
     service.AddCallbackTarget(this);
   }
   ~LoadClient() override { service.RemoveCallbackTarget(this); }
@@ -187,15 +194,21 @@ bool PumpUntil(Clients& clients, const std::function<bool()>& done, Clock::time_
 
 bool SetUpRooms(Clients& clients, int firstRoom, int rooms) {
   const auto deadline = Clock::now() + kSetupLimit;
-  for (auto& c : clients) c->service.ConnectUsingSettings();
-  if (!PumpUntil(
-          clients,
-          [&] {
-            return std::all_of(clients.begin(), clients.end(),
-                               [](auto& c) { return c->service.IsConnectedAndReady(); });
-          },
-          deadline)) {
-    return false;
+  // Connect in batches: thousands of handshakes at once (from all workers) overrun the
+  // server's socket, and a client whose handshake is lost gives up instead of retrying.
+  constexpr std::size_t kConnectBatch = 50;
+  for (std::size_t first = 0; first < clients.size(); first += kConnectBatch) {
+    const std::size_t last = std::min(clients.size(), first + kConnectBatch);
+    for (std::size_t i = first; i < last; ++i) clients[i]->service.ConnectUsingSettings();
+    if (!PumpUntil(
+            clients,
+            [&] {
+              return std::all_of(clients.begin() + first, clients.begin() + last,
+                                 [](auto& c) { return c->service.IsConnectedAndReady(); });
+            },
+            deadline)) {
+      return false;
+    }
   }
   for (int r = 0; r < rooms; ++r) {
     gh::net::RoomOptions options;
@@ -308,7 +321,16 @@ struct LoadFigures {
   std::uint64_t expected = 0;
   std::uint64_t received = 0;
   double deliveriesPerSecond = 0;
+  std::uint32_t hosts = 0;
 };
+
+// Every client is a socket; the parent raises the limit before the workers fork.
+void RaiseFileLimit() {
+  rlimit limit{};
+  if (getrlimit(RLIMIT_NOFILE, &limit) != 0 || limit.rlim_cur >= limit.rlim_max) return;
+  limit.rlim_cur = limit.rlim_max;
+  setrlimit(RLIMIT_NOFILE, &limit);
+}
 
 double Percentile(const std::array<std::uint64_t, kBuckets + 1>& hist, std::uint64_t total,
                   double p) {
@@ -323,20 +345,24 @@ double Percentile(const std::array<std::uint64_t, kBuckets + 1>& hist, std::uint
 
 LoadFigures RunLoad(int rooms) {
   LoadFigures figures;
+  RaiseFileLimit();
   std::vector<pid_t> children;
   Channel server{};
   if (!server.Open()) return figures;
   const pid_t serverPid = fork();
-  if (serverPid == 0) ServerMain(server);
+  if (serverPid == 0) ServerMain(server, rooms);
   children.push_back(serverPid);
   server.KeepParentEnds();
   std::uint16_t port = 0;
-  if (!ReadAll(server.toParent[0], port)) return figures;
+  if (!ReadAll(server.toParent[0], port) || !ReadAll(server.toParent[0], figures.hosts)) {
+    return figures;
+  }
 
-  std::vector<Channel> workers(kWorkers);
+  const int workerCount = std::max(1, (rooms + kRoomsPerWorker - 1) / kRoomsPerWorker);
+  std::vector<Channel> workers(static_cast<std::size_t>(workerCount));
   int firstRoom = 0;
-  for (int w = 0; w < kWorkers; ++w) {
-    const int count = rooms / kWorkers + (w < rooms % kWorkers ? 1 : 0);
+  for (int w = 0; w < workerCount; ++w) {
+    const int count = rooms / workerCount + (w < rooms % workerCount ? 1 : 0);
     if (!workers[w].Open()) return figures;
     const pid_t pid = fork();
     if (pid == 0) WorkerMain(workers[w], port, firstRoom, count);
@@ -399,7 +425,10 @@ void BM_ServerLoad(benchmark::State& state) {
     return;
   }
   state.counters["clients"] = rooms * kPlayersPerRoom;
+  state.counters["hosts"] = f.hosts;
   state.counters["server_cpu_%"] = f.serverCpuPercent;
+  // Rooms one core of this server would carry at this load.
+  state.counters["rooms/core"] = f.serverCpuPercent > 0 ? rooms * 100.0 / f.serverCpuPercent : 0;
   state.counters["p50_ms"] = f.p50Ms;
   state.counters["p99_ms"] = f.p99Ms;
   state.counters["sent"] = static_cast<double>(f.sent);
@@ -410,6 +439,9 @@ void BM_ServerLoad(benchmark::State& state) {
 BENCHMARK(BM_ServerLoad)
     ->Arg(100)
     ->Arg(300)
+    ->Arg(500)
+    ->Arg(700)
+    ->Arg(1000)
     ->Iterations(1)
     ->UseManualTime()
     ->Unit(benchmark::kSecond);

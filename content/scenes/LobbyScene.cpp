@@ -7,6 +7,7 @@
 #include "content/scenes/UpgradeShop.h"
 
 #include "content/scenes/drive/CareerPanelBuilder.h"
+#include "content/scenes/online/RoomBrowserBuilder.h"
 #include "session/CareerPanel.h"
 
 #include <string>
@@ -421,6 +422,11 @@ void BuildInterface(Lobby& l) {
       s, {&l.careerScreen->GetObject(), l.lobby->MainMoneyText.Get(), l.clickSound, l.hoverSound});
   l.lobby->CareerPanel_Script = &career;
   l.garage->CareerPanel_Script = &career;
+  // The online card opens the room browser.
+  UIScreen& online = MakeScreen(l, "MultiplayerScreen", screensRoot);
+  BuildRoomBrowser(s, {&online.GetObject(), l.garage, l.clickSound, l.hoverSound});
+  online.GetObject().SetActive(false);  // connects only once the player opens it
+  if (Button* open = career.MultiplayerBtn.Get()) open->onClick.AddPersistent(&online, "Open");
   BuildRatePanel(l, canvas);
   BuildStarterPanel(l, canvas);
   lobby_scene::BuildLobbyRewards(l, canvas);

@@ -4,6 +4,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 
 #include "content/interiors/AttachAppearance.h"
+#include "content/vehicles/CarOnlineParts.h"
 #include "content/vehicles/CarTemplateParts.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -305,6 +306,7 @@ void CarModel::Build(Object& root) const {
 
   // --- looks: the stored paint and wheels, and the interior of the first-person view
   AttachAppearance(root, ToAppearance(parts, spec, s, exterior));
+  AttachOnlineParts(root, s.roofY);
 }
 
 }  // namespace gh

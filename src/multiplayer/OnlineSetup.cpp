@@ -8,8 +8,21 @@
 #include "platform/core/Log.h"
 #include "platform/net/NetworkService.h"
 #include "platform/net/WireFormat.h"
+#include "session/NetworkCarSpawner.h"
 
 namespace gh {
+
+void AddOnlineCarSpawner(Engine& engine, NetworkService& net) {
+  // The room browser held the incoming messages while the map loaded; once our car exists
+  // the other players' cars and states may come in. Resumed even when the car could not
+  // be made, so the room does not stay silent.
+  engine.Add<NetworkCarSpawner>(
+      [&net](Scene&, const std::string& path, glm::vec3 position, glm::quat rotation) {
+        Object* car = net.InstantiateObject(path, position, rotation, 0);
+        net.SetMessageQueueRunning(true);
+        return car;
+      });
+}
 
 bool SetUpOnline(Engine& engine, std::string_view serverAddress) {
   NetworkSettings settings;
@@ -34,7 +47,8 @@ bool SetUpOnline(Engine& engine, std::string_view serverAddress) {
       ok = false;
     }
   }
-  engine.Set(std::make_unique<NetworkService>(engine, settings));
+  NetworkService& net = engine.Set(std::make_unique<NetworkService>(engine, settings));
+  AddOnlineCarSpawner(engine, net);
   // The driver's `get NetworkSessionManager ...` answers even before a scene holds one.
   TypeRegistry::Global().Ensure<NetworkSessionManager>();
   return ok;

@@ -8,9 +8,13 @@
 namespace gh {
 
 class Engine;
+class NetworkService;
 
 // `serverAddress` is the --server option ("HOST:PORT", or empty). False (logged) when the
 // address is malformed or no embedded server could start; the game then runs offline.
+// Online rooms create the player's car through `net` and then let the held messages in.
+void AddOnlineCarSpawner(Engine& engine, NetworkService& net);
+
 bool SetUpOnline(Engine& engine, std::string_view serverAddress);
 
 }  // namespace gh

@@ -44,6 +44,7 @@ struct Game {
     NetworkSettings settings;
     settings.serverPort = port;
     net = &engine.Set(std::make_unique<NetworkService>(engine, settings));
+    net->SetNickName("Driver");
     net->AddCallbackTarget(&listener);
   }
   ~Game() { net->RemoveCallbackTarget(&listener); }

@@ -55,6 +55,7 @@ TEST_F(SessionTest, LobbyEventsAndRoomFailuresReachTheirHandlers) {
   NetworkService other;
   NetworkSettings settings = net_->Settings();
   other.SetSettings(settings);
+  other.SetNickName("Other");
   ASSERT_TRUE(other.ConnectUsingSettings());
   ASSERT_TRUE(PumpUntil([&] {
     other.Service();

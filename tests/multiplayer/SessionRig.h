@@ -1,6 +1,6 @@
-// A game engine with an in-memory plain store, the networking service pointed at a server
-// on an ephemeral loopback port (polled from the test's thread) and a "Lobby" scene whose
-// "Network" object holds the NetworkSessionManager.
+// A game engine with the platform services, an in-memory plain store, the networking service
+// pointed at a server on an ephemeral loopback port (polled from the test's thread) and a "Lobby"
+// scene whose "Network" object holds the NetworkSessionManager.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -16,6 +16,7 @@
 #include "platform/core/Log.h"
 #include "platform/net/NetworkService.h"
 #include "platform/prefs/PlainPrefs.h"
+#include "platform/vehicle/PlatformServices.h"
 #include "server/Server.h"
 #include "support/Pump.h"
 
@@ -28,11 +29,13 @@ class SessionTest : public ::testing::Test {
   void SetUp() override {
     Log::SetEcho(std::getenv("GH_NET_LOG") != nullptr);
     StartServer({});
+    AddPlatformServices(engine_);  // the room browser's widgets and alert need them
     engine_.Set(std::make_unique<PlainPrefs>(std::filesystem::path{}));
     NetworkSettings settings;
     settings.serverPort = server_.Port();
     settings.peerTimeoutMs = 2000;
     net_ = &engine_.Set(std::make_unique<NetworkService>(engine_, settings));
+    net_->SetNickName("Tester");
     engine_.AddScene(
         "Lobby", [](Scene& s) { s.CreateObject("Network").AddComponent<NetworkSessionManager>(); });
     engine_.LoadScene(0);

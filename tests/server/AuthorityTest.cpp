@@ -54,7 +54,7 @@ TEST_F(AuthorityTest, MalformedOrOutOfTurnMessagesDropTheClient) {
 }
 
 TEST_F(AuthorityTest, FloodingClientsAreDropped) {
-  TestClient& a = AddClient("A");
+  TestClient& a = AddClient("Ann");
   Connect(a);
   Create(a, "Flood Zone");
   RawClient& flood = AddRaw();

@@ -72,7 +72,7 @@ TEST_F(ConnectionTest, NoServerMeansConnectFailed) {
 
 TEST_F(ConnectionTest, ServerStopIsReportedAndClientsReconnectAfterRestart) {
   StartServer();
-  TestClient& a = AddClient("A");
+  TestClient& a = AddClient("Ann");
   Connect(a);
   Create(a, "Room Before Restart");
   server_.Stop();
@@ -90,7 +90,7 @@ TEST_F(ConnectionTest, ServerStopIsReportedAndClientsReconnectAfterRestart) {
 
 TEST_F(ConnectionTest, DisconnectIsImmediateAndReported) {
   StartServer();
-  TestClient& a = AddClient("A");
+  TestClient& a = AddClient("Ann");
   Connect(a);
   a.service.Disconnect();
   EXPECT_EQ(a.service.State(), ClientState::Disconnected);
@@ -110,6 +110,7 @@ TEST_F(ConnectionTest, EmbeddedServerRunsOnItsOwnThread) {
   s.serverPort = embedded.Port();
   clients_.push_back(std::make_unique<TestClient>(s));
   TestClient& a = *clients_.back();
+  a.service.SetNickName("Host");
   Connect(a);
   Create(a, "Embedded Room");
   EXPECT_EQ(embedded.Stats().rooms, 1u);

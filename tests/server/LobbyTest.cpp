@@ -106,8 +106,8 @@ TEST_F(LobbyTest, ListedRoomPropertyChangesReachTheLobby) {
 }
 
 TEST_F(LobbyTest, JoinLobbyFromARoomLeavesTheRoomFirst) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
   MeetIn("Shared", {&a, &b});
   JoinLobby(b);
   EXPECT_EQ(b.rec.leftRoom, 1);

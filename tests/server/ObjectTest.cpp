@@ -24,8 +24,8 @@ class ObjectTest : public LoopbackTest {
 };
 
 TEST_F(ObjectTest, CreationReachesEveryClientAndLateJoinersWaitInTheirPausedQueue) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
   MeetIn("Garage Night", {&a, &b});
 
   const auto car = a.service.Instantiate(Car());
@@ -59,9 +59,9 @@ TEST_F(ObjectTest, CreationReachesEveryClientAndLateJoinersWaitInTheirPausedQueu
 }
 
 TEST_F(ObjectTest, LeavingRemovesTheOwnersObjectsEverywhere) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
-  TestClient& c = AddClient("C");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
+  TestClient& c = AddClient("Cat");
   MeetIn("Leavers", {&a, &b, &c});
   ASSERT_TRUE(a.service.Instantiate(Car()).has_value());
   ASSERT_TRUE(a.service.Instantiate(Car("Trailer")).has_value());
@@ -86,8 +86,8 @@ TEST_F(ObjectTest, LeavingRemovesTheOwnersObjectsEverywhere) {
 }
 
 TEST_F(ObjectTest, AVanishedClientTimesOutAndItsObjectsGo) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
   MeetIn("Ghost Town", {&a, &b});
   ASSERT_TRUE(a.service.Instantiate(Car()).has_value());
   ASSERT_TRUE(PumpUntil([&] { return b.rec.instantiated.size() == 1; }));
@@ -96,15 +96,15 @@ TEST_F(ObjectTest, AVanishedClientTimesOutAndItsObjectsGo) {
   ASSERT_TRUE(PumpUntil([&] { return b.rec.left.size() == 1; }));
   ASSERT_EQ(b.rec.destroyed.size(), 1u);
   EXPECT_EQ(b.rec.destroyed.front().viewId, 1001);
-  EXPECT_EQ(b.rec.left.front().nickname, "A");
+  EXPECT_EQ(b.rec.left.front().nickname, "Ann");
   EXPECT_EQ(b.service.PlayerList().size(), 1u);
   EXPECT_EQ(server_.Stats().clients, 1u);
 }
 
 TEST_F(ObjectTest, StatesGoToTheOthersOnlyAndInOrder) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
-  TestClient& c = AddClient("C");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
+  TestClient& c = AddClient("Cat");
   MeetIn("Relay", {&a, &b, &c});
   const auto car = a.service.Instantiate(Car());
   ASSERT_TRUE(car.has_value());
@@ -128,9 +128,47 @@ TEST_F(ObjectTest, StatesGoToTheOthersOnlyAndInOrder) {
   EXPECT_FALSE(b.service.SendState(car->viewId, std::vector<std::uint8_t>{1}));
 }
 
+TEST_F(ObjectTest, StatesOfAnInterestGroupReachOnlyTheClientsThatHearIt) {
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
+  TestClient& c = AddClient("Cat");
+  MeetIn("Groups", {&a, &b, &c});
+  InstantiateRequest grouped = Car();
+  grouped.group = 3;
+  const auto far = a.service.Instantiate(grouped);
+  const auto near = a.service.Instantiate(Car());
+  ASSERT_TRUE(far.has_value() && near.has_value());
+  ASSERT_TRUE(b.service.SetInterestGroups({}, {3, 4}));
+  ASSERT_TRUE(c.service.SetInterestGroups({}, {4}));
+  ASSERT_TRUE(
+      PumpUntil([&] { return b.rec.instantiated.size() == 2 && c.rec.instantiated.size() == 2; }));
+
+  const auto heard = [](const TestClient& t, std::int32_t view) {
+    return std::count_if(t.rec.states.begin(), t.rec.states.end(),
+                         [view](const auto& s) { return s.viewId == view; });
+  };
+  ASSERT_TRUE(a.service.SendState(far->viewId, std::vector<std::uint8_t>{1}));
+  ASSERT_TRUE(a.service.SendState(near->viewId, std::vector<std::uint8_t>{2}));
+  ASSERT_TRUE(PumpUntil([&] { return heard(b, far->viewId) == 1 && heard(c, near->viewId) == 1; }));
+  EXPECT_EQ(heard(b, near->viewId), 1);
+  EXPECT_EQ(heard(c, far->viewId), 0);
+  EXPECT_TRUE(a.rec.states.empty());
+
+  // Leaving the group stops its states; group 0 is always heard.
+  ASSERT_TRUE(b.service.SetInterestGroups({3, 0}, {}));
+  PumpUntil([] { return false; }, Ms(100));
+  ASSERT_TRUE(a.service.SendState(far->viewId, std::vector<std::uint8_t>{3}));
+  ASSERT_TRUE(a.service.SendState(near->viewId, std::vector<std::uint8_t>{4}));
+  ASSERT_TRUE(
+      PumpUntil([&] { return heard(b, near->viewId) == 2 && heard(c, near->viewId) == 2; }));
+  PumpUntil([] { return false; }, Ms(100));
+  EXPECT_EQ(heard(b, far->viewId), 1);
+  EXPECT_EQ(heard(c, far->viewId), 0);
+}
+
 TEST_F(ObjectTest, TheServerRefusesClaimsOverAnotherClientsObjects) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
   MeetIn("Claims", {&a, &b});
   const auto car = a.service.Instantiate(Car());
   ASSERT_TRUE(car.has_value());
@@ -181,7 +219,7 @@ TEST_F(ObjectTest, ObjectsPerPlayerAreCapped) {
   server::ServerOptions options;
   options.maxObjectsPerPlayer = 2;
   StartServer(options);
-  TestClient& a = AddClient("A");
+  TestClient& a = AddClient("Ann");
   Connect(a);
   Create(a, "Crowded");
   for (int i = 0; i < 3; ++i) ASSERT_TRUE(a.service.Instantiate(Car()).has_value());

@@ -62,10 +62,34 @@ TEST_F(RoomTest, FailedRequestsReportTheirCodeAndLeaveTheClientReady) {
        [](NetworkService& s) {
          RoomOptions o = GameRoomOptions();
          o.maxPlayers = 11;
-         return s.CreateRoom("Big", o);
+         return s.CreateRoom("Big Room", o);
        },
        "create",
        ErrorCode::InvalidOperation},
+      {"room name too short",
+       {},
+       [](NetworkService& s) { return s.CreateRoom("Four", GameRoomOptions()); },
+       "create",
+       ErrorCode::InvalidName},
+      {"room name too long",
+       {},
+       [](NetworkService& s) { return s.CreateRoom("Twenty-one characters", GameRoomOptions()); },
+       "create",
+       ErrorCode::InvalidName},
+      {"player name too short",
+       {},
+       [](NetworkService& s) {
+         s.SetNickName("Al");
+         return s.CreateRoom("Fine Name", GameRoomOptions());
+       },
+       "create",
+       ErrorCode::InvalidName},
+      {"player name too long", plain,
+       [](NetworkService& s) {
+         s.SetNickName("Fifteen letters");
+         return s.JoinRoom("Taken Name");
+       },
+       "join", ErrorCode::InvalidName},
       {"nothing to join at random",
        {},
        [](NetworkService& s) { return s.JoinRandomRoom(); },
@@ -103,8 +127,8 @@ TEST_F(RoomTest, MaxRoomsIsEnforced) {
   server::ServerOptions options;
   options.maxRooms = 1;
   StartServer(options);
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
   Connect(a);
   Connect(b);
   Create(a, "The Only Room");
@@ -114,9 +138,9 @@ TEST_F(RoomTest, MaxRoomsIsEnforced) {
 }
 
 TEST_F(RoomTest, JoinRandomPicksAMatchingRoom) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
-  TestClient& c = AddClient("C");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
+  TestClient& c = AddClient("Cat");
   for (TestClient* x : {&a, &b, &c}) Connect(*x);
   Create(a, "Map Two", GameRoomOptions(2));
   Create(b, "Map Four", GameRoomOptions(4));
@@ -126,9 +150,9 @@ TEST_F(RoomTest, JoinRandomPicksAMatchingRoom) {
 }
 
 TEST_F(RoomTest, ActorNumbersAndMasterClient) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
-  TestClient& c = AddClient("C");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
+  TestClient& c = AddClient("Cat");
   for (TestClient* x : {&a, &b, &c}) Connect(*x);
   Create(a, "Numbers");
   EXPECT_EQ(a.rec.createdRoom, 1);
@@ -141,7 +165,7 @@ TEST_F(RoomTest, ActorNumbersAndMasterClient) {
   ASSERT_EQ(c.service.PlayerList().size(), 3u);
   EXPECT_EQ(c.service.CurrentRoom()->MasterActor(), 1);
   EXPECT_TRUE(c.service.LocalPlayer().isLocal);
-  EXPECT_EQ(c.service.CurrentRoom()->FindPlayer(1)->nickname, "A");
+  EXPECT_EQ(c.service.CurrentRoom()->FindPlayer(1)->nickname, "Ann");
 
   ASSERT_TRUE(a.service.LeaveRoom());
   ASSERT_TRUE(PumpUntil([&] { return !b.rec.masters.empty() && !c.rec.masters.empty(); }));
@@ -202,7 +226,7 @@ TEST_F(RoomTest, OversizedPlayerPropertiesAreRefused) {
     return t;
   };
   // The service refuses what the wire cannot carry and keeps the old table.
-  TestClient& a = AddClient("A");
+  TestClient& a = AddClient("Ann");
   EXPECT_TRUE(a.service.SetLocalPlayerProperties({{"ok", Value(1)}}));
   EXPECT_FALSE(a.service.SetLocalPlayerProperties(sized("k", 40)));
   EXPECT_FALSE(a.service.SetPlayerCustomProperties(sized("k", 40)));
@@ -220,9 +244,9 @@ TEST_F(RoomTest, OversizedPlayerPropertiesAreRefused) {
 }
 
 TEST_F(RoomTest, EventsReachTheirReceivers) {
-  TestClient& a = AddClient("A");
-  TestClient& b = AddClient("B");
-  TestClient& c = AddClient("C");
+  TestClient& a = AddClient("Ann");
+  TestClient& b = AddClient("Ben");
+  TestClient& c = AddClient("Cat");
   MeetIn("Chatter", {&a, &b, &c});
   ASSERT_TRUE(c.service.RaiseEvent(1, {Value(5), Value(0.5f), Value("hi")}, ReceiverGroup::Others));
   ASSERT_TRUE(c.service.RaiseEvent(2, {}, ReceiverGroup::All));

@@ -7,6 +7,7 @@
 #include "content/scenes/drive/RoadStreamer.h"
 #include "content/scenes/drive/RunRewardsBuilder.h"
 #include "content/scenes/drive/TrafficModels.h"
+#include "content/scenes/online/OnlineRoomParts.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioListener.h"
 #include "platform/audio/AudioSource.h"
@@ -151,6 +152,7 @@ void BuildDrivingScene(Scene& scene, std::shared_ptr<const RoadDesign> design,
   manager.MainGame_Objects = links.careerObjects;
   manager.FreeDrive_Objects = links.freeDriveObjects;
   cars.NoCarNotice = links.noCarNotice;
+  BuildOnlineRoomParts(scene);
 }
 
 }  // namespace gh

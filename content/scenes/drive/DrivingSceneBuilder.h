@@ -13,9 +13,9 @@ namespace gh {
 class Scene;
 
 struct DrivingSceneOptions {
-  bool traffic = true;  // a traffic system (the online stand-ins have none)
-  int spawnPoints = 4;
-  int pedestrians = 0;  // walkers on the pavements (city)
+  bool traffic = true;   // a traffic system (the online-only maps have none)
+  int spawnPoints = 10;  // a room of ten starts each car on its own place
+  int pedestrians = 0;   // walkers on the pavements (city)
 };
 
 void BuildDrivingScene(Scene& scene, std::shared_ptr<const RoadDesign> design,

@@ -85,7 +85,11 @@ float RoadDesign::Terrain(float s, float lateral) const {
     }
     case RoadKind::City:
     case RoadKind::Arena:
+    case RoadKind::DriftPark:
       return 0.f;
+    case RoadKind::Desert:
+      // Flat streets, then dunes rising beyond the houses.
+      return std::max(out - 30.f, 0.f) * 0.08f * (1.f + std::sin(s * 0.02f + side));
   }
   return 0.f;
 }
@@ -215,6 +219,76 @@ RoadDesign RoadDesign::Arena() {
   d.lanes = {{-1.75f, -1, 40, 60}, {1.75f, 1, 40, 60}};
   d.halfWidth = 9.f;
   d.shoulder = 3.f;
+  return d;
+}
+
+RoadDesign RoadDesign::DriftPark() {
+  RoadDesign d = Classic();
+  d.name = "Drift Zone";
+  d.kind = RoadKind::DriftPark;
+  // Hairpins and sweepers on a flat apron, about 4 km round.
+  d.path = Loop(
+      560.f, 5.f,
+      [](float a) {
+        return 560.f * (1.f + 0.28f * std::sin(3.f * a) + 0.12f * std::sin(7.f * a + 0.8f) +
+                        0.05f * std::sin(13.f * a + 2.f));
+      },
+      [](float) { return 0.f; });
+  d.lanes = {{-3.5f, -1, 40, 60}, {3.5f, 1, 40, 60}};
+  d.halfWidth = 12.f;
+  d.shoulder = 6.f;
+  d.barrierHeight = 0.8f;
+  d.medianLine = false;
+  d.look.skyTop = {0.32f, 0.5f, 0.86f, 1.f};
+  d.look.skyHorizon = {0.95f, 0.82f, 0.62f, 1.f};
+  d.look.fog = {0.9f, 0.82f, 0.7f, 1.f};
+  d.look.sunEuler = {32.f, -40.f, 0.f};
+  d.look.farClip = 1100.f;
+  return d;
+}
+
+RoadDesign RoadDesign::DesertTown(bool night) {
+  RoadDesign d;
+  d.name = night ? "de_dust_night" : "de_dust_day";
+  d.kind = RoadKind::Desert;
+  // Streets that bend round the blocks of a walled town.
+  d.path = Loop(
+      700.f, 6.f,
+      [](float a) {
+        return 700.f * (1.f + 0.18f * std::sin(4.f * a) + 0.07f * std::sin(9.f * a + 1.2f));
+      },
+      [](float a) { return 2.f * std::sin(3.f * a); });
+  d.lanes = {{-1.9f, -1, 40, 60}, {1.9f, 1, 40, 60}};
+  d.laneWidth = 3.8f;
+  d.halfWidth = 5.5f;
+  d.shoulder = 2.5f;
+  d.barrierHeight = 0.f;
+  d.medianLine = false;
+  if (night)
+    d.look = {.skyTop = {0.02f, 0.03f, 0.09f, 1.f},
+              .skyHorizon = {0.16f, 0.12f, 0.16f, 1.f},
+              .skyGround = {0.08f, 0.06f, 0.05f, 1.f},
+              .fog = {0.1f, 0.08f, 0.1f, 1.f},
+              .fogStart = 120.f,
+              .fogEnd = 700.f,
+              .ambient = {0.14f, 0.12f, 0.15f, 1.f},
+              .sun = {0.6f, 0.65f, 0.9f, 1.f},
+              .sunIntensity = 0.22f,
+              .sunEuler = {40.f, 120.f, 0.f},
+              .night = true,
+              .farClip = 800.f};
+  else
+    d.look = {.skyTop = {0.3f, 0.55f, 0.9f, 1.f},
+              .skyHorizon = {0.95f, 0.86f, 0.68f, 1.f},
+              .skyGround = {0.78f, 0.64f, 0.42f, 1.f},
+              .fog = {0.93f, 0.84f, 0.66f, 1.f},
+              .fogStart = 250.f,
+              .fogEnd = 1000.f,
+              .ambient = {0.58f, 0.52f, 0.44f, 1.f},
+              .sun = {1.f, 0.93f, 0.78f, 1.f},
+              .sunIntensity = 1.25f,
+              .sunEuler = {58.f, 20.f, 0.f},
+              .farClip = 1000.f};
   return d;
 }
 

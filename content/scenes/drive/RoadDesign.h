@@ -15,7 +15,7 @@
 
 namespace gh {
 
-enum class RoadKind { Highway, Mountain, City, Arena };
+enum class RoadKind { Highway, Mountain, City, Arena, Desert, DriftPark };
 
 struct RoadLook {
   glm::vec4 skyTop, skyHorizon, skyGround;
@@ -55,10 +55,12 @@ struct RoadDesign {
   // A point by the start for the run counter's distance marker.
   glm::vec3 MarkerPosition() const;
 
-  static RoadDesign Classic();     // "Day_Classic": a two-by-two highway through farmland
-  static RoadDesign Greenlands();  // "Day_Greenlands": a mountain road, curves and climbs
-  static RoadDesign NightCity();   // "night_moderncity": a lit six-lane city avenue
-  static RoadDesign Arena();       // a short flat loop (the online maps' stand-in)
+  static RoadDesign Classic();               // "Day_Classic": a two-by-two highway through farmland
+  static RoadDesign Greenlands();            // "Day_Greenlands": a mountain road, curves and climbs
+  static RoadDesign NightCity();             // "night_moderncity": a lit six-lane city avenue
+  static RoadDesign Arena();                 // a short flat loop
+  static RoadDesign DriftPark();             // "Drift Zone": a wide, twisting circuit on an apron
+  static RoadDesign DesertTown(bool night);  // "de_dust_day" / "de_dust_night"
 };
 
 }  // namespace gh

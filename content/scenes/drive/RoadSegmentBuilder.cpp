@@ -315,8 +315,13 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
     const bool mountain = d.kind == RoadKind::Mountain;
     for (std::size_t r = 0; r + 1 < std::size(rings); ++r) {
       const float shade = 0.85f + 0.15f * std::sin(s0 * 0.01f + static_cast<float>(r));
-      const vec4 grass = mountain ? vec4(0.2f * shade, 0.46f * shade, 0.16f * shade, 1.f)
-                                  : vec4(0.36f * shade, 0.5f * shade, 0.2f * shade, 1.f);
+      vec4 grass = mountain ? vec4(0.2f * shade, 0.46f * shade, 0.16f * shade, 1.f)
+                            : vec4(0.36f * shade, 0.5f * shade, 0.2f * shade, 1.f);
+      if (d.kind == RoadKind::Desert)
+        grass = vec4(0.78f * shade, 0.64f * shade, 0.42f * shade, 1.f);
+      if (d.kind == RoadKind::DriftPark)  // the apron, then dry grass
+        grass = r < 3 ? vec4(0.34f * shade, 0.34f * shade, 0.35f * shade, 1.f)
+                      : vec4(0.55f * shade, 0.52f * shade, 0.32f * shade, 1.f);
       const bool collides = rings[r] < 70.f;
       for (float side : {-1.f, 1.f}) {
         const float a = side * (e + rings[r]), b = side * (e + rings[r + 1]);
@@ -325,6 +330,10 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
       }
     }
   }
+
+  if (d.kind == RoadKind::Desert)  // the house fronts keep a car in the street
+    for (float side : {-1.f, 1.f})
+      sb.AddWall(side * (e + 2.8f), 0.f, 6.f, vec4(0.f), nullptr, cv, ci);
 
   // --- markings and guard rails
   MeshBuilder paint, rails;
@@ -439,6 +448,83 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
           Rock(props, base, Uniform(rng, 0.8f, 3.f), Uniform(rng, 0.f, 6.f));
         else
           Pine(props, base, Uniform(rng, 6.f, 15.f), Uniform(rng, 0.8f, 1.15f));
+      }
+      break;
+    }
+    case RoadKind::DriftPark: {
+      // Red and white kerb blocks on the apron's edge, lamp masts and tyre stacks.
+      for (float s = std::ceil(s0 / 4.f) * 4.f; s < s1; s += 4.f)
+        for (float side : {-1.f, 1.f}) {
+          const RoadFrame f = frameAt(s);
+          const bool red = static_cast<int>(s / 4.f) % 2 == 0;
+          props.Add(Cube(),
+                    At(f.position + f.right * side * (w + 0.6f) + vec3(0.f, 0.04f, 0.f),
+                       Yaw(f.forward), {1.2f, 0.08f, 4.f}),
+                    0, red ? vec4(0.8f, 0.1f, 0.08f, 1.f) : vec4(0.92f, 0.92f, 0.9f, 1.f));
+        }
+      for (float s = std::ceil(s0 / 80.f) * 80.f; s < s1; s += 80.f) {
+        const float side = (static_cast<int>(s / 80.f) % 2) ? 1.f : -1.f;
+        const RoadFrame f = frameAt(s);
+        LampPost(props, glow, f.position + f.right * side * (e + 2.f), -f.right * side, 12.f);
+        for (int t = 0; t < 4; ++t)
+          props.Add(Column(),
+                    At(f.position - f.right * side * (e + 1.2f) +
+                           f.forward * (1.4f * static_cast<float>(t)) + vec3(0.f, 0.5f, 0.f),
+                       0.f, {1.f, 1.f, 1.f}),
+                    0, vec4(0.06f, 0.06f, 0.07f, 1.f));
+      }
+      break;
+    }
+    case RoadKind::Desert: {
+      // Sandstone houses with flat roofs close to the street, crates and palms between them.
+      const vec4 warm{1.f, 0.78f, 0.45f, 1.f};
+      for (float side : {-1.f, 1.f}) {
+        float s = s0 + Uniform(rng, 0.f, 5.f);
+        while (s < s1) {
+          const float width = Uniform(rng, 8.f, 18.f);
+          const float centre = s + width * 0.5f;
+          s += width + Uniform(rng, 3.f, 9.f);
+          if (centre > s1) break;
+          const RoadFrame f = frameAt(centre);
+          const float depth = Uniform(rng, 8.f, 14.f);
+          const float height = Uniform(rng, 4.f, 11.f);
+          const float set = e + Uniform(rng, 3.f, 7.f);
+          const vec3 front = f.position + f.right * side * set;
+          const float tone = Uniform(rng, 0.8f, 1.f);
+          props.Add(Cube(),
+                    At(front + f.right * side * (depth * 0.5f) + vec3(0.f, height * 0.5f, 0.f),
+                       Yaw(f.forward), {width, height, depth}),
+                    0, vec4(0.86f * tone, 0.72f * tone, 0.5f * tone, 1.f));
+          props.Add(
+              Cube(),
+              At(front + vec3(0.f, height + 0.3f, 0.f), Yaw(f.forward), {width + 0.4f, 0.6f, 0.5f}),
+              0, vec4(0.7f * tone, 0.56f * tone, 0.38f * tone, 1.f));
+          for (float x = -width * 0.5f + 2.f; x < width * 0.5f - 1.5f; x += 3.5f) {
+            const vec3 at = front + f.forward * x + vec3(0.f, 2.2f, 0.f) - f.right * side * 0.03f;
+            const bool lit = d.look.night && rng() % 3 == 0;
+            (lit ? glow : props)
+                .Add(Cube(), At(at, Yaw(f.forward), {1.2f, 1.5f, 0.05f}), 0,
+                     lit ? warm : vec4(0.18f, 0.14f, 0.1f, 1.f));
+          }
+          if (rng() % 3 == 0) {
+            const vec3 crate = f.position + f.right * side * (e + 1.2f) + vec3(0.f, 0.6f, 0.f);
+            props.Add(Cube(), At(crate, Yaw(f.forward) + 0.3f, {1.2f, 1.2f, 1.2f}), 0,
+                      vec4(0.55f, 0.4f, 0.22f, 1.f));
+          }
+        }
+        if (d.look.night)
+          for (float s2 = std::ceil(s0 / 40.f) * 40.f; s2 < s1; s2 += 40.f) {
+            const RoadFrame f = frameAt(s2 + (side > 0.f ? 0.f : 20.f));
+            lamps.push_back(LampPost(props, glow, f.position + f.right * side * (e + 0.8f),
+                                     -f.right * side, 6.5f));
+          }
+      }
+      for (int i = 0; i < 6; ++i) {
+        const float s = Uniform(rng, s0, s1);
+        const float side = (rng() & 1) ? 1.f : -1.f;
+        const RoadFrame f = frameAt(s);
+        Tree(props, f.position + f.right * side * (e + Uniform(rng, 40.f, 90.f)),
+             Uniform(rng, 6.f, 9.f), 0.8f);
       }
       break;
     }

@@ -19,6 +19,7 @@ void Transform::SetLocalEulerAngles(const glm::vec3& degrees) {
   localRotation_ = glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
                    glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                    glm::angleAxis(r.z, glm::vec3(0, 0, 1));
+  MarkDirty();
 }
 
 glm::vec3 Transform::EulerAngles() const {
@@ -37,38 +38,77 @@ glm::mat4 Transform::LocalMatrix() const {
   return glm::scale(m, localScale_);
 }
 
+void Transform::MarkSubtreeDirty() {
+  worldDirty_ = true;
+  inverseDirty_ = true;
+  for (Transform* child : children_) child->MarkDirty();
+}
+
+void Transform::Refresh() const {
+  if (!worldDirty_) return;
+  if (parent_) {
+    parent_->Refresh();
+    world_ = parent_->world_ * LocalMatrix();
+    worldRotation_ = glm::normalize(parent_->worldRotation_ * localRotation_);
+    worldScale_ = parent_->worldScale_ * localScale_;
+  } else {
+    world_ = LocalMatrix();
+    worldRotation_ = localRotation_;
+    worldScale_ = localScale_;
+  }
+  worldDirty_ = false;
+  inverseDirty_ = true;
+}
+
+const glm::mat4& Transform::WorldInverse() const {
+  Refresh();
+  if (inverseDirty_) {
+    worldInverse_ = glm::inverse(world_);
+    inverseDirty_ = false;
+  }
+  return worldInverse_;
+}
+
 glm::mat4 Transform::WorldMatrix() const {
-  return parent_ ? parent_->WorldMatrix() * LocalMatrix() : LocalMatrix();
+  Refresh();
+  return world_;
 }
 
 glm::vec3 Transform::Position() const {
-  return parent_ ? glm::vec3(parent_->WorldMatrix() * glm::vec4(localPosition_, 1.f))
-                 : localPosition_;
+  if (!parent_) return localPosition_;
+  Refresh();
+  return glm::vec3(world_[3]);
 }
 
 glm::quat Transform::Rotation() const {
-  return parent_ ? glm::normalize(parent_->Rotation() * localRotation_) : localRotation_;
+  if (!parent_) return localRotation_;
+  Refresh();
+  return worldRotation_;
 }
 
 glm::vec3 Transform::LossyScale() const {
-  return parent_ ? parent_->LossyScale() * localScale_ : localScale_;
+  if (!parent_) return localScale_;
+  Refresh();
+  return worldScale_;
 }
 
 void Transform::SetPosition(const glm::vec3& world) {
-  localPosition_ =
-      parent_ ? glm::vec3(glm::inverse(parent_->WorldMatrix()) * glm::vec4(world, 1.f)) : world;
+  localPosition_ = parent_ ? glm::vec3(parent_->WorldInverse() * glm::vec4(world, 1.f)) : world;
+  MarkDirty();
 }
 
 void Transform::SetRotation(const glm::quat& world) {
   localRotation_ = glm::normalize(parent_ ? glm::inverse(parent_->Rotation()) * world : world);
+  MarkDirty();
 }
 
 glm::vec3 Transform::TransformPoint(const glm::vec3& local) const {
-  return glm::vec3(WorldMatrix() * glm::vec4(local, 1.f));
+  Refresh();
+  return glm::vec3(world_ * glm::vec4(local, 1.f));
 }
 
 glm::vec3 Transform::InverseTransformPoint(const glm::vec3& world) const {
-  return glm::vec3(glm::inverse(WorldMatrix()) * glm::vec4(world, 1.f));
+  return glm::vec3(WorldInverse() * glm::vec4(world, 1.f));
 }
 
 void Transform::Rotate(const glm::vec3& eulerDegrees) {
@@ -76,6 +116,7 @@ void Transform::Rotate(const glm::vec3& eulerDegrees) {
   localRotation_ = glm::normalize(localRotation_ * glm::angleAxis(r.y, glm::vec3(0, 1, 0)) *
                                   glm::angleAxis(r.x, glm::vec3(1, 0, 0)) *
                                   glm::angleAxis(r.z, glm::vec3(0, 0, 1)));
+  MarkDirty();
 }
 
 void Transform::LookAt(const glm::vec3& worldTarget, const glm::vec3& up) {
@@ -102,6 +143,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
   } else {
     owner_.GetScene().AddRoot(owner_);
   }
+  MarkSubtreeDirty();
   if (keepWorld) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -109,6 +151,7 @@ void Transform::SetParent(Transform* parent, bool keepWorld) {
     localScale_ =
         glm::vec3(ps.x != 0 ? worldScale.x / ps.x : 0, ps.y != 0 ? worldScale.y / ps.y : 0,
                   ps.z != 0 ? worldScale.z / ps.z : 0);
+    MarkDirty();
   }
   if (owner_.ActiveInHierarchy() != wasActive) owner_.PropagateActivity(!wasActive);
 }

@@ -1,5 +1,6 @@
 // The position, rotation and scale of an object relative to its parent, and the
-// hierarchy itself (parent, children in order). World values are derived on demand.
+// hierarchy itself (parent, children in order). World values are derived on demand and
+// kept until this transform or one above it changes (a change marks the subtree dirty).
 #pragma once
 
 #include <glm/glm.hpp>
@@ -23,9 +24,18 @@ class Transform {
   const glm::vec3& LocalPosition() const { return localPosition_; }
   const glm::quat& LocalRotation() const { return localRotation_; }
   const glm::vec3& LocalScale() const { return localScale_; }
-  void SetLocalPosition(const glm::vec3& p) { localPosition_ = p; }
-  void SetLocalRotation(const glm::quat& q) { localRotation_ = glm::normalize(q); }
-  void SetLocalScale(const glm::vec3& s) { localScale_ = s; }
+  void SetLocalPosition(const glm::vec3& p) {
+    localPosition_ = p;
+    MarkDirty();
+  }
+  void SetLocalRotation(const glm::quat& q) {
+    localRotation_ = glm::normalize(q);
+    MarkDirty();
+  }
+  void SetLocalScale(const glm::vec3& s) {
+    localScale_ = s;
+    MarkDirty();
+  }
   glm::vec3 LocalEulerAngles() const;  // degrees
   void SetLocalEulerAngles(const glm::vec3& degrees);
 
@@ -51,7 +61,10 @@ class Transform {
   glm::vec3 InverseTransformDirection(const glm::vec3& world) const {
     return glm::inverse(Rotation()) * world;
   }
-  void Translate(const glm::vec3& delta) { localPosition_ += delta; }
+  void Translate(const glm::vec3& delta) {
+    localPosition_ += delta;
+    MarkDirty();
+  }
   void Rotate(const glm::vec3& eulerDegrees);  // about the local axes
   void LookAt(const glm::vec3& worldTarget, const glm::vec3& up = glm::vec3(0, 1, 0));
 
@@ -75,6 +88,14 @@ class Transform {
   friend class Object;
   friend class Scene;
   void DetachFromParent();
+  // A clean transform has clean ancestors, so a dirty one has only dirty descendants: the
+  // walk stops at the first transform already dirty.
+  void MarkDirty() {
+    if (!worldDirty_) MarkSubtreeDirty();
+  }
+  void MarkSubtreeDirty();
+  void Refresh() const;
+  const glm::mat4& WorldInverse() const;
 
   Object& owner_;
   glm::vec3 localPosition_{0.f};
@@ -82,6 +103,13 @@ class Transform {
   glm::vec3 localScale_{1.f};
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
+  // World values, valid while !worldDirty_; the inverse while !inverseDirty_.
+  mutable glm::mat4 world_{1.f};
+  mutable glm::mat4 worldInverse_{1.f};
+  mutable glm::quat worldRotation_{1.f, 0.f, 0.f, 0.f};
+  mutable glm::vec3 worldScale_{1.f};
+  mutable bool worldDirty_ = true;
+  mutable bool inverseDirty_ = true;
 };
 
 }  // namespace gh

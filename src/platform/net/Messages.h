@@ -247,6 +247,20 @@ struct SendState {
   bool operator==(const SendState&) const = default;
 };
 
+// Which interest groups this client hears the states of (group 0 always): `remove` is
+// taken out first, then `add` put in. Another client's object in a group not heard sends
+// this client no states.
+struct SetInterestGroups {
+  static constexpr MessageInfo kInfo{16, "SetInterestGroups", Direction::ToServer};
+  std::vector<std::uint8_t> remove;
+  std::vector<std::uint8_t> add;
+  static void Fields(auto& f, auto& m) {
+    f.Bytes(m.remove, 256);
+    f.Bytes(m.add, 256);
+  }
+  bool operator==(const SetInterestGroups&) const = default;
+};
+
 // --- server -> client ---
 
 struct Welcome {
@@ -428,10 +442,11 @@ struct StateBatch {
 using Message =
     std::variant<Hello, JoinLobby, LeaveLobby, CreateRoom, JoinRoom, JoinRandomRoom,
                  JoinOrCreateRoom, LeaveRoom, SetNickname, SetPlayerProperties, SetRoomProperties,
-                 Instantiate, Destroy, RaiseEvent, SendState, Welcome, ConnectRefused, JoinedLobby,
-                 LeftLobby, RoomList, JoinedRoom, OperationFailed, LeftRoom, PlayerEntered,
-                 PlayerLeft, PlayerNickname, PlayerProperties, RoomProperties, MasterClientChanged,
-                 Instantiated, Destroyed, InstantiateRefused, Event, StateBatch>;
+                 Instantiate, Destroy, RaiseEvent, SendState, SetInterestGroups, Welcome,
+                 ConnectRefused, JoinedLobby, LeftLobby, RoomList, JoinedRoom, OperationFailed,
+                 LeftRoom, PlayerEntered, PlayerLeft, PlayerNickname, PlayerProperties,
+                 RoomProperties, MasterClientChanged, Instantiated, Destroyed, InstantiateRefused,
+                 Event, StateBatch>;
 
 inline const MessageInfo& InfoOf(const Message& message) {
   return std::visit(

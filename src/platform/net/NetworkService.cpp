@@ -378,6 +378,12 @@ bool NetworkService::RaiseEvent(std::uint8_t code, std::vector<net::Value> data,
   return SendReliable(net::RaiseEvent{code, receivers, viewId, std::move(data)});
 }
 
+bool NetworkService::SetInterestGroups(std::vector<std::uint8_t> remove,
+                                       std::vector<std::uint8_t> add) {
+  if (!IsConnected()) return false;
+  return SendReliable(net::SetInterestGroups{std::move(remove), std::move(add)});
+}
+
 bool NetworkService::SendState(std::int32_t viewId, std::span<const std::uint8_t> payload) {
   const auto it = objects_.find(viewId);
   if (!InRoom() || it == objects_.end() || !it->second.isMine ||

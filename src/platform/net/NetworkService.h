@@ -119,6 +119,9 @@ class NetworkService : public EngineService {
   bool RaiseEvent(std::uint8_t code, std::vector<net::Value> data,
                   net::ReceiverGroup receivers = net::ReceiverGroup::Others,
                   std::int32_t viewId = 0);
+  // The interest groups whose states reach this client (group 0 always does): `remove`
+  // first, then `add`. The server filters; kept across rooms for this connection.
+  bool SetInterestGroups(std::vector<std::uint8_t> remove, std::vector<std::uint8_t> add);
   // Queues this frame's state of an own object (newest wins); sent unreliably at the end
   // of Service().
   bool SendState(std::int32_t viewId, std::span<const std::uint8_t> payload);

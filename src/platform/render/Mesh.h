@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,8 @@ class Mesh : public Asset {
   std::uint64_t Id() const { return id_; }
   // Grows whenever the geometry changes, so a backend knows to upload again.
   std::uint64_t Version() const { return version_; }
+  // Expires when this mesh is destroyed, so a backend can free its GPU copy at once.
+  std::weak_ptr<const void> Liveness() const { return alive_; }
 
   // --- vertex streams (normals, uvs and colours are filled with defaults when shorter)
   std::vector<glm::vec3> positions;
@@ -55,6 +58,7 @@ class Mesh : public Asset {
   std::string name_;
   std::uint64_t id_;
   std::uint64_t version_ = 1;
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);  // never copied
   Bounds bounds_;
 };
 

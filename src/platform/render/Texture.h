@@ -34,6 +34,8 @@ class Texture : public Asset {
   const std::string& Name() const { return name_; }
   std::uint64_t Id() const { return id_; }
   std::uint64_t Version() const { return version_; }
+  // Expires when this texture (and every copy of it, which shares its id) is destroyed.
+  std::weak_ptr<const void> Liveness() const { return alive_; }
   int Width() const { return image_.Width(); }
   int Height() const { return image_.Height(); }
   const Image& GetImage() const { return image_; }
@@ -53,6 +55,7 @@ class Texture : public Asset {
   std::string name_;
   std::uint64_t id_;
   std::uint64_t version_ = 1;
+  std::shared_ptr<const bool> alive_ = std::make_shared<const bool>(true);
   TextureFilter filter_ = TextureFilter::Trilinear;
   TextureWrap wrap_ = TextureWrap::Repeat;
 };

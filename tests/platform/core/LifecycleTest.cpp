@@ -1,5 +1,6 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
+#include <functional>
 
 #include "Probe.h"
 #include "platform/core/Engine.h"
@@ -169,6 +170,83 @@ TEST(TransformTest, WorldValuesFollowParent) {
   child.GetTransform().SetParent(nullptr);  // keeps its world position
   EXPECT_NEAR(child.GetTransform().LocalPosition().x, 11.f, 1e-4);
   EXPECT_EQ(s.Roots().back(), &child);
+}
+
+// World values are cached: whatever moves an ancestor (any setter, a reparenting) must show
+// in every descendant's world pose after it was read once.
+TEST(TransformTest, CachedWorldPoseFollowsEveryChangeAbove) {
+  Engine engine;
+  engine.AddScene("S", [](Scene&) {});
+  engine.LoadScene(0);
+  Scene& s = *engine.ActiveScene();
+  Transform& top = s.CreateObject("top").GetTransform();
+  Transform& mid = s.CreateObject("mid", &top.GetObject()).GetTransform();
+  Transform& leaf = s.CreateObject("leaf", &mid.GetObject()).GetTransform();
+  Transform& other = s.CreateObject("other").GetTransform();
+  mid.SetLocalPosition({0, 0, 2});
+  leaf.SetLocalPosition({1, 0, 0});
+  other.SetPosition({0, 5, 0});
+  // The chain's matrices multiplied afresh: what the cache must agree with.
+  auto expected = [&](const Transform& t) {
+    glm::mat4 m = t.LocalMatrix();
+    for (const Transform* p = t.Parent(); p; p = p->Parent()) m = p->LocalMatrix() * m;
+    return m;
+  };
+  auto check = [&](const char* step) {
+    const glm::mat4 m = expected(leaf);
+    const glm::vec3 p = leaf.Position();
+    EXPECT_NEAR(glm::distance(p, glm::vec3(m[3])), 0.f, 1e-4f) << step;
+    EXPECT_NEAR(glm::distance(leaf.TransformPoint({0, 1, 0}), glm::vec3(m * glm::vec4(0, 1, 0, 1))),
+                0.f, 1e-4f)
+        << step;
+    EXPECT_NEAR(glm::distance(leaf.InverseTransformPoint(p), glm::vec3(0.f)), 0.f, 1e-4f) << step;
+    EXPECT_NEAR(glm::distance(leaf.Forward(), glm::normalize(glm::vec3(m[2]))), 0.f, 1e-4f) << step;
+  };
+  const std::pair<const char*, std::function<void()>> changes[] = {
+      {"position",
+       [&] {
+         top.SetPosition({10, 0, 0});
+       }},
+      {"local position",
+       [&] {
+         top.SetLocalPosition({-3, 2, 0});
+       }},
+      {"translate",
+       [&] {
+         top.Translate({0, 0, 4});
+       }},
+      {"rotation",
+       [&] {
+         top.SetEulerAngles({0, 90, 0});
+       }},
+      {"local rotation", [&] { mid.SetLocalRotation(glm::angleAxis(0.5f, glm::vec3(1, 0, 0))); }},
+      {"rotate",
+       [&] {
+         top.Rotate({0, 30, 0});
+       }},
+      {"look at",
+       [&] {
+         mid.LookAt({50, 0, 50});
+       }},
+      {"scale",
+       [&] {
+         top.SetLocalScale({2, 2, 2});
+       }},
+      {"reparent", [&] { mid.SetParent(&other, false); }},
+      {"reparent keeping world", [&] { mid.SetParent(&top); }},
+      {"world position under a parent",
+       [&] {
+         leaf.SetPosition({7, 7, 7});
+       }},
+  };
+  check("start");
+  for (const auto& [name, change] : changes) {
+    leaf.Position();  // read first, so a stale cache would show
+    change();
+    check(name);
+  }
+  EXPECT_NEAR(glm::distance(leaf.Position(), glm::vec3(7, 7, 7)), 0.f, 1e-4f);
+  EXPECT_NEAR(glm::distance(other.Position(), glm::vec3(0, 5, 0)), 0.f, 1e-6f);
 }
 
 }  // namespace

@@ -67,6 +67,8 @@ const std::array<const char*, std::variant_size_v<Message>> kGolden = {
     "4748010e942a01cd07d192a26869ca3f800000",
     // SendState
     "4748010f919292cd07d1c40301020392cd07d2c400",
+    // SetInterestGroups
+    "4748011092c40102c4020304",
     // Welcome
     "4748014092a46173696114",
     // ConnectRefused

@@ -48,6 +48,7 @@ inline std::vector<Message> OneOfEach() {
       Destroy{2001},
       RaiseEvent{42, ReceiverGroup::All, 2001, {Value("hi"), Value(1.0f)}},
       SendState{{{2001, {1, 2, 3}}, {2002, {}}}},
+      SetInterestGroups{{2}, {3, 4}},
       Welcome{"asia", 20},
       ConnectRefused{ErrorCode::GameVersionMismatch, "server runs 2"},
       JoinedLobby{},

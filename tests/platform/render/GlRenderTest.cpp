@@ -16,7 +16,9 @@
 #include "platform/render/RenderSettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/SkyModel.h"
+#include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlRenderBackend.h"
+#include "platform/render/gl/GlTextureCache.h"
 #include "platform/ui/AlertDialog.h"
 #include "platform/ui/TweenService.h"
 #include "platform/ui/UISystem.h"
@@ -49,7 +51,9 @@ class GlScene : public ::testing::TestWithParam<bool> {
       sun->SetCastsShadows(false);
     });
     engine.LoadScene(0);
-    engine.Require<Renderer>().SetBackend(std::make_unique<GlRenderBackend>(*window));
+    auto gl = std::make_unique<GlRenderBackend>(*window);
+    backend = gl.get();
+    engine.Require<Renderer>().SetBackend(std::move(gl));
   }
   void SetUp() override { Open(GetParam()); }
   void TearDown() override {
@@ -90,6 +94,7 @@ class GlScene : public ::testing::TestWithParam<bool> {
   test::EngineWith<Input, TweenService, AlertDialog, UISystem, QualitySettings, Renderer> engine;
   Scene* scene = nullptr;
   Camera* camera = nullptr;
+  GlRenderBackend* backend = nullptr;
   Light* sun = nullptr;
 };
 
@@ -243,6 +248,32 @@ TEST_P(GlScene, SunShadowsDarkenTheFloorUnlessTheQualityDropsThem) {
   EXPECT_NEAR(glm::length(pixel(high, open)), glm::length(pixel(low, open)), 6.f);
 }
 
+// The shadow map covers the shadow distance only: a caster far beyond it is left out of the
+// shadow pass (its triangles drawn once, for the view), a near one is drawn into both.
+TEST_P(GlScene, OnlyCastersWithinTheShadowDistanceAreDrawnIntoTheShadowMap) {
+  GH_SKIP_WITHOUT_GL(window);
+  AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  MeshRenderer& near =
+      AddMesh("Near", MeshBuilder::Box({1, 1, 1}), {0, 0.5f, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  MeshRenderer& far =
+      AddMesh("Far", MeshBuilder::Box({20, 20, 20}), {0, 10, 600}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  sun->GetTransform().SetEulerAngles({35.f, 90.f, 0.f});
+  sun->SetCastsShadows(true);
+  camera->SetFarClip(1200.f);
+  camera->GetTransform().SetPosition({0, 3, 0});
+  camera->GetTransform().LookAt({0, 0, 6});
+  engine.Require<QualitySettings>().SetLevel(3);
+  auto triangles = [&](MeshRenderer& caster, ShadowCasting mode) {
+    caster.SetShadowCasting(mode);
+    Shoot("shadow-casters");
+    caster.SetShadowCasting(ShadowCasting::On);
+    return backend->Stats().triangles;
+  };
+  const int box = static_cast<int>(MeshBuilder::Box({1, 1, 1}).TriangleCount());
+  EXPECT_EQ(triangles(near, ShadowCasting::On) - triangles(near, ShadowCasting::Off), box);
+  EXPECT_EQ(triangles(far, ShadowCasting::On), triangles(far, ShadowCasting::Off));
+}
+
 TEST_P(GlScene, SpotLightLightsItsConeOnly) {
   GH_SKIP_WITHOUT_GL(window);
   sun->SetEnabled(false);
@@ -292,6 +323,40 @@ TEST_P(GlScene, SmokeParticlesShowAsSoftBillboards) {
 // every shader compiles and draws as GLSL 330 core and as GLSL ES 300.
 INSTANTIATE_TEST_SUITE_P(Contexts, GlScene, ::testing::Values(false, true),
                          [](const auto& info) { return info.param ? "Es300" : "Core330"; });
+
+// A destroyed mesh or texture gives its GPU copy back at the next sweep; live ones stay.
+TEST(GlCaches, DestroyedResourcesFreeTheirGpuCopies) {
+  GH_REQUIRE_GL(window, false);
+  GlMeshCache meshes;
+  GlTextureCache textures;
+  auto kept = std::make_shared<Mesh>(MeshBuilder::Box({1.f, 1.f, 1.f}));
+  auto dropped = std::make_shared<Mesh>(MeshBuilder::Box({2.f, 1.f, 1.f}));
+  meshes.Bind(*kept, 1);
+  const GLuint vbo = meshes.Bind(*dropped, 1).vbo;
+  auto keptTexture = Texture::Solid({255, 0, 0, 255});
+  auto droppedTexture = Texture::Solid({0, 255, 0, 255});
+  textures.Get(keptTexture.get(), 1);
+  const GLuint name = textures.Get(droppedTexture.get(), 1);
+  glBindVertexArray(0);
+  ASSERT_TRUE(glIsBuffer(vbo));
+  ASSERT_TRUE(glIsTexture(name));
+  EXPECT_EQ(meshes.ReleaseDropped(), 0u);
+
+  dropped.reset();
+  droppedTexture.reset();
+  EXPECT_EQ(meshes.ReleaseDropped(), 1u);
+  EXPECT_EQ(textures.ReleaseDropped(), 1u);
+  EXPECT_EQ(meshes.Size(), 1u);
+  EXPECT_EQ(textures.Size(), 1u);
+  EXPECT_FALSE(glIsBuffer(vbo));
+  EXPECT_FALSE(glIsTexture(name));
+  // A copy of a mesh is a mesh of its own: the original's death frees only the original's.
+  Mesh copy = *kept;
+  meshes.Bind(copy, 2);
+  kept.reset();
+  EXPECT_EQ(meshes.ReleaseDropped(), 1u);
+  EXPECT_EQ(meshes.Size(), 1u);
+}
 
 TEST(GlProgramBuild, CompilerMessageComesBackOnFailure) {
   GH_REQUIRE_GL(window, false);

@@ -12,6 +12,7 @@ GlMeshCache::~GlMeshCache() {
 
 const GlMesh& GlMeshCache::Bind(const Mesh& mesh, std::uint64_t frame) {
   GlMesh& gpu = meshes_[mesh.Id()];
+  if (gpu.vao == 0) gpu.alive = mesh.Liveness();
   if (gpu.vao == 0 || gpu.version != mesh.Version()) Upload(mesh, gpu);
   gpu.lastUsed = frame;
   glBindVertexArray(gpu.vao);
@@ -27,6 +28,20 @@ void GlMeshCache::Evict(std::uint64_t frame, std::uint64_t frames) {
       ++it;
     }
   }
+}
+
+std::size_t GlMeshCache::ReleaseDropped() {
+  std::size_t freed = 0;
+  for (auto it = meshes_.begin(); it != meshes_.end();) {
+    if (it->second.alive.expired()) {
+      Free(it->second);
+      it = meshes_.erase(it);
+      ++freed;
+    } else {
+      ++it;
+    }
+  }
+  return freed;
 }
 
 void GlMeshCache::Upload(const Mesh& mesh, GlMesh& gpu) {

@@ -1,10 +1,12 @@
 // GPU copies of meshes (vertex array, vertex and index buffers), uploaded on first use
-// and again when the mesh changes; copies unused for a while are freed.
+// and again when the mesh changes; a copy is freed once its mesh is destroyed, or after it
+// went unused for a while.
 #pragma once
 
 #include <epoxy/gl.h>
 
 #include <cstdint>
+#include <memory>
 #include <unordered_map>
 
 namespace gh {
@@ -24,6 +26,7 @@ struct GlMesh {
   GLuint ibo = 0;
   std::uint64_t version = 0;
   std::uint64_t lastUsed = 0;
+  std::weak_ptr<const void> alive;  // the mesh's liveness token
 };
 
 class GlMeshCache {
@@ -37,6 +40,8 @@ class GlMeshCache {
   const GlMesh& Bind(const Mesh& mesh, std::uint64_t frame);
   // Frees copies not used in the last `frames` frames.
   void Evict(std::uint64_t frame, std::uint64_t frames = 600);
+  // Frees the copies of meshes that no longer exist; returns how many.
+  std::size_t ReleaseDropped();
   std::size_t Size() const { return meshes_.size(); }
 
  private:

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
+#include <limits>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -166,8 +167,29 @@ void GlRenderBackend::BeginFrame(const RenderTexture* capture) {
   glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
 }
 
+namespace {
+
+// Whether a mesh's box, placed by `world`, reaches the shadow map's box (light clip space,
+// an orthographic projection). Anything outside it would be clipped away when drawn.
+bool ReachesShadowMap(const DrawItem& item, const glm::mat4& lightSpace) {
+  const Bounds& b = item.mesh->GetBounds();
+  if (b.Empty()) return false;
+  const glm::mat4 m = lightSpace * item.world;
+  glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
+  for (int i = 0; i < 8; ++i) {
+    const glm::vec3 corner((i & 1) ? b.max.x : b.min.x, (i & 2) ? b.max.y : b.min.y,
+                           (i & 4) ? b.max.z : b.min.z);
+    const glm::vec3 p(m * glm::vec4(corner, 1.f));
+    lo = glm::min(lo, p);
+    hi = glm::max(hi, p);
+  }
+  return hi.x >= -1.f && lo.x <= 1.f && hi.y >= -1.f && lo.y <= 1.f && hi.z >= -1.f && lo.z <= 1.f;
+}
+
+}  // namespace
+
 void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merge,
-                                   bool shadowCasters) {
+                                   bool shadowCasters, const glm::mat4* casterSpace) {
   batches_.clear();
   instances_.clear();
   std::vector<std::vector<const DrawItem*>> members;
@@ -176,6 +198,7 @@ void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merg
   for (const DrawItem& item : items) {
     if (shadowCasters && (!item.castShadows || item.material->Shader() == ShaderKind::Unlit))
       continue;
+    if (casterSpace != nullptr && !ReachesShadowMap(item, *casterSpace)) continue;
     const BatchKey key = KeyOf(item);
     std::size_t slot;
     if (merge) {
@@ -261,7 +284,7 @@ void GlRenderBackend::DrawShadowMap(const RenderView& view) {
   const glm::mat4 light =
       GlShadowMap::Fit(view.eye, glm::normalize(forward), view.sun->direction,
                        std::min(view.shadows.distance, view.farClip), view.shadows.mapSize);
-  BuildBatches(view.opaque, true, true);
+  BuildBatches(view.opaque, true, true, &light);
   if (batches_.empty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.Framebuffer());
   glViewport(0, 0, shadowMap_.Size(), shadowMap_.Size());
@@ -539,6 +562,10 @@ void GlRenderBackend::EndFrame() {
   capture_ = nullptr;
   frameTarget_ = {0, window_.DrawableSize()};
   glBindFramebuffer(GL_FRAMEBUFFER, 0);
+  // Destroyed meshes and textures give their GPU memory back now; the frame-count eviction
+  // below only catches copies of live resources nobody draws.
+  meshes_.ReleaseDropped();
+  textures_.ReleaseDropped();
   if (frame_ % 120 == 0) {
     meshes_.Evict(frame_);
     textures_.Evict(frame_);

@@ -63,7 +63,10 @@ class GlRenderBackend : public RenderBackend {
     glm::ivec2 size{0};
   };
 
-  void BuildBatches(const std::vector<DrawItem>& items, bool merge, bool shadowCasters);
+  // shadowCasters: only items that cast shadows and, with `casterSpace` (the shadow map's
+  // light matrix), only those whose bounds reach the map.
+  void BuildBatches(const std::vector<DrawItem>& items, bool merge, bool shadowCasters,
+                    const glm::mat4* casterSpace = nullptr);
   void UploadInstances();
   void BindInstances(std::size_t start);
   void DrawBatches(bool depthOnly);

@@ -21,6 +21,7 @@ GlTextureCache::~GlTextureCache() {
 GLuint GlTextureCache::Get(const Texture* texture, std::uint64_t frame) {
   if (!texture) return white_;
   Entry& e = textures_[texture->Id()];
+  if (e.name == 0) e.alive = texture->Liveness();
   if (e.name == 0 || e.version != texture->Version()) Upload(*texture, e);
   e.lastUsed = frame;
   return e.name;
@@ -35,6 +36,20 @@ void GlTextureCache::Evict(std::uint64_t frame, std::uint64_t frames) {
       ++it;
     }
   }
+}
+
+std::size_t GlTextureCache::ReleaseDropped() {
+  std::size_t freed = 0;
+  for (auto it = textures_.begin(); it != textures_.end();) {
+    if (it->second.alive.expired()) {
+      glDeleteTextures(1, &it->second.name);
+      it = textures_.erase(it);
+      ++freed;
+    } else {
+      ++it;
+    }
+  }
+  return freed;
 }
 
 void GlTextureCache::Upload(const Texture& texture, Entry& e) {
