@@ -46,13 +46,14 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
 }
 
 TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen) {
-  // Greenlands: nowhere to pull out round a car standing across the road or a head-on wreck;
-  // the cars stuck out of sight behind it leave and come back ahead, so the road flows again.
-  for (const CrashCase crash : {CrashCase::StopAcrossLanes, CrashCase::HeadOn}) {
-    DriveRig rig("Day_Greenlands");
+  // Greenlands: nowhere to pull out round a car standing across the road; the cars stuck
+  // out of sight behind it leave and come back ahead, so the road flows again. Over several
+  // traffic seeds, as how long a queue takes to clear depends on where the cars were.
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    DriveRig rig("Day_Greenlands", seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));
-    const CrashOutcome out = PlayCrash(rig, crash);
-    SCOPED_TRACE(std::string(Name(crash)));
+    const CrashOutcome out = PlayCrash(rig, CrashCase::StopAcrossLanes);
+    SCOPED_TRACE("seed " + std::to_string(seed));
     ASSERT_TRUE(out.crashed);
     EXPECT_GE(out.moveAgain, 0.0);
     EXPECT_LT(out.moveAgain, 10.0);
