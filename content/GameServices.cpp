@@ -1,5 +1,6 @@
 #include "content/GameServices.h"
 
+#include "content/scenes/drive/LocationPictures.h"
 #include "customisation/VehicleLink.h"
 #include "customisation/VehicleWheels.h"
 #include "platform/core/Engine.h"
@@ -15,6 +16,7 @@ void AddGameServices(Engine& engine) {
   engine.Add<ProfileContext>();
   engine.Add<WheelCatalogueCache>();
   VehicleLink::Register(engine);
+  engine.Add<LocationPictures>();
 }
 
 }  // namespace gh

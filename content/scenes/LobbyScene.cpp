@@ -6,6 +6,9 @@
 #include "content/scenes/StudioScreen.h"
 #include "content/scenes/UpgradeShop.h"
 
+#include "content/scenes/LobbyIcons.h"
+#include "content/scenes/SceneFadeIn.h"
+#include "content/scenes/TopBarTitle.h"
 #include "content/scenes/drive/CareerPanelBuilder.h"
 #include "content/scenes/online/RoomBrowserBuilder.h"
 #include "session/CareerPanel.h"
@@ -28,6 +31,7 @@
 #include "platform/render/Material.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/render/RenderSettings.h"
+#include "platform/render/Texture.h"
 #include "platform/ui/Button.h"
 #include "platform/ui/InputField.h"
 #include "platform/ui/Text.h"
@@ -126,6 +130,18 @@ UIScreen& MakeScreen(Lobby& l, std::string name, Object& parent) {
   return o.AddComponent<UIScreen>();
 }
 
+// An icon at a button's left end, the label moved over to make room.
+void WithIcon(Object& button, LobbyIcon icon) {
+  Scene& s = button.GetScene();
+  const float h = RectOf(button).sizeDelta.y;
+  Object& image = Place(UIFactory::CreateImage(s, "Icon", &button, kWhite), kLeft, {h * 0.2f, 0.f},
+                        glm::vec2(h * 0.55f));
+  image.GetComponent<UIImage>()->SetTexture("", PaintLobbyIcon(icon));
+  image.GetComponent<UIImage>()->raycastTarget = false;
+  if (Transform* text = button.GetTransform().Find("Text"))
+    RectOf(text->GetObject()).Stretch({h * 0.75f, 0.f}, {h * 0.1f, 0.f});
+}
+
 // The title bar shown over every screen: title, coins and the settings and back keys.
 void BuildHud(Lobby& l, Object& canvas) {
   Scene& s = *l.scene;
@@ -147,27 +163,32 @@ void BuildHud(Lobby& l, Object& canvas) {
   ButtonOf(back).onClick.AddPersistent(l.screens, "OnBackButtonPressed");
 
   Object& coins = Place(UIFactory::CreateImage(s, "Coins", &bar, {0.f, 0.f, 0.f, 0.45f}), kRight,
-                        {-200.f, 0.f}, {420.f, 80.f});
-  Place(UIFactory::CreateImage(s, "CoinIcon", &coins, kAccent), kLeft, {16.f, 0.f}, {52.f, 52.f});
+                        {-30.f, 0.f}, {360.f, 80.f});
+  Object& coin = Place(UIFactory::CreateImage(s, "CoinIcon", &coins, kAccent), kLeft, {16.f, 0.f},
+                       {52.f, 52.f});
+  coin.GetComponent<UIImage>()->SetTexture("", PaintLobbyIcon(LobbyIcon::Coin));
   Object& money = Place(Label(s, "MainMoneyText", &coins, "0", 46, TextAnchor::MiddleRight), kRight,
-                        {-24.f, 0.f}, {320.f, 70.f});
+                        {-24.f, 0.f}, {260.f, 70.f});
   l.lobby->MainMoneyText = &TextOf(money);
 
-  Object& gear = Place(MakeButton(l, "SettingsButton", &bar, "SETTINGS", 34), kRight, {-440.f, 0.f},
+  Object& gear = Place(MakeButton(l, "SettingsButton", &bar, "SETTINGS", 34), kRight, {-410.f, 0.f},
                        {260.f, 80.f});
+  WithIcon(gear, LobbyIcon::Settings);
   ButtonOf(gear).onClick.AddPersistent(l.settingsScreen, "Open");
   ButtonOf(gear).onClick.AddPersistent(l.lobby, "OnSettingsScreen");
 }
 
+// A label and its value across a panel, inside its 30-unit margins.
 Object& StatLine(Lobby& l, Object& panel, const char* line, const char* label, const char* value,
                  float y, Ref<Text>& target) {
   Scene& s = *l.scene;
+  const float width = RectOf(panel).sizeDelta.x - 60.f;
   Object& row =
-      Place(UIFactory::CreateElement(s, line, &panel), kTopLeft, {30.f, y}, {460.f, 60.f});
+      Place(UIFactory::CreateElement(s, line, &panel), kTopLeft, {30.f, y}, {width, 60.f});
   Place(Label(s, "Label", &row, label, 30, TextAnchor::MiddleLeft, kLabel), kLeft, {0.f, 0.f},
         {220.f, 60.f});
   Object& v = Place(Label(s, value, &row, "-", 38, TextAnchor::MiddleRight), kRight, {0.f, 0.f},
-                    {240.f, 60.f});
+                    {width - 220.f, 60.f});
   target = &TextOf(v);
   return row;
 }
@@ -238,7 +259,11 @@ void BuildGarageScreen(Lobby& l, UIScreen& screen) {
                         {-40.f, 40.f}, {380.f, 110.f});
   TextOf(drive.GetTransform().Find("Text")->GetObject()).color = {0.05f, 0.05f, 0.05f, 1.f};
   Object& icon = Place(UIFactory::CreateImage(s, "NextIcon", &drive, {0.05f, 0.05f, 0.05f, 1.f}),
-                       kRight, {-30.f, 0.f}, {36.f, 36.f});
+                       kRight, {-30.f, 0.f}, {60.f, 60.f});
+  icon.GetComponent<UIImage>()->SetTexture("", PaintLobbyIcon(LobbyIcon::Drive));
+  icon.GetComponent<UIImage>()->raycastTarget = false;
+  WithIcon(studio, LobbyIcon::Studio);
+  WithIcon(upgrade, LobbyIcon::Upgrade);
   ButtonOf(drive).onClick.AddPersistent(l.careerScreen, "Open");
   ButtonOf(drive).onClick.AddPersistent(&lobby, "OnCareer");
   garage.StudioButton = &studio;
@@ -296,7 +321,7 @@ void BuildSettingsScreen(Lobby& l, UIScreen& screen) {
 // Screens whose panels come with their own features; the lobby already switches the set.
 void BuildScreenShell(Lobby& l, UIScreen& screen, const char* title) {
   Place(Label(*l.scene, "Title", &screen.GetObject(), title, 60, TextAnchor::MiddleCenter), kTop,
-        {0.f, -190.f}, {1200.f, 90.f});
+        {0.f, -165.f}, {1200.f, 90.f});
 }
 
 Object& Page(Scene& s, const char* name, Object& panel) {
@@ -414,9 +439,14 @@ void BuildInterface(Lobby& l) {
   BuildSettingsScreen(l, *l.settingsScreen);
   BuildScreenShell(l, *l.careerScreen, "CHOOSE A LOCATION");
   BuildStudioScreen(l, *l.studioScreen);
-  BuildScreenShell(l, *l.upgradeScreen, "UPGRADES");
+  // The upgrades are named in the title bar (TopBarTitle).
   l.lobby->Upgrade_Script = &BuildUpgradeShop(l, *l.upgradeScreen);
   BuildHud(l, canvas);
+  // The studio and upgrades are named in the title bar.
+  TopBarTitle& title = s.Find("TopBar")->AddComponent<TopBarTitle>();
+  title.Title = l.lobby->GarageText.Get()->GetComponent<Text>();
+  title.Studio = l.studioScreen;
+  title.Upgrade = l.upgradeScreen;
   // The career panel needs the coin display, which the HUD has just made.
   CareerPanel& career = BuildCareerPanel(
       s, {&l.careerScreen->GetObject(), l.lobby->MainMoneyText.Get(), l.clickSound, l.hoverSound});
@@ -430,6 +460,7 @@ void BuildInterface(Lobby& l) {
   BuildRatePanel(l, canvas);
   BuildStarterPanel(l, canvas);
   lobby_scene::BuildLobbyRewards(l, canvas);
+  SceneFadeIn::Build(s, canvas);
 }
 
 }  // namespace

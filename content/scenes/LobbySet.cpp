@@ -117,7 +117,8 @@ void BuildStudioSet(Lobby& l, Object& root) {
 
 void BuildStand(Lobby& l, Object& root) {
   Scene& s = *l.scene;
-  auto standTop = Surface("Stand Top", {0.08f, 0.08f, 0.09f, 1.f}, 0.3f, 0.55f);
+  // A lighter, glossy top: a dark car stands out against it and shows in its sheen.
+  auto standTop = Surface("Stand Top", {0.2f, 0.205f, 0.22f, 1.f}, 0.25f, 0.85f);
   auto ring = Surface("Stand Ring", kAccent, 0.f, 0.f, ShaderKind::Unlit);
   Object& stand = Prop(s, "Stand", &root, MeshBuilder::Cylinder(3.4f, kStandHeight, 72), standTop,
                        {0.f, kStandHeight * 0.5f, 0.f});
@@ -147,6 +148,10 @@ void BuildStand(Lobby& l, Object& root) {
   Lamp(s, "RimLeft", &lights, LightType::Point, {-5.f, 2.5f, -2.f}, vec3(0), kAccent, 1.f, 9.f);
   Lamp(s, "RimRight", &lights, LightType::Point, {5.f, 2.5f, -3.f}, vec3(0), {0.4f, 0.6f, 1.f, 1.f},
        0.9f, 9.f);
+  // A white rim from behind and above draws the roof line and the flanks of dark paint
+  // (the renderer takes eight lights: the studio's key is the eighth).
+  Lamp(s, "RimBack", &lights, LightType::Spot, {0.f, 4.f, -6.5f}, {0.f, 0.6f, 0.f}, kWhite, 3.2f,
+       14.f, 50.f);
 
   Object& particles = s.CreateObject("GarageParticles", &root);
   particles.GetTransform().SetPosition({0.f, 0.3f, 0.f});

@@ -178,9 +178,15 @@ Object& PictureButton(Ui& u, Object& container, const char* method, int i, vec2 
   image.SetTexture(picture);
   image.preserveAspect = true;
   image.raycastTarget = false;
-  if (!caption.empty())
-    Place(Label(u, "Caption", b, caption, 22, TextAnchor::MiddleCenter, kLabel), kBottom,
-          {0.f, 2.f}, {size.x, 28.f});
+  if (!caption.empty()) {
+    Object& label = Place(Label(u, "Caption", b, caption, 22, TextAnchor::MiddleCenter, kLabel),
+                          kBottom, {0.f, 2.f}, {size.x, 28.f});
+    // A long finish name shrinks to its frame.
+    Text& text = *label.GetComponent<Text>();
+    text.bestFit = true;
+    text.minSize = 14;
+    text.maxSize = 22;
+  }
   return b;
 }
 

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <glm/gtc/constants.hpp>
 
 namespace gh {
@@ -86,10 +87,34 @@ void RaiseOver(std::vector<glm::vec2>& top, float axle, float radius, float heig
   top = std::move(out);
 }
 
+// Each car's own side view: a stable hash of its dimensions moves the lines of its
+// category a little (nose, windscreen, roof, boot), so no two cars share a silhouette.
+Proportions OwnProportions(Proportions p, const CarBodySpec& b) {
+  std::uint32_t h = 2166136261u;
+  for (float v : {b.length, b.height, b.wheelbase, b.width, b.wheelRadius}) {
+    h ^= static_cast<std::uint32_t>(std::lround(v * 1000.f));
+    h *= 16777619u;
+  }
+  const auto nudge = [&h](float span) {
+    h ^= h >> 15;
+    h *= 0x2c1b3c6du;
+    h ^= h >> 12;
+    return (static_cast<float>(h % 1001u) / 1000.f * 2.f - 1.f) * span;
+  };
+  p.nose = std::clamp(p.nose + nudge(0.05f), 0.3f, 0.62f);
+  p.cowlAt = std::clamp(p.cowlAt + nudge(0.03f), 0.2f, 0.45f);
+  p.roofFrom = std::clamp(p.roofFrom + nudge(0.04f), p.cowlAt + 0.08f, 0.6f);
+  p.roofTo = std::clamp(p.roofTo + nudge(0.05f), p.roofFrom + 0.1f, 0.96f);
+  p.rearGlass = std::clamp(p.rearGlass + nudge(0.03f), p.roofTo + 0.02f, 0.99f);
+  p.deck = std::clamp(p.deck + nudge(0.04f), p.cowl - 0.02f, 0.8f);
+  p.noseRound = std::clamp(p.noseRound + nudge(0.3f), 0.f, 1.f);
+  return p;
+}
+
 }  // namespace
 
 CarBodyShape CarBodyShape::For(VehicleCategory category, const CarBodySpec& b) {
-  const Proportions p = ProportionsFor(category);
+  const Proportions p = OwnProportions(ProportionsFor(category), b);
   const float L = b.length, H = b.height, c = b.clearance;
   const auto fromFront = [&](float share) { return L * 0.5f - share * L; };
 

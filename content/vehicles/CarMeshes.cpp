@@ -5,6 +5,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <vector>
 
+#include "content/vehicles/CarBodyLoft.h"
 #include "platform/render/MeshBuilder.h"
 
 namespace gh {
@@ -26,16 +27,6 @@ std::shared_ptr<Mesh> Share(const MeshBuilder& b, const char* name) {
   return std::make_shared<Mesh>(b.Build(name));
 }
 
-// A bar of square section `t` from a to b, both in the (z, y) side view at side x.
-void Bar(MeshBuilder& b, float x, vec2 a, vec2 c, float t, int subMesh) {
-  const vec2 d = c - a;
-  const float len = glm::length(d);
-  if (len < 1e-4f) return;
-  const vec2 mid = (a + c) * 0.5f;
-  const float angle = std::atan2(-d.y, d.x);  // +Z turned up towards the bar
-  b.Add(MeshBuilder::Box({t, t, len}), At({x, mid.y, mid.x}, angle), subMesh);
-}
-
 // The height of the body's upper edge at z (for parts that sit on the bonnet or deck).
 float TopAt(const CarBodyShape& s, float z) {
   const auto& o = s.body;
@@ -49,29 +40,43 @@ float TopAt(const CarBodyShape& s, float z) {
   return best;
 }
 
-void AddBody(MeshBuilder& b, const CarBodyShape& s, const CarBodySpec& spec, const CarFeatures& f) {
+void AddBody(MeshBuilder& b, const CarBodyShape& s, const CarBodySpec& spec, const CarFeatures& f,
+             const CarBodyStyle& style) {
   const float W = spec.width;
-  b.Add(MeshBuilder::Extrude(s.body, W, Axis::X, 35.f), mat4(1.f), CarMeshes::kBodyPaint);
-  // Bumpers, in chrome on cars that have it.
+  b.Add(CarBodyLoft::Body(s, W, style), mat4(1.f), CarMeshes::kBodyPaint);
+  // Dark wheel wells, so no light shows through the arches.
+  for (const float axle : {s.frontAxleZ, s.rearAxleZ})
+    b.Add(MeshBuilder::Cylinder(s.archRadius * 0.97f, W * 0.9f, 20),
+          glm::rotate(At({0.f, spec.wheelRadius + 0.02f, axle}), glm::half_pi<float>(),
+                      vec3(0, 0, 1)),
+          CarMeshes::kBodyTrim);
+  // Bumpers, in chrome on cars that have it, as wide as the rounded-off ends.
   const int bumper = f.chrome ? CarMeshes::kBodyChrome : CarMeshes::kBodyTrim;
   const float bumperY = spec.clearance + 0.14f;
-  const vec3 bumperSize{W * 0.96f, 0.16f, 0.16f};
-  b.Add(MeshBuilder::RoundedBox(bumperSize, 0.06f), At({0, bumperY, s.frontZ - 0.04f}), bumper);
-  b.Add(MeshBuilder::RoundedBox(bumperSize, 0.06f), At({0, bumperY, s.rearZ + 0.04f}), bumper);
+  const float frontW = 2.f * CarBodyLoft::HalfWidthAt(s, W, style, s.frontZ - 0.05f, 0.3f);
+  const float rearW = 2.f * CarBodyLoft::HalfWidthAt(s, W, style, s.rearZ + 0.05f, 0.3f);
+  b.Add(MeshBuilder::RoundedBox({frontW + 0.02f, 0.16f, 0.18f}, 0.07f),
+        At({0, bumperY, s.frontZ - 0.05f}), bumper);
+  b.Add(MeshBuilder::RoundedBox({rearW + 0.02f, 0.16f, 0.18f}, 0.07f),
+        At({0, bumperY, s.rearZ + 0.05f}), bumper);
   // Grille, sills and the under-tray.
   const float grilleY = (bumperY + s.noseY) * 0.5f + 0.02f;
-  b.Add(MeshBuilder::Box({W * 0.42f, std::max(0.06f, s.noseY - bumperY - 0.1f), 0.03f}),
-        At({0, grilleY, s.frontZ + 0.003f}), CarMeshes::kBodyTrim);
+  b.Add(MeshBuilder::RoundedBox({frontW * 0.45f, std::max(0.06f, s.noseY - bumperY - 0.1f), 0.04f},
+                                0.015f),
+        At({0, grilleY, s.frontZ - 0.005f}), CarMeshes::kBodyTrim);
   const float sill = s.frontAxleZ - s.rearAxleZ - 2.f * s.archRadius;
   for (float side : {-1.f, 1.f}) {
-    b.Add(MeshBuilder::Box({0.05f, 0.09f, sill}),
-          At({side * (W * 0.5f + 0.01f), spec.clearance + 0.06f,
+    b.Add(MeshBuilder::RoundedBox({0.05f, 0.09f, sill}, 0.02f),
+          At({side * (W * 0.5f * (1.f - style.tuck) - 0.01f), spec.clearance + 0.06f,
               (s.frontAxleZ + s.rearAxleZ) * 0.5f}),
           CarMeshes::kBodyTrim);
-    // Door mirrors at the windscreen base.
-    b.Add(MeshBuilder::RoundedBox({0.1f, 0.08f, 0.14f}, 0.03f),
-          At({side * (s.glassWidth * 0.5f + 0.1f), s.beltY + 0.08f, s.cowlZ - 0.12f}),
-          CarMeshes::kBodyPaint);
+    // Door mirrors at the windscreen base, on a short stalk.
+    const float mirrorX =
+        side * (CarBodyLoft::HalfWidthAt(s, W, style, s.cowlZ - 0.12f, 1.f) + 0.08f);
+    b.Add(MeshBuilder::RoundedBox({0.16f, 0.1f, 0.07f}, 0.035f),
+          At({mirrorX, s.beltY + 0.1f, s.cowlZ - 0.14f}), CarMeshes::kBodyPaint);
+    b.Add(MeshBuilder::Box({0.12f, 0.03f, 0.04f}),
+          At({mirrorX - side * 0.08f, s.beltY + 0.06f, s.cowlZ - 0.12f}), CarMeshes::kBodyTrim);
     // Exhausts: one or two tips per side.
     const int tips = f.twinExhaust ? 2 : (side > 0 ? 1 : 0);
     for (int t = 0; t < tips; ++t) {
@@ -108,30 +113,23 @@ void AddBody(MeshBuilder& b, const CarBodyShape& s, const CarBodySpec& spec, con
   }
 }
 
-void AddCabin(MeshBuilder& b, const CarBodyShape& s) {
-  b.Add(MeshBuilder::Extrude(s.glass, s.glassWidth, Axis::X, 20.f), mat4(1.f),
-        CarMeshes::kCabinGlass);
-  const float roofLen = s.roofFrontZ - s.roofRearZ;
-  b.Add(MeshBuilder::RoundedBox({s.glassWidth + 0.04f, 0.06f, roofLen + 0.08f}, 0.025f),
-        At({0, s.roofY - 0.02f, (s.roofFrontZ + s.roofRearZ) * 0.5f}), CarMeshes::kCabinPaint);
-  const float hx = s.glassWidth * 0.5f;
-  for (float side : {-1.f, 1.f}) {
-    const float x = side * hx;
-    Bar(b, x, {s.cowlZ, s.beltY}, {s.roofFrontZ, s.roofY - 0.03f}, 0.07f, CarMeshes::kCabinPaint);
-    Bar(b, x, {s.rearGlassZ, s.deckY}, {s.roofRearZ, s.roofY - 0.03f}, 0.09f,
-        CarMeshes::kCabinPaint);
-    const float bz = s.roofFrontZ - roofLen * 0.45f;
-    Bar(b, x, {bz, TopAt(s, bz) - 0.01f}, {bz, s.roofY - 0.03f}, 0.08f, CarMeshes::kCabinPaint);
-  }
+void AddCabin(MeshBuilder& b, const CarBodyShape& s, const CarBodySpec& spec,
+              const CarBodyStyle& style) {
+  b.Add(CarBodyLoft::Glass(s, spec.width, style), mat4(1.f), CarMeshes::kCabinGlass);
+  b.Add(CarBodyLoft::RoofAndPillars(s, spec.width, style), mat4(1.f), CarMeshes::kCabinPaint);
 }
 
 void AddLamps(MeshBuilder& glass, MeshBuilder& heads, MeshBuilder& tails, const CarBodyShape& s,
-              const CarBodySpec& spec, const CarFeatures& f) {
-  const float W = spec.width;
+              const CarBodySpec& spec, const CarFeatures& f, const CarBodyStyle& style) {
+  // Lamps sit on the rounded-off ends, inside their width.
   const float headY = s.noseY - 0.08f;
   const float tailY = s.tailY - 0.1f;
+  const float noseHalf = CarBodyLoft::HalfWidthAt(s, spec.width, style, s.frontZ - 0.06f, 0.8f);
+  const float tailHalf = CarBodyLoft::HalfWidthAt(s, spec.width, style, s.rearZ + 0.06f, 0.8f);
+  const float W = std::min(spec.width, noseHalf * 2.f * 1.05f);
+  const float TW = std::min(spec.width, tailHalf * 2.f * 1.05f);
   for (float side : {-1.f, 1.f}) {
-    const vec3 head{side * W * 0.33f, headY, s.frontZ - 0.02f};
+    const vec3 head{side * W * 0.31f, headY, s.frontZ - 0.03f};
     if (f.roundLights) {
       const mat4 m = glm::rotate(At(head), glm::half_pi<float>(), vec3(1, 0, 0));
       glass.Add(MeshBuilder::Cylinder(0.1f, 0.06f, 16), m, CarMeshes::kLampHousing);
@@ -142,10 +140,12 @@ void AddLamps(MeshBuilder& glass, MeshBuilder& heads, MeshBuilder& tails, const 
       glass.Add(MeshBuilder::Box({W * 0.22f, 0.09f, 0.06f}), At(head), CarMeshes::kLampGlass);
       heads.Add(MeshBuilder::Box({W * 0.08f, 0.05f, 0.055f}), At(head + vec3(side * 0.04f, 0, 0)));
     }
-    const vec3 tail{side * W * 0.36f, tailY, s.rearZ + 0.02f};
-    glass.Add(MeshBuilder::Box({W * 0.2f, 0.1f, 0.05f}), At(tail), CarMeshes::kLampHousing);
-    glass.Add(MeshBuilder::Box({W * 0.18f, 0.08f, 0.06f}), At(tail), CarMeshes::kLampGlass);
-    tails.Add(MeshBuilder::Box({W * 0.16f, 0.06f, 0.055f}), At(tail));
+    const vec3 tail{side * TW * 0.33f, tailY, s.rearZ + 0.03f};
+    glass.Add(MeshBuilder::RoundedBox({TW * 0.22f, 0.1f, 0.06f}, 0.02f), At(tail),
+              CarMeshes::kLampHousing);
+    glass.Add(MeshBuilder::RoundedBox({TW * 0.2f, 0.08f, 0.07f}, 0.02f), At(tail),
+              CarMeshes::kLampGlass);
+    tails.Add(MeshBuilder::Box({TW * 0.17f, 0.06f, 0.075f}), At(tail));
   }
 }
 
@@ -282,10 +282,11 @@ CarMeshes CarMeshes::For(VehicleCategory category, const CarBodySpec& spec, cons
   // In the middle of the dashboard's face, towards the driver.
   m.gearDisplayAt = {0.f, s.beltY - 0.04f, s.cowlZ - 0.37f};
 
+  const CarBodyStyle style = CarBodyStyle::For(category, spec);
   MeshBuilder body, cabin, glass, heads, tails;
-  AddBody(body, s, spec, f);
-  AddCabin(cabin, s);
-  AddLamps(glass, heads, tails, s, spec, f);
+  AddBody(body, s, spec, f, style);
+  AddCabin(cabin, s, spec, style);
+  AddLamps(glass, heads, tails, s, spec, f, style);
   m.body = Share(body, "Body");
   m.cabin = Share(cabin, "Cabin");
   m.lampGlass = Share(glass, "Lamp Glass");

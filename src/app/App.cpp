@@ -5,10 +5,12 @@
 #include <iostream>
 
 #include "app/AutomationDriver.h"
+#include "app/DeviceSafeArea.h"
 #include "app/DriverCommands.h"
 #include "content/Content.h"
 #include "content/GameServices.h"
 #include "content/HouseAds.h"
+#include "content/scenes/drive/LocationPictures.h"
 #include "multiplayer/OnlineSetup.h"
 #include "platform/ads/AdService.h"
 #include "platform/ads/HouseAdProvider.h"
@@ -23,6 +25,7 @@
 #include "platform/render/Renderer.h"
 #include "platform/render/Window.h"
 #include "platform/render/WindowAttachment.h"
+#include "platform/ui/UISystem.h"
 
 namespace gh {
 
@@ -59,6 +62,8 @@ int App::Run() {
   SetUpOnline(*engine_, options_.server);
   AddGameServices(*engine_);
   RegisterContent(*engine_, data.root);
+  engine_->Require<LocationPictures>().SetFolder(
+      (std::filesystem::path(options_.ResolveDataDir()) / "pictures").string());
   SetUpAds();
   return options_.drive ? RunDriven() : RunWindowed();
 }
@@ -89,8 +94,16 @@ bool App::OpenWindow(bool driven) {
               << "  (for headless play use --drive; under a server use xvfb-run)\n";
     return false;
   }
-  attachment_ = std::make_unique<WindowAttachment>(*engine_, *window_,
-                                                   WindowAttachmentSettings{.driven = driven});
+  UISystem& ui = engine_->Require<UISystem>();
+  const RuntimePlatform platform = engine_->Platform();
+  WindowAttachmentSettings attach;
+  attach.driven = driven;
+  // A phone's notch, corners and home bar stay free of interface.
+  attach.resized = [&ui, platform](glm::ivec2 drawable) {
+    const SafeInsets insets = DeviceSafeInsets(platform, glm::vec2(drawable));
+    ui.SetSafeInsets(insets.bottomLeft, insets.topRight);
+  };
+  attachment_ = std::make_unique<WindowAttachment>(*engine_, *window_, std::move(attach));
   return true;
 }
 

@@ -2,6 +2,7 @@
 
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
+#include "platform/ui/CanvasGroup.h"
 
 namespace gh {
 UIManager* UIManager::Instance(const Engine& engine) {
@@ -30,6 +31,10 @@ void UIManager::Setup() {
     allScreens.emplace_back(s);
     s->screenEaseType = screenEaseType;
     s->screenShowAnimationDuration = screenShowAnimationDuration;
+    // Until the first screen opens at the end of the first frame every screen is still
+    // active: none may draw before then (ShowScreen fades the opened one in from 0).
+    s->Initialize();
+    if (CanvasGroup* group = s->canvasGroup.Get()) group->alpha = 0.f;
   }
 }
 

@@ -34,6 +34,7 @@ class AdGameSceneTest : public RewardsFixture {
 TEST_F(AdGameSceneTest, ACompletedAdvertisementDoublesTheRunOnceAndCentresTheRest) {
   ASSERT_TRUE(Shown("DoublePanel"));
   EXPECT_EQ(TextAt("DoubleEarnedText"), "2400");
+  const float height = Find("ContinueButton").GetComponent<RectTransform>()->anchoredPosition.y;
   ASSERT_TRUE(Press("DoublePanel"));
   EXPECT_TRUE(Ads().AppMuted());
   ASSERT_TRUE(Script().Complete());
@@ -45,7 +46,7 @@ TEST_F(AdGameSceneTest, ACompletedAdvertisementDoublesTheRunOnceAndCentresTheRes
   const RectTransform& next = *Find("ContinueButton").GetComponent<RectTransform>();
   EXPECT_EQ(next.anchoredPosition.x, 0.f);
   EXPECT_EQ(next.anchorMin.x, 0.5f);
-  EXPECT_EQ(next.anchoredPosition.y, 70.f);  // its height is kept
+  EXPECT_EQ(next.anchoredPosition.y, height);  // its height is kept
   // Another completed advertisement doubles nothing more.
   ASSERT_TRUE(Ads().ShowRewardedAd());
   Script().Complete();

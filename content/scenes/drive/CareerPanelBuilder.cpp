@@ -3,6 +3,8 @@
 #include <string>
 
 #include "content/scenes/drive/DriveUi.h"
+#include "content/scenes/drive/LoadingScreen.h"
+#include "content/scenes/drive/LocationPictures.h"
 #include "platform/audio/AudioClip.h"
 #include "platform/audio/AudioSource.h"
 #include "platform/core/Engine.h"
@@ -27,7 +29,7 @@ constexpr vec4 kLockedBadge{0.55f, 0.12f, 0.1f, 1.f};
 struct Card {
   const char* name;
   const char* title;
-  vec4 picture;
+  int picture;  // LocationPictures index
   const char* method;
 };
 
@@ -41,9 +43,10 @@ struct Builder {
     Object& root = MakeButton(s, sounds, card.name, &parent, "", 20, kLeft, {x, 40.f},
                               {400.f, 480.f}, kButton);
     ButtonOf(root).onClick.AddPersistent(&panel, card.method);
-    Box(s, "Picture", &root, kTop, {0.f, -20.f}, {360.f, 260.f}, card.picture)
-        .GetComponent<UIImage>()
-        ->raycastTarget = false;
+    UIImage& picture = *Box(s, "Picture", &root, kTop, {0.f, -20.f}, {360.f, 260.f}, kWhite)
+                            .GetComponent<UIImage>();
+    picture.raycastTarget = false;
+    picture.SetTexture(LocationPictures::ResourceOf(card.picture));
     Label(s, "Title", &root, card.title, 38, kTop, {0.f, -300.f}, {380.f, 60.f},
           TextAnchor::MiddleCenter, kWhite);
     Object& opened = Box(s, "Opened", &root, kBottom, {0.f, 30.f}, {240.f, 60.f}, kOpenBadge);
@@ -93,17 +96,17 @@ CareerPanel& BuildCareerPanel(Scene& scene, const CareerPanelLinks& links) {
 
   const int mountain = CareerLocations::ByIndex(CareerLocations::kMountain).defaultPrice;
   const int night = CareerLocations::ByIndex(CareerLocations::kNightCity).defaultPrice;
-  Object& cards = Place(UIFactory::CreateElement(scene, "Locations", &root), kCentre, {0.f, 40.f},
+  Object& cards = Place(UIFactory::CreateElement(scene, "Locations", &root), kCentre, {0.f, -20.f},
                         {1760.f, 560.f});
-  Object& classic = b.MakeCard(
-      cards, {"ClassicCard", "CLASSIC", {0.35f, 0.55f, 0.85f, 1.f}, "OnClassic"}, 0.f, 0);
+  Object& classic =
+      b.MakeCard(cards, {"ClassicCard", "CLASSIC", CareerLocations::kClassic, "OnClassic"}, 0.f, 0);
   Object& hills =
-      b.MakeCard(cards, {"MountainCard", "GREENLANDS", {0.25f, 0.6f, 0.25f, 1.f}, "OnMountain"},
+      b.MakeCard(cards, {"MountainCard", "GREENLANDS", CareerLocations::kMountain, "OnMountain"},
                  453.f, mountain);
   Object& city = b.MakeCard(
-      cards, {"NightCard", "NIGHT CITY", {0.25f, 0.15f, 0.45f, 1.f}, "OnNightNY"}, 906.f, night);
+      cards, {"NightCard", "NIGHT CITY", CareerLocations::kNightCity, "OnNightNY"}, 906.f, night);
   Object& online = b.MakeCard(
-      cards, {"OnlineCard", "ONLINE", {0.75f, 0.35f, 0.1f, 1.f}, "OnMultiplayer"}, 1360.f, 0);
+      cards, {"OnlineCard", "ONLINE", LocationPictures::kOnline, "OnMultiplayer"}, 1360.f, 0);
   // Named after the panel's fields, as the automation driver finds them.
   auto field = [&](Object& card, const char* child, const char* name, Ref<Object>& ref) {
     Object& o = b.Find(card, child);
@@ -164,13 +167,9 @@ CareerPanel& BuildCareerPanel(Scene& scene, const CareerPanelLinks& links) {
   over.overrideSorting = true;
   over.sortingOrder = 100;
   UIFactory::CreatePanel(scene, "LoadingBack", &loading, {0.f, 0.f, 0.f, 1.f});
-  Label(scene, "LoadingText", &loading, "LOADING", 60, kBottomRight, {-80.f, 60.f}, {500.f, 90.f},
-        TextAnchor::MiddleRight, kAccent);
-  Object& car2 =
-      Box(scene, "car2", &loading, kCentre, {0.f, 40.f}, {900.f, 260.f}, {0.16f, 0.17f, 0.2f, 1.f});
-  car2.AddComponent<CanvasGroup>().alpha = 0.f;
-  Label(scene, "car2Text", &car2, "GEARHOUSE", 90, kCentre, {0.f, 0.f}, {880.f, 200.f},
-        TextAnchor::MiddleCenter);
+  LoadingScreen& screen = LoadingScreen::Build(scene, loading);
+  screen.Panel = &panel;
+  Object& car2 = screen.Picture->GetObject();
   loading.SetActive(false);
   panel.LoadingPanel = &loading;
   panel.car2 = &car2;

@@ -4,6 +4,7 @@
 
 #include "content/scenes/drive/DrivingUi.h"
 #include "content/scenes/drive/HeadlightsOn.h"
+#include "content/scenes/drive/LocationShot.h"
 #include "content/scenes/drive/RoadStreamer.h"
 #include "content/scenes/drive/RunRewardsBuilder.h"
 #include "content/scenes/drive/TrafficModels.h"
@@ -22,6 +23,8 @@
 #include "platform/vehicle/VehicleCamera.h"
 #include "session/CameraSpeedManager.h"
 #include "session/CarPassSound.h"
+#include "session/CareerLocation.h"
+#include "session/GameCanvas.h"
 #include "session/GameCarInstantiation.h"
 #include "session/GameHandler.h"
 #include "session/GameManager.h"
@@ -148,7 +151,14 @@ void BuildDrivingScene(Scene& scene, std::shared_ptr<const RoadDesign> design,
   links.counter = &counter;
   links.camera = &camera;
   links.farClip = design->look.farClip;
-  BuildRunRewards(BuildDrivingUi(scene, links));
+  GameCanvas& gameCanvas = BuildDrivingUi(scene, links);
+  BuildRunRewards(gameCanvas);
+  if (const CareerLocation* location = CareerLocations::ByScene(scene.Name())) {
+    LocationShot& shot = managerObject.AddComponent<LocationShot>();
+    shot.Location = location->index;
+    shot.ShotCamera = &camera;
+    shot.Canvas = &gameCanvas;
+  }
   manager.MainGame_Objects = links.careerObjects;
   manager.FreeDrive_Objects = links.freeDriveObjects;
   cars.NoCarNotice = links.noCarNotice;

@@ -6,6 +6,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <random>
 
+#include "content/scenes/drive/Posters.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/MeshCollider.h"
@@ -114,19 +115,42 @@ vec3 LampPost(MeshBuilder& props, MeshBuilder& glow, vec3 base, vec3 towardRoad,
   return armEnd - vec3(0.f, 0.3f, 0.f);
 }
 
-void Billboard(MeshBuilder& props, MeshBuilder& glow, vec3 base, float yaw, std::mt19937& rng) {
+// A poster face each way on a board of `size` (local XY plane, +Z along the road).
+Mesh PosterFaces(glm::vec2 size, float depth, int front, int back) {
+  Mesh m("Poster");
+  const float hx = size.x * 0.5f, hy = size.y * 0.5f;
+  // Seen from -Z the viewer's right is -X; seen from +Z it is +X.
+  const auto face = [&](float z, float facing, int poster) {
+    const glm::vec4 uv = posters::Uv(poster);
+    const auto base = static_cast<std::uint32_t>(m.positions.size());
+    const float right = -facing;
+    m.positions.insert(m.positions.end(), {vec3(-right * hx, -hy, z), vec3(right * hx, -hy, z),
+                                           vec3(right * hx, hy, z), vec3(-right * hx, hy, z)});
+    m.normals.insert(m.normals.end(), 4, vec3(0.f, 0.f, facing));
+    m.uvs.insert(m.uvs.end(), {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}});
+    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
+  };
+  face(-depth, -1.f, front);
+  face(depth, 1.f, back);
+  m.Commit();
+  return m;
+}
+
+// A board on two legs with one of the game's posters on each face.
+void Billboard(MeshBuilder& props, MeshBuilder& posterFaces, vec3 base, float yaw,
+               std::mt19937& rng) {
   for (float x : {-3.f, 3.f})
     props.Add(Column(),
               At(base + glm::vec3(glm::rotate(glm::mat4(1.f), yaw, vec3(0, 1, 0)) *
                                   glm::vec4(x, 3.f, 0.f, 0.f)),
                  0.f, {0.35f, 6.f, 0.35f}),
               0, kPole);
-  const vec4 colours[] = {
-      {0.95f, 0.5f, 0.1f, 1.f}, {0.1f, 0.55f, 0.9f, 1.f}, {0.9f, 0.15f, 0.2f, 1.f}};
-  const vec4 colour = colours[rng() % 3];
   props.Add(Cube(), At(base + vec3(0.f, 7.5f, 0.f), yaw, {9.f, 4.f, 0.3f}), 0,
             vec4(0.15f, 0.15f, 0.16f, 1.f));
-  glow.Add(Cube(), At(base + vec3(0.f, 7.5f, 0.f), yaw, {8.4f, 3.5f, 0.34f}), 0, colour);
+  const int front = static_cast<int>(rng() % posters::kCount);
+  const int back = (front + 1 + static_cast<int>(rng() % (posters::kCount - 1))) % posters::kCount;
+  posterFaces.Add(PosterFaces({8.4f, 3.5f}, 0.17f, front, back),
+                  At(base + vec3(0.f, 7.5f, 0.f), yaw));
 }
 
 }  // namespace
@@ -134,7 +158,7 @@ void Billboard(MeshBuilder& props, MeshBuilder& glow, vec3 base, float yaw, std:
 // --- materials
 
 struct RoadSegmentBuilder::Materials {
-  std::shared_ptr<Material> surface, markings, metal, props, glow;
+  std::shared_ptr<Material> surface, markings, metal, props, glow, posters;
 };
 
 RoadSegmentBuilder::RoadSegmentBuilder(std::shared_ptr<const RoadDesign> design)
@@ -152,6 +176,10 @@ RoadSegmentBuilder::RoadSegmentBuilder(std::shared_ptr<const RoadDesign> design)
   m.props->SetFloat("_Glossiness", 0.25f);
   m.glow = std::make_shared<Material>(ShaderKind::Unlit, "Glow");
   m.glow->SetColor("_Color", design_->look.night ? vec4(1.4f) : vec4(0.85f));
+  // Lit boards: they read at night and do not darken in the shade by day.
+  m.posters = std::make_shared<Material>(ShaderKind::Unlit, "Posters");
+  m.posters->SetTexture("_MainTex", posters::Sheet());
+  m.posters->SetColor("_Color", design_->look.night ? vec4(1.05f) : vec4(0.92f));
 }
 
 // --- one stretch
@@ -395,10 +423,19 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
   ground.AddComponent<MeshCollider>(std::move(cv), std::move(ci));
 
   // --- scenery
-  MeshBuilder props, glow;
+  MeshBuilder props, glow, posterFaces;
   std::mt19937& rng = sb.rng_;
   std::vector<vec3> lamps;
   auto frameAt = [&](float s) { return d.path->At(s); };
+  // A board mid-stretch, `gap` beyond the road's edge on `side`, turned to face the traffic.
+  auto billboard = [&](float side, float gap, float turn) {
+    const float s = (s0 + s1) * 0.5f;
+    const RoadFrame f = frameAt(s);
+    const float lateral = side * (e + gap);
+    Billboard(props, posterFaces,
+              f.position + f.right * lateral + vec3(0.f, d.Terrain(s, lateral), 0.f),
+              Yaw(f.forward) + turn * side, rng);
+  };
   switch (d.kind) {
     case RoadKind::Highway:
     case RoadKind::Arena: {
@@ -421,15 +458,7 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
         const vec3 base = f.position + f.right * lateral + vec3(0.f, d.Terrain(s, lateral), 0.f);
         Tree(props, base, Uniform(rng, 5.f, 11.f), Uniform(rng, 0.8f, 1.1f));
       }
-      if (index % 8 == 3) {
-        const float s = (s0 + s1) * 0.5f;
-        const RoadFrame f = frameAt(s);
-        const float side = index % 16 == 3 ? 1.f : -1.f;
-        const float lateral = side * (e + 14.f);
-        Billboard(props, glow,
-                  f.position + f.right * lateral + vec3(0.f, d.Terrain(s, lateral), 0.f),
-                  Yaw(f.forward) + 0.4f * side, rng);
-      }
+      if (index % 8 == 3) billboard(index % 16 == 3 ? 1.f : -1.f, 14.f, 0.4f);
       break;
     }
     case RoadKind::Mountain: {
@@ -449,6 +478,7 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
         else
           Pine(props, base, Uniform(rng, 6.f, 15.f), Uniform(rng, 0.8f, 1.15f));
       }
+      if (index % 8 == 5) billboard(index % 16 == 5 ? 1.f : -1.f, 9.f, 0.35f);
       break;
     }
     case RoadKind::DriftPark: {
@@ -584,6 +614,12 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
     Object& o = scene.CreateObject("Glow", &segment);
     MeshRenderer& r =
         o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(glow.Build("Glow")), mat.glow);
+    r.SetShadowCasting(ShadowCasting::Off);
+  }
+  if (!posterFaces.Empty()) {
+    Object& o = scene.CreateObject("Posters", &segment);
+    MeshRenderer& r = o.AddComponent<MeshRenderer>(
+        std::make_shared<Mesh>(posterFaces.Build("Posters")), mat.posters);
     r.SetShadowCasting(ShadowCasting::Off);
   }
   if (d.look.night) {

@@ -1,6 +1,5 @@
 #include "platform/render/UiOverlay.h"
 
-
 #include <algorithm>
 #include <cmath>
 #include <filesystem>
@@ -132,7 +131,7 @@ class Builder {
   glm::vec2 scale_;
 };
 
-void AddImage(Builder& b, const UIImage& image, Rect rect, const Texture* texture) {
+void AddImage(Builder& b, const UIImage& image, Rect rect, float rotation, const Texture* texture) {
   glm::vec2 min = rect.min, max = rect.max;
   if (image.preserveAspect && texture && texture->Height() > 0) {
     const float aspect =
@@ -147,7 +146,19 @@ void AddImage(Builder& b, const UIImage& image, Rect rect, const Texture* textur
     max = c + size * 0.5f;
   }
   if (image.type != ImageType::Filled) {
-    b.Quad(min, max, {0, 0}, {1, 1}, texture, OverlayKind::Image);
+    if (rotation == 0.f) {
+      b.Quad(min, max, {0, 0}, {1, 1}, texture, OverlayKind::Image);
+      return;
+    }
+    // A turned picture (the on-screen steering wheel): corners turned about the centre.
+    const glm::vec2 c = (min + max) * 0.5f, h = (max - min) * 0.5f;
+    const float cs = std::cos(rotation), sn = std::sin(rotation);
+    const auto turn = [&](glm::vec2 d) {
+      return c + glm::vec2(d.x * cs - d.y * sn, d.x * sn + d.y * cs);
+    };
+    b.Polygon({turn({-h.x, -h.y}), turn({h.x, -h.y}), turn({h.x, h.y}), turn({-h.x, h.y})},
+              {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)}, texture,
+              OverlayKind::Image);
     return;
   }
   const float amount = std::clamp(image.fillAmount, 0.f, 1.f);
@@ -184,8 +195,9 @@ void AddImage(Builder& b, const UIImage& image, Rect rect, const Texture* textur
   }
 }
 
-void AddText(Builder& b, const Text& text, const UIDrawItem& item, Font& font) {
-  if (text.text.empty()) return;
+}  // namespace
+
+TextBox TextBoxFor(const Text& text, const UIDrawItem& item) {
   const float unit = std::max(item.pixelScale.y, 1e-6f);
   TextBox box;
   box.min = item.rect.min;
@@ -200,6 +212,14 @@ void AddText(Builder& b, const Text& text, const UIDrawItem& item, Font& font) {
   box.minSize = static_cast<float>(text.minSize) * unit;
   box.maxSize = static_cast<float>(text.maxSize) * unit;
   box.pixelSnap = !item.worldSpace;
+  return box;
+}
+
+namespace {
+
+void AddText(Builder& b, const Text& text, const UIDrawItem& item, Font& font) {
+  if (text.text.empty()) return;
+  const TextBox box = TextBoxFor(text, item);
   std::vector<GlyphQuad> glyphs;
   TextLayout::Layout(font, text.text, box, glyphs);
   for (const GlyphQuad& g : glyphs)
@@ -222,7 +242,7 @@ OverlaySource DefaultOverlaySource(Engine& engine) {
       if (item.image) {
         auto texture = textures->Resolve(item.image->texture);
         if (texture) out.keepAlive.push_back(texture);
-        AddImage(b, *item.image, item.rect, texture.get());
+        AddImage(b, *item.image, item.rect, item.rotation, texture.get());
       } else if (item.text) {
         AddText(b, *item.text, item, fonts->Get(item.text->font, item.text->fontStyle));
       }
@@ -231,4 +251,3 @@ OverlaySource DefaultOverlaySource(Engine& engine) {
 }
 
 }  // namespace gh
-

@@ -4,10 +4,16 @@
 #pragma once
 
 #include "platform/render/Renderer.h"
+#include "platform/render/TextLayout.h"
 
 namespace gh {
 
 class Engine;
+class Text;
+struct UIDrawItem;
+
+// The layout box a text of the draw list is set in (pixels of the UI's screen).
+TextBox TextBoxFor(const Text& text, const UIDrawItem& item);
 
 // The overlay source the Renderer starts with: the UI's draw list when the UI module is
 // built, else none.

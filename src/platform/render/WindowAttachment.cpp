@@ -18,11 +18,13 @@ WindowAttachment::WindowAttachment(Engine& engine, Window& window,
     window.onQuit = [&engine] { engine.Quit(); };
   }
   UISystem& ui = engine.Require<UISystem>();
-  const glm::ivec2 size = window.DrawableSize();
-  if (size.x > 0 && size.y > 0) ui.SetScreenSize(glm::vec2(size));
-  window.onResized = [&ui](glm::ivec2 drawable) {
-    if (drawable.x > 0 && drawable.y > 0) ui.SetScreenSize(glm::vec2(drawable));
+  const auto resize = [&ui, resized = settings_.resized](glm::ivec2 drawable) {
+    if (drawable.x <= 0 || drawable.y <= 0) return;
+    ui.SetScreenSize(glm::vec2(drawable));
+    if (resized) resized(drawable);
   };
+  resize(window.DrawableSize());
+  window.onResized = resize;
   textInputListener_ =
       ui.textInputChanged.AddListener([&window](bool on) { window.SetTextInputActive(on); });
   window.SetTextInputActive(ui.WantsTextInput());

@@ -11,6 +11,10 @@
 //     engine.Frame(secondsSinceLastFrame);  // draws and presents (frame-rate cap included)
 #pragma once
 
+#include <functional>
+
+#include <glm/glm.hpp>
+
 #include "platform/core/Event.h"
 
 namespace gh {
@@ -22,6 +26,8 @@ struct WindowAttachmentSettings {
   // A driven run keeps the driver's pause, quit and recorded web addresses; the window
   // only draws and sizes the UI.
   bool driven = false;
+  // Told each drawable size after the UI has taken it (the device's safe area, say).
+  std::function<void(glm::ivec2)> resized;
 };
 
 class WindowAttachment {

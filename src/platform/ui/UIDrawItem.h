@@ -23,6 +23,8 @@ struct UIDrawItem {
   bool worldSpace = false;
   glm::mat4 canvasWorld{1.f};  // world-space canvases: canvas units to world
   Rect rect;                   // pixels (screen space, origin bottom-left) or canvas units
+  float rotation = 0.f;        // screen space: the object's own turn (radians, anticlockwise)
+                               // about the rectangle's centre; children are not carried
   glm::vec4 color{1.f};        // graphic colour x tint, alpha x canvas-group alpha
   bool clipped = false;        // when set, draw only inside `clip` (same space as rect)
   Rect clip;

@@ -102,6 +102,7 @@ void Visit(Object& o, VisitContext ctx, int sceneRank, std::vector<UILayer>& lay
     item.worldSpace = ctx.worldSpace;
     item.canvasWorld = ctx.world;
     item.rect = rect;
+    if (!ctx.worldSpace) item.rotation = glm::radians(o.GetTransform().LocalEulerAngles().z);
     item.color = graphic->DrawColor();
     item.color.a *= ctx.group.alpha;
     item.clipped = ctx.clipped;
@@ -151,6 +152,17 @@ UISystem::~UISystem() = default;
 
 void UISystem::SetScreenSize(glm::vec2 pixels) {
   if (pixels.x > 0.f && pixels.y > 0.f) screenSize_ = pixels;
+}
+
+Rect UISystem::SafeArea() const {
+  Rect r{safeMin_, screenSize_ - safeMax_};
+  if (r.Empty()) return {{0.f, 0.f}, screenSize_};
+  return r;
+}
+
+void UISystem::SetSafeInsets(glm::vec2 bottomLeft, glm::vec2 topRight) {
+  safeMin_ = glm::max(bottomLeft, glm::vec2(0.f));
+  safeMax_ = glm::max(topRight, glm::vec2(0.f));
 }
 
 void UISystem::FeedText(std::string_view utf8) {

@@ -38,6 +38,10 @@ class UISystem : public EngineService {
   // --- the window (the reference size until the window says otherwise)
   glm::vec2 ScreenSize() const { return screenSize_; }
   void SetScreenSize(glm::vec2 pixels);
+  // The part of the window that no notch, rounded corner or home bar covers (pixels,
+  // origin bottom-left): the screen less the insets, which stay as the window resizes.
+  Rect SafeArea() const;
+  void SetSafeInsets(glm::vec2 bottomLeft, glm::vec2 topRight);
   // Text typed in the window (UTF-8): goes to the focused input field next frame.
   void FeedText(std::string_view utf8);
 
@@ -113,6 +117,7 @@ class UISystem : public EngineService {
 
   Engine& engine_;
   glm::vec2 screenSize_{1920.f, 1080.f};
+  glm::vec2 safeMin_{0.f}, safeMax_{0.f};  // insets from the bottom-left and top-right
   std::map<int, PointerState> pointers_;
   Ref<Selectable> selected_;
   Ref<InputField> focused_;

@@ -54,8 +54,10 @@ class VehicleMobileButtons : public Component {
 
   // Whether the on-screen controls are meant to be shown (phone input mode, not hidden).
   bool Shown() const;
-  // Hidden controls are off the screen and let go (the run is over, a panel is up).
+  // Hides the widgets whatever the input mode (while paused or the results are up); the
+  // controls held are let go.
   void SetHidden(bool hidden);
+  bool Hidden() const { return hidden_; }
 
   void OnEnable() override;
   void OnDisable() override;
@@ -66,6 +68,7 @@ class VehicleMobileButtons : public Component {
   static float Clean(float v, float old);
   void BuildWidgets();
   void UpdateWidgets();
+  void LayOutWidgets();
   void DestroyWidgets();
   float WidgetWheel() const;
   glm::vec2 WidgetJoystick() const;
@@ -74,9 +77,9 @@ class VehicleMobileButtons : public Component {
   float gas_ = 0.f, brake_ = 0.f, left_ = 0.f, right_ = 0.f, handbrake_ = 0.f, boost_ = 0.f;
   float wheel_ = 0.f;
   glm::vec2 joystick_{0.f};
-  bool hidden_ = false;
   float buttonSteer_ = 0.f;  // ramped from the left/right buttons
   float tilt_ = 0.f;
+  bool hidden_ = false;
   struct Widgets;
   std::unique_ptr<Widgets> widgets_;  // null without the UI
 };

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <memory>
+#include <set>
 
 #include "content/Content.h"
 #include "content/scenes/drive/RoadDesign.h"
+#include "content/scenes/drive/RoadSegmentBuilder.h"
 #include "content/scenes/drive/RoadStreamer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -11,7 +14,11 @@
 #include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/render/Camera.h"
+#include "platform/render/Image.h"
 #include "platform/render/Light.h"
+#include "platform/render/Material.h"
+#include "platform/render/MeshRenderer.h"
+#include "platform/render/Texture.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleControllerSettings.h"
@@ -47,6 +54,48 @@ TEST(LocationBuildListTest, LocationsSitAtTheirPositionsWithRoadsOfTwentyKilomet
        {RoadDesign::Classic(), RoadDesign::Greenlands(), RoadDesign::NightCity()}) {
     EXPECT_GE(d.path->Length(), 20000.f) << d.name;
     EXPECT_TRUE(d.path->Closed()) << d.name;
+  }
+}
+
+// The billboards of the highway and the mountain road show posters: each face of each board
+// maps onto a part of its texture that is a picture, not a flat colour.
+TEST(BillboardTest, EveryBoardFaceShowsAPoster) {
+  test::HeadlessGameEngine engine;
+  Scene scene(engine, "Road", 0);
+  const std::pair<RoadDesign, int> roads[] = {{RoadDesign::Classic(), 3},
+                                              {RoadDesign::Greenlands(), 5}};
+  for (const auto& [design, index] : roads) {
+    const RoadSegmentBuilder builder(std::make_shared<const RoadDesign>(design));
+    Object& segment = scene.CreateObject(design.name);
+    builder.Build(segment, index, 600.f, 800.f);
+    Transform* posters = segment.GetTransform().Find("Posters");
+    ASSERT_NE(posters, nullptr) << design.name;
+    const MeshRenderer* r = posters->GetObject().GetComponent<MeshRenderer>();
+    ASSERT_TRUE(r && r->GetMesh() && r->SharedMaterial()) << design.name;
+    const Texture* sheet = r->SharedMaterial()->MainTexture();
+    ASSERT_NE(sheet, nullptr) << design.name;
+    const Image& image = sheet->GetImage();
+    // Kept in the build folder for a person to look at.
+    const auto kept = std::filesystem::path(GH_TEST_BINARY_DIR) / "pictures";
+    std::filesystem::create_directories(kept);
+    WritePng((kept / "posters.png").string(), image);
+    const Mesh& mesh = *r->GetMesh();
+    ASSERT_GE(mesh.VertexCount(), 8u) << design.name;
+    for (std::size_t face = 0; face + 4 <= mesh.VertexCount(); face += 4) {
+      glm::vec2 lo(1.f), hi(0.f);
+      for (std::size_t k = face; k < face + 4; ++k) {
+        lo = glm::min(lo, mesh.uvs[k]);
+        hi = glm::max(hi, mesh.uvs[k]);
+      }
+      std::set<int> colours;
+      for (float v = lo.y; v < hi.y; v += (hi.y - lo.y) / 40.f)
+        for (float u = lo.x; u < hi.x; u += (hi.x - lo.x) / 80.f) {
+          const glm::u8vec4 c = image.At(static_cast<int>(u * image.Width()),
+                                         static_cast<int>((1.f - v) * image.Height()));
+          colours.insert((c.r >> 3) << 10 | (c.g >> 3) << 5 | (c.b >> 3));
+        }
+      EXPECT_GT(colours.size(), 40u) << design.name << " face " << face / 4;
+    }
   }
 }
 
