@@ -40,9 +40,6 @@ TEST(CareerRunDriverTest, UnlockDriveLeaveAndThePayIsInTheWallet) {
        R"({"cmd":"prefs.get","store":"secure","key":"MainMoney","type":"int"})"},  // 20
       args);
   ASSERT_EQ(run.replies.size(), 21u) << run.stderrText;
-  if (run.replies[3]["ok"] == false && run.replies[3]["error"].get<std::string>().find(
-                                           "no component CareerPanel") != std::string::npos)
-    GTEST_SKIP() << "the lobby scene does not build the career panel (BuildCareerPanel) yet";
   for (std::size_t i = 0; i < run.replies.size(); ++i)
     ASSERT_EQ(run.replies[i]["ok"], true) << i << ": " << run.replies[i].dump();
   EXPECT_EQ(run.replies[0]["value"], 100000);
