@@ -23,7 +23,8 @@ struct ClientSession {
     Closing,        // being disconnected; its messages are ignored
   };
 
-  ClientId id = 0;
+  ClientId id = 0;               // the host's slot; reused once the client is gone
+  std::uint64_t connection = 0;  // never reused; the logs name clients by it
   std::string address;
   Stage stage = Stage::AwaitingHello;
   std::chrono::steady_clock::time_point connectedAt{};
@@ -43,11 +44,12 @@ struct ClientSession {
 
   TokenBucket control;
   TokenBucket states;
+  TokenBucket roomCreations;          // rooms it may create, refilled over time
   bool reportedStateRefusal = false;  // state refusals are logged once per client
 
   // A short label for log lines: "client 12 (Name)".
   std::string Label() const {
-    return "client " + std::to_string(id) + (nickname.empty() ? "" : " (" + nickname + ")");
+    return "client " + std::to_string(connection) + (nickname.empty() ? "" : " (" + nickname + ")");
   }
 };
 

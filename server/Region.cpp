@@ -38,6 +38,12 @@ Room& Region::Create(std::string name, std::string gameVersion, net::RoomOptions
   return ref;
 }
 
+std::size_t Region::RoomsCreatedBy(std::uint64_t connection) const {
+  return static_cast<std::size_t>(std::count_if(rooms_.begin(), rooms_.end(), [&](const auto& r) {
+    return r.second->Creator() == connection;
+  }));
+}
+
 Room* Region::FindRandom(const ClientSession& session, const net::JoinRandomRoom& request) {
   for (auto& [name, room] : rooms_) {
     if (room->MatchesRandom(request, session.gameVersion)) return room.get();

@@ -41,6 +41,8 @@ class Region {
   // Removes the room at once when it is empty and keeps no time to live.
   void RemoveIfDone(Room& room, Clock::time_point now);
   std::size_t RoomCount() const { return rooms_.size(); }
+  // Rooms of this region that the connection created and that are not closed yet.
+  std::size_t RoomsCreatedBy(std::uint64_t connection) const;
   std::map<std::string, std::unique_ptr<Room>, std::less<>>& Rooms() { return rooms_; }
 
   // Drops empty rooms whose time to live ran out and pushes the collected list changes.

@@ -69,6 +69,10 @@ class Room {
   // The slot of the server tick in which this room sends its states.
   std::uint32_t TickSlot() const { return tickSlot_; }
   void SetTickSlot(std::uint32_t slot) { tickSlot_ = slot; }
+  // The connection number of the client that created the room; the room counts against
+  // that client's limit until it closes, whether the client stayed in it or not.
+  std::uint64_t Creator() const { return creator_; }
+  void SetCreator(std::uint64_t connection) { creator_ = connection; }
 
  private:
   std::vector<net::PlayerRecord> PlayerRecords() const;
@@ -89,6 +93,7 @@ class Room {
   std::int32_t nextActor_ = 1;
   std::int32_t masterActor_ = 0;
   std::uint32_t tickSlot_ = 0;
+  std::uint64_t creator_ = 0;
   Clock::time_point emptySince_;
 };
 

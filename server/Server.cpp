@@ -20,6 +20,12 @@ namespace {
 // datagrams of one tick leave spread over the tick instead of in one burst.
 constexpr std::uint32_t kTickSlots = 10;
 
+// Text with no control characters (the log would show them escaped; other players' screens
+// and log readers should not have to).
+bool IsPlainText(std::string_view text) {
+  return Log::Printable(text) == text;
+}
+
 }  // namespace
 
 Server::Server() : outbox_(host_) {}
@@ -149,11 +155,14 @@ void Server::OnConnected(ClientId id) {
   auto session = std::make_unique<ClientSession>();
   const Clock::time_point now = Clock::now();
   session->id = id;
+  session->connection = nextConnection_++;
   session->address = host_.AddressOf(id);
   session->connectedAt = now;
   session->control = TokenBucket(options_.controlRate, options_.controlBurst, now);
   session->states = TokenBucket(options_.stateRate, options_.stateBurst, now);
-  Log::Debug("server: connection from ", session->address, " as client ", id);
+  session->roomCreations = TokenBucket(options_.roomCreateRate, options_.roomCreateBurst, now);
+  Log::Debug("server: connection from ", session->address, " as client ", session->connection,
+             " (slot ", id, ")");
   sessions_[id] = std::move(session);
   stats_.clients = sessions_.size();
 }
@@ -224,6 +233,12 @@ void Server::Handle(ClientSession& s, net::Hello& m) {
                     options_.requiredGameVersion);
     return;
   }
+  // Names and versions go into log lines and other players' screens: no control characters.
+  if (!IsPlainText(m.nickname) || !IsPlainText(m.gameVersion)) {
+    RefuseLogin(s, ErrorCode::InvalidName, DisconnectCause::MalformedData,
+                "the nickname or game version holds control characters");
+    return;
+  }
   const auto region = regions_.find(m.region);
   if (region == regions_.end()) {
     RefuseLogin(s, ErrorCode::UnknownRegion, DisconnectCause::UnknownRegion,
@@ -278,6 +293,10 @@ void Server::CreateAndEnter(ClientSession& s, std::string name, net::RoomOptions
     Refuse(s, op, ErrorCode::InvalidName, "a room's name has 5 to 20 characters");
     return;
   }
+  if (!IsPlainText(name)) {
+    Refuse(s, op, ErrorCode::InvalidName, "a room name holds no control characters");
+    return;
+  }
   if (options.maxPlayers == 0) options.maxPlayers = options_.maxPlayersPerRoom;
   if (options.maxPlayers > options_.maxPlayersPerRoom) {
     Refuse(s, op, ErrorCode::InvalidOperation,
@@ -285,6 +304,7 @@ void Server::CreateAndEnter(ClientSession& s, std::string name, net::RoomOptions
     return;
   }
   options.emptyRoomTtlMs = std::min(options.emptyRoomTtlMs, options_.maxEmptyRoomTtlMs);
+  if (!MayCreateRoom(s, op)) return;
   if (TotalRooms() >= options_.maxRooms) {
     Refuse(s, op, ErrorCode::ServerFull, "the server holds its maximum of rooms");
     return;
@@ -295,9 +315,26 @@ void Server::CreateAndEnter(ClientSession& s, std::string name, net::RoomOptions
   }
   Room& room = s.region->Create(name, s.gameVersion, std::move(options), Clock::now());
   room.SetTickSlot(nextRoomSlot_++ % kTickSlots);
+  room.SetCreator(s.connection);
   stats_.rooms = TotalRooms();
   Log::Info("server: ", s.Label(), " created room '", name, "' in ", s.region->Code());
   Enter(s, room, true, op);
+}
+
+bool Server::MayCreateRoom(ClientSession& s, Operation op) {
+  // One client must not fill the server: its open rooms are capped, and so is the rate at
+  // which it makes them (a room made and left at once closes at once, but costs a token).
+  if (s.region->RoomsCreatedBy(s.connection) >= options_.maxRoomsPerClient) {
+    Refuse(s, op, ErrorCode::LimitExceeded,
+           "a client keeps at most " + std::to_string(options_.maxRoomsPerClient) +
+               " rooms open (empty ones close when their time runs out)");
+    return false;
+  }
+  if (!s.roomCreations.Take(Clock::now())) {
+    Refuse(s, op, ErrorCode::LimitExceeded, "rooms are created too fast; wait a moment");
+    return false;
+  }
+  return true;
 }
 
 void Server::Enter(ClientSession& s, Room& room, bool created, Operation op) {
@@ -371,6 +408,11 @@ void Server::LeaveRoomOf(ClientSession& s, bool tell) {
 // ---------------------------------------------------------------- players and properties
 
 void Server::Handle(ClientSession& s, net::SetNickname& m) {
+  if (!IsPlainText(m.nickname)) {
+    Refuse(s, Operation::SetNickname, ErrorCode::InvalidName,
+           "a nickname holds no control characters");
+    return;
+  }
   if (s.room != nullptr && !net::NameRules::NicknameFits(m.nickname)) {
     Refuse(s, Operation::SetNickname, ErrorCode::InvalidName,
            "a player's name has 3 to 14 characters");
@@ -463,7 +505,7 @@ void Server::Refuse(ClientSession& s, Operation op, ErrorCode code, std::string_
 void Server::RefuseLogin(ClientSession& s, ErrorCode code, DisconnectCause cause,
                          std::string message) {
   ++stats_.refusals;
-  Log::Info("server: refused login of client ", s.id, " from ", s.address, ": ", message);
+  Log::Info("server: refused login of client ", s.connection, " from ", s.address, ": ", message);
   outbox_.Send(s, net::ConnectRefused{code, std::move(message)});
   s.stage = ClientSession::Stage::Closing;
   host_.Disconnect(s.id, static_cast<std::uint32_t>(cause));

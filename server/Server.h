@@ -93,6 +93,8 @@ class Server {
   void Kick(ClientSession& s, net::DisconnectCause cause, std::string_view why);
   // Checks common to create and join; refuses and returns false when they fail.
   bool ReadyForRoom(ClientSession& s, net::Operation op);
+  // The client's own room limits (open rooms, creation rate); refuses when one is reached.
+  bool MayCreateRoom(ClientSession& s, net::Operation op);
   void CreateAndEnter(ClientSession& s, std::string name, net::RoomOptions options,
                       net::Operation op);
   void Enter(ClientSession& s, Room& room, bool created, net::Operation op);
@@ -114,6 +116,7 @@ class Server {
   Clock::duration tickInterval_{};  // between two slots of a tick
   std::uint32_t slot_ = 0;
   std::uint32_t nextRoomSlot_ = 0;
+  std::uint64_t nextConnection_ = 1;  // connection numbers are never reused
 
   std::thread thread_;
   std::atomic<bool> stopThread_{false};

@@ -30,7 +30,7 @@ std::string_view ServerUsage() {
   return "usage: gearhouse-server [--port N] [--bind ADDRESS] [--max-rooms N]\n"
          "                        [--log-level debug|info|warning|error|off]\n"
          "                        [--max-clients N] [--tick-rate HZ] [--game-version V]\n"
-         "                        [--peer-timeout-ms N]\n";
+         "                        [--peer-timeout-ms N] [--max-rooms-per-client N]\n";
 }
 
 ParsedArgs ParseServerArgs(std::span<const std::string_view> args) {
@@ -55,6 +55,8 @@ ParsedArgs ParseServerArgs(std::span<const std::string_view> args) {
       ok = !value.empty();
     } else if (flag == "--max-rooms") {
       ok = ParseNumber<std::size_t>(value, o.maxRooms, 1, 100000);
+    } else if (flag == "--max-rooms-per-client") {
+      ok = ParseNumber<std::size_t>(value, o.maxRoomsPerClient, 1, 100000);
     } else if (flag == "--max-clients") {
       ok = ParseNumber<std::size_t>(value, o.maxClients, 1, 40000);
     } else if (flag == "--tick-rate") {

@@ -32,6 +32,11 @@ struct ServerOptions {
   double controlBurst = 120.0;
   double stateRate = 60.0;
   double stateBurst = 120.0;
+  // Rooms per client: at most this many created and not yet closed (empty rooms it left
+  // count until their time to live runs out), and created at this rate and burst.
+  std::size_t maxRoomsPerClient = 4;
+  double roomCreateRate = 0.5;
+  double roomCreateBurst = 8.0;
   LogLevel logLevel = LogLevel::Info;
 };
 

@@ -1,10 +1,18 @@
 // How fair a career run plays, on every location: the near-miss rate and near-miss points
 // per minute of scripted drives (cruising in one's lane, cruising in the oncoming lane,
 // weaving close past cars, spinning against the rail), and the simulated seconds until the
-// player's car drives on and the traffic round it flows again after each scripted crash.
+// player's car drives on and the traffic round it flows again after each scripted crash
+// (every crash over rig seeds 1 to 8).
 // The figures are counters of one pass each (the wall time is not the point here).
+// The oncoming drive is counted only over its free stretches: the script dodges each car met
+// in its lane within about a second, so its rate is taken while the car is in an oncoming
+// lane at 50 km/h or more with no knock in the last 3 s; "counted_s" says how much of the
+// drive that was (the other drives count it all). On a busy road that is little: an
+// oncoming lane there meets a car about every second at 80 km/h.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cmath>
 #include <string>
 
 #include "content/scenes/drive/CrashScripts.h"
@@ -38,20 +46,52 @@ gh::VehicleInputs Script(gh::DriveRig& rig, int drive, double t) {
   }
 }
 
+bool InOncomingLane(gh::DriveRig& rig) {
+  const float lateral = rig.Place().lateral;
+  for (int lane : rig.Lanes(-1))
+    if (std::abs(lateral - rig.Design().lanes[static_cast<std::size_t>(lane)].offset) < 1.2f)
+      return true;
+  return false;
+}
+
 void BM_NearMissRate(benchmark::State& state) {
+  constexpr double kFreeKmh = 50.0;    // a free stretch: at speed...
+  constexpr double kAfterKnock = 3.0;  // ...and this long since the last knock
   const char* location = kLocations[state.range(0)];
   const int drive = static_cast<int>(state.range(1));
-  state.SetLabel(std::string(location) + ": " + kDrives[drive]);
+  state.SetLabel(std::string(location) + ": " + kDrives[drive] +
+                 (drive == 1 ? " (free stretches only)" : ""));
   for (auto _ : state) {
     gh::DriveRig rig(location);
+    if (drive == 1) {  // rolling, in the inner oncoming lane
+      const int lane = rig.Lanes(-1).front();
+      rig.PutCar(rig.Place().s + 100.f, rig.Design().lanes[static_cast<std::size_t>(lane)].offset,
+                 0.f, 80.f);
+    }
     gh::NearMissSource& source = rig.Active().System<gh::NearMissSource>();
-    const int passes0 = source.PassCount();
-    const int score0 = rig.Counter()->Score;
     const double start = rig.Time();
-    while (rig.Time() - start < kDriveSeconds) rig.Step(Script(rig, drive, rig.Time() - start));
-    const double minutes = kDriveSeconds / 60.0;
-    state.counters["near_misses_per_min"] = (source.PassCount() - passes0) / minutes;
-    state.counters["points_per_min"] = (rig.Counter()->Score - score0) / minutes;
+    double counted = 0.0, lastKnock = -1e9;
+    int passes = 0, points = 0, knocks = rig.Traffic()->KnockCount();
+    while (rig.Time() - start < kDriveSeconds) {
+      const int passes0 = source.PassCount();
+      const int score0 = rig.Counter()->Score;
+      rig.Step(Script(rig, drive, rig.Time() - start));
+      if (rig.Traffic()->KnockCount() != knocks) {
+        knocks = rig.Traffic()->KnockCount();
+        lastKnock = rig.Time();
+      }
+      const bool free = drive != 1 || (InOncomingLane(rig) && rig.SpeedKmh() >= kFreeKmh &&
+                                       rig.Time() - lastKnock > kAfterKnock);
+      if (!free) continue;
+      counted += gh::DriveRig::kFrame;
+
+      passes += source.PassCount() - passes0;
+      points += rig.Counter()->Score - score0;
+    }
+    const double minutes = std::max(counted, 1.0) / 60.0;
+    state.counters["near_misses_per_min"] = passes / minutes;
+    state.counters["points_per_min"] = points / minutes;
+    state.counters["counted_s"] = counted;
     state.counters["knocks"] = rig.Traffic()->KnockCount();
     state.counters["end_kmh"] = rig.SpeedKmh();
   }
@@ -64,9 +104,11 @@ BENCHMARK(BM_NearMissRate)
 void BM_CrashRecovery(benchmark::State& state) {
   const char* location = kLocations[state.range(0)];
   const gh::CrashCase crash = gh::kCrashCases[state.range(1)];
-  state.SetLabel(std::string(location) + ": " + std::string(gh::Name(crash)));
+  const auto seed = static_cast<std::uint64_t>(state.range(2));
+  state.SetLabel(std::string(location) + ": " + std::string(gh::Name(crash)) + ", seed " +
+                 std::to_string(seed));
   for (auto _ : state) {
-    gh::DriveRig rig(location);
+    gh::DriveRig rig(location, seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
     const gh::CrashOutcome out = gh::PlayCrash(rig, crash);
     state.counters["crashed"] = out.crashed;
@@ -78,7 +120,7 @@ void BM_CrashRecovery(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CrashRecovery)
-    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 5, 6, 7, 8}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

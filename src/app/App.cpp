@@ -20,6 +20,7 @@
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
+#include "platform/prefs/DataFolderLock.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/prefs/SecureFilePrefs.h"
 #include "platform/render/Renderer.h"
@@ -39,17 +40,28 @@ App::App(AppOptions options) : options_(std::move(options)) {
 
 App::~App() = default;
 
-void App::SetUpStores() {
+bool App::SetUpStores() {
   const std::filesystem::path dir = options_.ResolveDataDir();
   std::error_code ec;
   std::filesystem::create_directories(dir, ec);
   if (ec) Log::Error("cannot create the data folder ", dir.string(), ": ", ec.message());
+  // Two games on one folder would overwrite each other's flushes, so the second one stops
+  // here, before it reads a store. A folder that cannot be locked at all (read-only, no
+  // lock support) is not in use by anyone: the stores say what they can do with it.
+  DataFolderLock::Result locked = DataFolderLock::Acquire(dir);
+  if (locked.heldByOther) {
+    std::cerr << "gearhouse: " << locked.error << "\n";
+    return false;
+  }
+  if (!locked.lock) Log::Error(locked.error);
+  dataLock_ = std::move(locked.lock);
   engine_->Set(std::make_unique<PlainPrefs>((dir / "prefs.sqlite").string()));
   SecureFilePrefs::Options secure;
   secure.file = dir / "secure.dat";
   secure.keyFile = dir / "secure.key";
   secure.keyOverride = options_.secureKey;
   engine_->Set(std::make_unique<SecureFilePrefs>(secure)).Open();
+  return true;
 }
 
 int App::Run() {
@@ -58,7 +70,7 @@ int App::Run() {
     std::cerr << "gearhouse: " << data.Error() << "\n";
     return 1;
   }
-  SetUpStores();
+  if (!SetUpStores()) return kExitDataFolderInUse;
   SetUpOnline(*engine_, options_.server);
   AddGameServices(*engine_);
   RegisterContent(*engine_, data.root);

@@ -3,8 +3,10 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 
 #include "app/AppOptions.h"
+#include "platform/prefs/DataFolderLock.h"
 
 namespace gh {
 
@@ -19,11 +21,15 @@ class App {
   App(const App&) = delete;
   App& operator=(const App&) = delete;
 
+  // Exit code of a game whose data folder another game holds.
+  static constexpr int kExitDataFolderInUse = 3;
+
   int Run();
   Engine& GetEngine() { return *engine_; }
 
  private:
-  void SetUpStores();
+  // False when another game holds the data folder (the reason is on standard error).
+  bool SetUpStores();
   int RunDriven();
   int RunWindowed();
   bool OpenWindow(bool driven);  // a driven run's window is hidden
@@ -31,7 +37,8 @@ class App {
   bool LoadFirstScene();
 
   AppOptions options_;
-  std::unique_ptr<Window> window_;  // outlives the engine: its GL backend draws into it
+  std::optional<DataFolderLock> dataLock_;  // outlives the engine: its stores use the folder
+  std::unique_ptr<Window> window_;          // outlives the engine: its GL backend draws into it
   std::unique_ptr<Engine> engine_;
   std::unique_ptr<WindowAttachment> attachment_;  // goes before the engine and the window
 };

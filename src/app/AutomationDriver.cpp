@@ -2,8 +2,10 @@
 
 #include <cmath>
 #include <iostream>
+#include <type_traits>
 
 #include "app/AppOptions.h"
+#include "platform/core/CommandFields.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -24,26 +26,19 @@ void AutomationDriver::Register(std::string name, Handler handler) {
 }
 
 std::string AutomationDriver::String(const json& c, const char* field) {
-  const auto it = c.find(field);
-  if (it == c.end() || !it->is_string())
-    throw DriverError(std::string("missing string field '") + field + "'");
-  return it->get<std::string>();
+  return CommandFields::String(c, field);
 }
 
-double AutomationDriver::Number(const json& c, const char* field) {
-  const auto it = c.find(field);
-  if (it == c.end() || !it->is_number())
-    throw DriverError(std::string("missing number field '") + field + "'");
-  const double v = it->get<double>();
-  if (!std::isfinite(v)) throw DriverError(std::string("field '") + field + "' is not finite");
-  return v;
+double AutomationDriver::Number(const json& c, const char* field, double lo, double hi) {
+  return CommandFields::Number(c, field, lo, hi);
+}
+
+int AutomationDriver::Int(const json& c, const char* field, int lo, int hi) {
+  return CommandFields::Int(c, field, lo, hi);
 }
 
 bool AutomationDriver::Bool(const json& c, const char* field) {
-  const auto it = c.find(field);
-  if (it == c.end() || !it->is_boolean())
-    throw DriverError(std::string("missing boolean field '") + field + "'");
-  return it->get<bool>();
+  return CommandFields::Bool(c, field);
 }
 
 json AutomationDriver::Execute(const std::string& line) {
@@ -125,13 +120,17 @@ void WritePref(Store& store, const std::string& key, const std::string& type, co
   const auto v = c.find("value");
   if (v == c.end()) throw DriverError("missing field 'value'");
   if (type == "int" && v->is_number_integer()) {
-    const auto n = v->get<long long>();
-    if (n < INT32_MIN || n > INT32_MAX) throw DriverError("value does not fit a 32-bit int");
-    store.SetInt(key, static_cast<int>(n));
+    store.SetInt(key, CommandFields::Int(c, "value"));
   } else if (type == "float" && v->is_number()) {
-    store.SetFloat(key, v->get<float>());
+    store.SetFloat(key, CommandFields::Float(c, "value"));
   } else if (type == "string" && v->is_string()) {
-    store.SetString(key, v->get<std::string>());
+    const std::string text = v->get<std::string>();
+    if constexpr (std::is_same_v<decltype(store.SetString(key, text)), bool>) {
+      if (!store.SetString(key, text))
+        throw DriverError("field 'value' is too large for the store");
+    } else {
+      store.SetString(key, text);
+    }
   } else if constexpr (requires { store.SetBool(key, true); }) {
     if (type != "bool" || !v->is_boolean())
       throw DriverError("value does not match type '" + type + "'");
@@ -145,18 +144,15 @@ void WritePref(Store& store, const std::string& key, const std::string& type, co
 
 void AutomationDriver::RegisterCoreCommands() {
   Register("step", [this](const json& c) {
-    const double seconds = Number(c, "seconds");
-    if (seconds < 0 || seconds > 3600) throw DriverError("seconds must be between 0 and 3600");
+    const double seconds = Number(c, "seconds", 0, 3600);
     const double dt = options_.frameDt;
     const auto frames = static_cast<long>(std::ceil(seconds / dt - 1e-9));
     for (long i = 0; i < frames; ++i) engine_.Frame(dt);
     return FrameReply(engine_);
   });
   Register("frames", [this](const json& c) {
-    const double count = Number(c, "count");
-    if (count < 0 || count > 1e6 || count != std::floor(count))
-      throw DriverError("count must be a whole number up to 1000000");
-    for (long i = 0; i < static_cast<long>(count); ++i) engine_.Frame(options_.frameDt);
+    const int count = Int(c, "count", 0, 1000000);
+    for (int i = 0; i < count; ++i) engine_.Frame(options_.frameDt);
     return FrameReply(engine_);
   });
   Register("scene", [this](const json&) {
@@ -166,9 +162,8 @@ void AutomationDriver::RegisterCoreCommands() {
   // Not in the game's own flows: lets QA scripts jump to a scene (replaced next frame).
   Register("load", [this](const json& c) {
     const auto it = c.find("scene");
-    const bool ok = it != c.end() && it->is_number_integer()
-                        ? engine_.LoadScene(it->get<int>())
-                        : engine_.LoadScene(String(c, "scene"));
+    const bool ok = it != c.end() && it->is_number() ? engine_.LoadScene(Int(c, "scene", 0))
+                                                     : engine_.LoadScene(String(c, "scene"));
     if (!ok) throw DriverError("no such scene in the build list");
     return json::object();
   });
@@ -182,10 +177,7 @@ void AutomationDriver::RegisterCoreCommands() {
     const std::string type = String(c, "component");
     const std::string method = String(c, "method");
     std::optional<int> arg;
-    if (c.contains("arg")) {
-      if (!c["arg"].is_number_integer()) throw DriverError("arg must be a whole number");
-      arg = c["arg"].get<int>();
-    }
+    if (c.contains("arg")) arg = Int(c, "arg");
     Component* target = engine_.FindComponent(type);
     if (!target) throw DriverError("no component " + type + " in the active scene");
     const TypeInfo* info = TypeRegistry::Global().Find(type);
@@ -263,8 +255,8 @@ void AutomationDriver::RegisterCoreCommands() {
   Register("log", [](const json& c) {
     std::size_t since = 0;
     if (c.contains("since")) {
-      if (!c["since"].is_number_unsigned()) throw DriverError("since must be a line number");
-      since = c["since"].get<std::size_t>();
+      since = static_cast<std::size_t>(
+          CommandFields::Integer(c, "since", 0, std::numeric_limits<std::int64_t>::max()));
     }
     json lines = json::array();
     for (const Log::Line& l : Log::Since(since))

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <iosfwd>
+#include <limits>
 #include <map>
 #include <nlohmann/json.hpp>
 #include <stdexcept>
@@ -37,9 +38,15 @@ class AutomationDriver {
   const AppOptions& Options() const { return options_; }
   void RequestQuit() { quit_ = true; }
 
-  // Field access for handlers; each throws DriverError naming the missing field.
+  // Field access for handlers; each throws an error naming the field when it is missing,
+  // of another type or outside [lo, hi] (see CommandFields).
   static std::string String(const nlohmann::json& c, const char* field);
-  static double Number(const nlohmann::json& c, const char* field);
+  static double Number(const nlohmann::json& c, const char* field,
+                       double lo = -std::numeric_limits<double>::max(),
+                       double hi = std::numeric_limits<double>::max());
+  static int Int(const nlohmann::json& c, const char* field,
+                 int lo = std::numeric_limits<int>::min(),
+                 int hi = std::numeric_limits<int>::max());
   static bool Bool(const nlohmann::json& c, const char* field);
 
  private:

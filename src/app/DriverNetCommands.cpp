@@ -5,11 +5,11 @@
 #include <optional>
 #include <thread>
 
-#include "multiplayer/EmbeddedServer.h"
-#include "multiplayer/StoredRegion.h"
 #include "app/AppOptions.h"
 #include "app/AutomationDriver.h"
 #include "app/DriverCommands.h"
+#include "multiplayer/EmbeddedServer.h"
+#include "multiplayer/StoredRegion.h"
 #include "platform/core/Engine.h"
 #include "platform/net/NetworkService.h"
 
@@ -117,8 +117,8 @@ bool Reached(const NetworkService& net, const DriverNetListener& listener, const
   if (until == "lobby") return net.InLobby();
   if (until == "disconnected") return net.State() == ClientState::Disconnected;
   if (until == "room") {
-    const double players = c.contains("players") ? AutomationDriver::Number(c, "players") : 0;
-    return net.InRoom() && static_cast<double>(net.PlayerList().size()) >= players;
+    const int players = c.contains("players") ? AutomationDriver::Int(c, "players", 0) : 0;
+    return net.InRoom() && net.PlayerList().size() >= static_cast<std::size_t>(players);
   }
   if (until == "listed") return listener.Lists(AutomationDriver::String(c, "room"));
   throw DriverError("until must be connected, lobby, room, listed or disconnected");
@@ -128,9 +128,7 @@ bool Reached(const NetworkService& net, const DriverNetListener& listener, const
 net::RoomOptions GameRoom(const json& c) {
   net::RoomOptions o;
   o.maxPlayers = 10;
-  const std::int32_t map = c.contains("mapIndex")
-                               ? static_cast<std::int32_t>(AutomationDriver::Number(c, "mapIndex"))
-                               : 3;
+  const std::int32_t map = c.contains("mapIndex") ? AutomationDriver::Int(c, "mapIndex") : 3;
   o.customProperties = {{"mapIndex", net::Value(map)}, {"password", net::Value()}};
   o.lobbyProperties = {"mapIndex", "password"};
   return o;
@@ -171,8 +169,8 @@ void RegisterNetCommands(AutomationDriver& driver) {
     if (action == "leave") return Started(net.LeaveRoom());
     if (action == "wait") {
       // Frames run while the other side answers in real time; bounded by wall time.
-      const double timeout = c.contains("timeout") ? AutomationDriver::Number(c, "timeout") : 5.0;
-      if (timeout < 0 || timeout > 120) throw DriverError("timeout must be 0 to 120 seconds");
+      const double timeout =
+          c.contains("timeout") ? AutomationDriver::Number(c, "timeout", 0, 120) : 5.0;
       const auto deadline = std::chrono::steady_clock::now() +
                             std::chrono::milliseconds(static_cast<long>(timeout * 1000));
       long frames = 0;

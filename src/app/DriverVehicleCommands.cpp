@@ -7,9 +7,10 @@
 namespace gh {
 namespace {
 
-float Control(const nlohmann::json& c, const char* field, float current) {
+// A control's value from the command, within its range (steer -1 to 1, the others 0 to 1).
+float Control(const nlohmann::json& c, const char* field, float current, float lo = 0.f) {
   if (!c.contains(field)) return current;
-  return static_cast<float>(AutomationDriver::Number(c, field));
+  return static_cast<float>(AutomationDriver::Number(c, field, lo, 1.0));
 }
 
 }  // namespace
@@ -22,8 +23,8 @@ void RegisterVehicleCommands(AutomationDriver& driver) {
     const VehicleInputs held = registry.ScriptedInputs().value_or(VehicleInputs{});
     const VehicleInputs next =
         VehicleInputs{Control(c, "throttle", held.throttle), Control(c, "brake", held.brake),
-                      Control(c, "steer", held.steer), Control(c, "handbrake", held.handbrake),
-                      Control(c, "boost", held.boost)}
+                      Control(c, "steer", held.steer, -1.f),
+                      Control(c, "handbrake", held.handbrake), Control(c, "boost", held.boost)}
             .Sanitized(held);
     registry.SetScriptedInputs(next);
     return nlohmann::json{{"throttle", next.throttle},

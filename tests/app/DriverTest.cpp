@@ -5,6 +5,8 @@
 namespace gh::test {
 namespace {
 
+using json = nlohmann::json;
+
 TEST(DriverTest, AnswersEveryLineAndSurvivesBadInput) {
   const std::string dir = FreshDataDir("driver-bad");
   const DriverRun run =
@@ -69,6 +71,76 @@ TEST(DriverTest, DateLogAndAppStateCommands) {
   EXPECT_TRUE(run.replies[4]["lines"].is_array());
   EXPECT_GT(run.replies[4]["next"].get<int>(), 0);
   EXPECT_TRUE(run.replies[5]["urls"].empty());
+}
+
+TEST(DriverTest, NumbersOutsideTheirFieldsRangeAreErrorsNamingTheField) {
+  struct Case {
+    std::string command;
+    std::string field;
+  };
+  const std::vector<Case> cases = {
+      {R"({"cmd":"load","scene":4294967297})", "scene"},
+      {R"({"cmd":"load","scene":-1})", "scene"},
+      {R"({"cmd":"touch","finger":1099511627776,"phase":"began","x":1,"y":1})", "finger"},
+      {R"({"cmd":"touch","finger":1.5,"phase":"began","x":1,"y":1})", "finger"},
+      {R"({"cmd":"drive","throttle":1e308})", "throttle"},
+      {R"({"cmd":"drive","steer":-1.5})", "steer"},
+      {R"({"cmd":"call","component":"CarManager","method":"OnNext","arg":4294967297})", "arg"},
+      {R"({"cmd":"pointer","action":"move","x":1e308,"y":0})", "x"},
+      {R"({"cmd":"scroll","x":0,"y":0,"amount":1e300})", "amount"},
+      {R"({"cmd":"slider","path":"Nowhere","value":1e300})", "value"},
+      {R"({"cmd":"dropdown","path":"Nowhere","value":4294967297})", "value"},
+      {R"({"cmd":"prefs.set","store":"secure","key":"k","type":"int","value":18446744073709551615})",
+       "value"},
+      {R"({"cmd":"prefs.set","store":"plain","key":"f","type":"float","value":1e308})", "value"},
+      {R"({"cmd":"net","action":"create","room":"R","mapIndex":1e12})", "mapIndex"},
+      {R"({"cmd":"frames","count":1e300})", "count"},
+      {R"({"cmd":"log","since":-1})", "since"},
+  };
+  std::vector<std::string> commands;
+  for (const Case& c : cases) commands.push_back(c.command);
+  for (const char* after :
+       {R"({"cmd":"frames","count":2})", R"({"cmd":"scene"})",
+        R"({"cmd":"prefs.get","store":"secure","key":"k","type":"int"})",
+        R"({"cmd":"prefs.get","store":"plain","key":"f","type":"float"})", R"({"cmd":"drive"})"}) {
+    commands.push_back(after);
+  }
+  const DriverRun run = RunDriver(commands, "");
+  ASSERT_EQ(run.replies.size(), cases.size() + 5) << run.stderrText;
+  for (std::size_t i = 0; i < cases.size(); ++i) {
+    SCOPED_TRACE(cases[i].command);
+    EXPECT_EQ(run.replies[i]["ok"], false) << run.replies[i].dump();
+    EXPECT_NE(run.replies[i].value("error", "").find("'" + cases[i].field + "'"), std::string::npos)
+        << run.replies[i].dump();
+  }
+  const json* after = &run.replies[cases.size()];
+  EXPECT_EQ(after[1]["name"], "Lobby") << "no scene was loaded";
+  EXPECT_EQ(after[2]["exists"], false);
+  EXPECT_EQ(after[3]["exists"], false);
+  EXPECT_EQ(after[4]["throttle"], 0.0);
+  EXPECT_EQ(after[4]["steer"], 0.0);
+}
+
+TEST(DriverTest, ASecureValueTooLargeForTheStoreIsRefusedAndTheRestKeepsFlushing) {
+  const std::string args = "--data-dir " + FreshDataDir("driver-huge");
+  const json huge = {{"cmd", "prefs.set"},
+                     {"store", "secure"},
+                     {"key", "Note"},
+                     {"type", "string"},
+                     {"value", std::string(17u << 20, 'x')}};
+  const DriverRun first = RunDriver(
+      {huge.dump(),
+       R"({"cmd":"prefs.set","store":"secure","key":"MainMoney","type":"int","value":9999})",
+       R"({"cmd":"prefs.flush"})"},
+      args);
+  ASSERT_EQ(first.replies.size(), 3u) << first.stderrText;
+  EXPECT_EQ(first.replies[0]["ok"], false);
+  EXPECT_NE(first.replies[0].value("error", "").find("'value'"), std::string::npos);
+  EXPECT_EQ(first.replies[2]["ok"], true) << first.replies[2].dump();
+  const DriverRun second =
+      RunDriver({R"({"cmd":"prefs.get","store":"secure","key":"MainMoney","type":"int"})"}, args);
+  ASSERT_EQ(second.replies.size(), 1u) << second.stderrText;
+  EXPECT_EQ(second.replies[0]["value"], 9999);
 }
 
 TEST(DriverTest, BadOptionsAreRefusedWithAMessage) {

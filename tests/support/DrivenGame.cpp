@@ -6,6 +6,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <csignal>
 #include <cstdlib>
@@ -33,6 +34,11 @@ DrivenGame::DrivenGame(const std::vector<std::string>& args) {
                  .string();
   std::vector<std::string> argv = {GameBinary(), "--drive"};
   argv.insert(argv.end(), args.begin(), args.end());
+  // A folder of its own unless the test names one: two games never share a folder.
+  if (std::find(args.begin(), args.end(), "--data-dir") == args.end()) {
+    ownDir_ = FreshDataDir("game-" + std::to_string(counter));
+    argv.insert(argv.end(), {"--data-dir", ownDir_});
+  }
   pid_ = ::fork();
   if (pid_ == 0) {
     ::dup2(toGame[0], STDIN_FILENO);
@@ -61,6 +67,7 @@ DrivenGame::~DrivenGame() {
   if (pid_ > 0) Quit(std::chrono::seconds(5));
   if (out_ >= 0) ::close(out_);
   std::filesystem::remove(logFile_);
+  if (!ownDir_.empty()) std::filesystem::remove_all(ownDir_);
 }
 
 bool DrivenGame::ReadLine(std::string& line, std::chrono::steady_clock::time_point deadline) {
@@ -113,6 +120,16 @@ int DrivenGame::Wait(std::chrono::milliseconds timeout) {
   ::waitpid(pid_, &status, 0);
   pid_ = -1;
   return -1;
+}
+
+void DrivenGame::Kill() {
+  if (pid_ <= 0) return;
+  ::kill(pid_, SIGKILL);
+  int status = 0;
+  ::waitpid(pid_, &status, 0);
+  pid_ = -1;
+  if (in_ >= 0) ::close(in_);
+  in_ = -1;
 }
 
 int DrivenGame::Quit(std::chrono::milliseconds timeout) {

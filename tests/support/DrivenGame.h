@@ -15,6 +15,7 @@ namespace gh::test {
 class DrivenGame {
  public:
   // Starts the game binary (GameBinary) with --drive and `args`; stderr goes to a file.
+  // Without --data-dir in `args` the game gets a fresh folder of its own.
   explicit DrivenGame(const std::vector<std::string>& args);
   ~DrivenGame();
   DrivenGame(const DrivenGame&) = delete;
@@ -26,6 +27,8 @@ class DrivenGame {
                       std::chrono::milliseconds timeout = std::chrono::seconds(30));
   // Sends quit and waits for the exit (killing the process after `timeout`); the exit code.
   int Quit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+  // Ends the game at once with SIGKILL, as a crash or the OS would.
+  void Kill();
   std::string Log() const;
 
  private:
@@ -37,6 +40,7 @@ class DrivenGame {
   int out_ = -1;  // the game's standard output
   std::string buffer_;
   std::string logFile_;
+  std::string ownDir_;  // the fresh data folder made for it, if the test named none
   int exitCode_ = -1;
 };
 

@@ -37,9 +37,15 @@ DriverRun RunDriver(const std::vector<std::string>& commands, const std::string&
     std::ofstream f(in);
     for (const auto& c : commands) f << c << "\n";
   }
+  // Each game gets a folder of its own: two games never share one (the second would stop),
+  // and no test touches the player's real folder.
+  const std::string ownFolder = args.find("--data-dir") == std::string::npos
+                                    ? FreshDataDir("run-" + std::to_string(std::rand()))
+                                    : std::string();
+  const std::string folder = ownFolder.empty() ? std::string() : " --data-dir " + ownFolder;
   const std::string cd = launch.workingDir.empty() ? "" : "cd '" + launch.workingDir + "' && ";
-  const std::string cmd =
-      cd + "'" + launch.binary + "' --drive " + args + " < " + in + " > " + out + " 2> " + err;
+  const std::string cmd = cd + "'" + launch.binary + "' --drive " + args + folder + " < " + in +
+                          " > " + out + " 2> " + err;
   DriverRun run;
   const int status = std::system(cmd.c_str());
   run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
@@ -53,6 +59,7 @@ DriverRun RunDriver(const std::vector<std::string>& commands, const std::string&
   std::filesystem::remove(in);
   std::filesystem::remove(out);
   std::filesystem::remove(err);
+  if (!ownFolder.empty()) std::filesystem::remove_all(ownFolder);
   return run;
 }
 

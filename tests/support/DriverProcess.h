@@ -20,7 +20,8 @@ struct DriverLaunch {
   std::string workingDir;
 };
 
-// `args` are extra options after --drive (the data folder among them).
+// `args` are extra options after --drive; without --data-dir among them the game gets a
+// fresh folder of its own.
 DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args);
 DriverRun RunDriver(const std::vector<std::string>& commands, const std::string& args,
                     const DriverLaunch& launch);

@@ -77,13 +77,18 @@ void RoadStreamer::Stream(float s, int budget) {
   const int reach =
       static_cast<int>(std::ceil((settings_.ahead + settings_.behind) / settings_.segmentLength)) +
       2;
-  for (int k = 0; k <= reach && budget > 0; ++k) {
+  // The stretch under the car and both its neighbours come first, whatever the budget: a car
+  // put down far away (a respawn, a start) may sit by a seam, and a missing stretch behind
+  // it is a hole for a frame.
+  for (int k = 0; k <= reach; ++k) {
+    if (k > 1 && budget <= 0) break;
     for (int dir : {1, -1}) {
       if (k == 0 && dir < 0) continue;
       const int index = ((here + dir * k) % count_ + count_) % count_;
       if (live_.count(index) || !Wanted(index, s)) continue;
       BuildSegment(index);
-      if (--budget <= 0) break;
+      --budget;
+      if (k > 1 && budget <= 0) break;
     }
   }
 }

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <deque>
 
+#include "platform/core/Utf8.h"
+
 namespace gh {
 namespace {
 
@@ -22,17 +24,46 @@ LogState& State() {
   return state;
 }
 
+// C0 controls (line breaks and escape among them), DEL and the C1 controls: bytes that
+// would let a logged name start a forged line or drive the terminal.
+bool IsControl(char32_t code) {
+  return code < 0x20 || (code >= 0x7F && code <= 0x9F);
+}
+
 }  // namespace
 
-void Log::Write(LogLevel level, std::string_view text) {
+std::string Log::Printable(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t pos = 0; pos < text.size();) {
+    const utf8::Step step = utf8::DecodeAt(text, pos);
+    if (step.valid && !IsControl(step.codePoint)) {
+      out.append(text.substr(pos, step.length));
+    } else {
+      // Each byte of a control or of an ill-formed part as \xNN.
+      for (std::size_t i = 0; i < step.length; ++i) {
+        char escaped[5];
+        std::snprintf(escaped, sizeof escaped, "\\x%02x",
+                      static_cast<unsigned char>(text[pos + i]));
+        out += escaped;
+      }
+    }
+    pos += step.length;
+  }
+  return out;
+}
+
+void Log::Write(LogLevel level, std::string_view raw) {
   LogState& s = State();
   std::lock_guard lock(s.mutex);
   if (level < s.level) return;
+  // One call, one line: whatever a message carries from outside is shown, never obeyed.
+  const std::string text = Printable(raw);
   if (s.echo) {
     std::fprintf(stderr, "[%s] %.*s\n", LevelName(level).data(), static_cast<int>(text.size()),
                  text.data());
   }
-  s.lines.push_back({level, std::string(text)});
+  s.lines.push_back({level, text});
   if (s.lines.size() > kKeptLines) {
     s.lines.pop_front();
     ++s.firstNumber;

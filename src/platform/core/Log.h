@@ -39,7 +39,11 @@ class Log {
     Write(LogLevel::Error, Concat(args...));
   }
 
+  // Writes one line. Control characters (line breaks, escape, C1) and bytes that are not
+  // UTF-8 are written as \xNN, so text from outside cannot forge lines or drive a terminal.
   static void Write(LogLevel level, std::string_view text);
+  // `text` as Write shows it.
+  static std::string Printable(std::string_view text);
 
   // Lines below this level are dropped entirely (not printed, not kept).
   static void SetLevel(LogLevel level);

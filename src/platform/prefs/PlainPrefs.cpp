@@ -1,13 +1,18 @@
 #include "platform/prefs/PlainPrefs.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <climits>
 #include <cmath>
 #include <mutex>
+#include <optional>
 #include <system_error>
 
 #include "platform/core/Log.h"
+#include "platform/prefs/DurableFile.h"
 
 namespace gh {
 namespace {
@@ -26,7 +31,47 @@ constexpr const char* kSet = "INSERT OR REPLACE INTO prefs(key, type, value) VAL
 constexpr const char* kHas = "SELECT 1 FROM prefs WHERE key = ?1";
 constexpr const char* kDelete = "DELETE FROM prefs WHERE key = ?1";
 constexpr const char* kDeleteAll = "DELETE FROM prefs";
-constexpr int kBusyTimeoutMs = 2000;  // a second game instance may share the file
+constexpr int kBusyTimeoutMs = 2000;  // another connection may hold the write lock
+constexpr mode_t kFileMode = 0600;    // the store holds the player's name and age
+
+// The outcome of opening the database file.
+struct Opened {
+  std::string error;     // empty on success
+  bool damaged = false;  // the file is not a sound database (as opposed to unreachable)
+};
+
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Creates the file owner-only before SQLite opens it (SQLite would create it world-readable,
+// and gives its -wal and -shm files the mode of the database file). A file from an older
+// version is narrowed too.
+void PrepareFile(const std::filesystem::path& file) {
+  const int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, kFileMode);
+  if (fd < 0) return;  // opening the database reports the reason
+  struct stat st {};
+  if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && (st.st_mode & 07777) != kFileMode) {
+    [[maybe_unused]] const int rc = ::fchmod(fd, kFileMode);
+  }
+  ::close(fd);
+}
+
+// Moves a damaged database aside with its write-ahead log (which belongs to it alone) and
+// drops the shared-memory index. Returns the new name of the database file.
+std::optional<std::filesystem::path> SetAside(const std::filesystem::path& file) {
+  const auto aside = durable::KeepAside(file, ".corrupt");
+  if (!aside) return std::nullopt;
+  const auto wal = durable::WithSuffix(file, "-wal");
+  std::error_code ec;
+  if (std::filesystem::exists(wal, ec)) {
+    std::filesystem::rename(wal, durable::WithSuffix(*aside, "-wal"), ec);
+    if (ec) std::filesystem::remove(wal, ec);
+  }
+  std::filesystem::remove(durable::WithSuffix(file, "-shm"), ec);
+  return aside;
+}
 
 // Resets a statement when the call that used it returns.
 class StatementUse {
@@ -65,8 +110,8 @@ struct PlainPrefs::Impl {
 
   ~Impl() { Close(); }
 
-  // Returns an empty string on success, else what went wrong (the connection is closed).
-  std::string Connect(const std::string& path) {
+  // On failure the connection is closed and the result says what went wrong.
+  Opened Connect(const std::string& path) {
     int rc =
         sqlite3_open_v2(path.c_str(), &db,
                         SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE | SQLITE_OPEN_NOMUTEX, nullptr);
@@ -80,13 +125,13 @@ struct PlainPrefs::Impl {
     if (rc == SQLITE_OK) rc = sqlite3_exec(db, "PRAGMA quick_check", CollectFirst, &check, nullptr);
     if (rc == SQLITE_OK) rc = Prepare();
     if (rc != SQLITE_OK) {
-      std::string error = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+      Opened failed{db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc), IsDamage(rc)};
       Close();
-      return error;
+      return failed;
     }
     if (check != "ok") {
       Close();
-      return "integrity check failed: " + check;
+      return {"integrity check failed: " + check, true};
     }
     return {};
   }
@@ -150,19 +195,40 @@ struct PlainPrefs::Impl {
 
 PlainPrefs::PlainPrefs(const std::filesystem::path& file) : impl_(std::make_unique<Impl>()) {
   impl_->name = file.empty() ? std::string("(memory)") : file.filename().string();
-  if (!file.empty()) {
-    std::error_code ec;
-    if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
-    const std::string error = impl_->Connect(file.string());
-    if (error.empty()) {
-      impl_->persistent = true;
-      return;
-    }
-    Log::Error("PlainPrefs: cannot use ", file.string(), " (", error,
-               "); settings are kept in memory for this run");
+  if (!file.empty() && OpenFile(file)) {
+    impl_->persistent = true;
+    return;
   }
-  const std::string error = impl_->Connect(":memory:");
-  if (!error.empty()) Log::Error("PlainPrefs: in-memory database failed: ", error);
+  const Opened memory = impl_->Connect(":memory:");
+  if (!memory.error.empty()) Log::Error("PlainPrefs: in-memory database failed: ", memory.error);
+}
+
+bool PlainPrefs::OpenFile(const std::filesystem::path& file) {
+  std::error_code ec;
+  if (file.has_parent_path()) std::filesystem::create_directories(file.parent_path(), ec);
+  PrepareFile(file);
+  const Opened first = impl_->Connect(file.string());
+  if (first.error.empty()) return true;
+  std::string problem = first.error;
+  if (first.damaged) {
+    // A damaged file would fail the same way on every start; a new one lets settings persist
+    // again, and the old one stays for whoever wants to look at it.
+    if (const auto aside = SetAside(file)) {
+      PrepareFile(file);
+      const Opened fresh = impl_->Connect(file.string());
+      if (fresh.error.empty()) {
+        Log::Error("PlainPrefs: ", file.string(), " was damaged (", first.error, "); kept as ",
+                   aside->filename().string(), ", starting a new one");
+        return true;
+      }
+      problem += "; kept as " + aside->filename().string() + ", a new one failed: " + fresh.error;
+    } else {
+      problem += "; it could not be moved aside";
+    }
+  }
+  Log::Error("PlainPrefs: cannot use ", file.string(), " (", problem,
+             "); settings are kept in memory for this run");
+  return false;
 }
 
 PlainPrefs::~PlainPrefs() = default;

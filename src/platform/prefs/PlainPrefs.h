@@ -1,5 +1,6 @@
 // PlainPrefs: the engine's plain key-value store (SQLite, one typed row per key). Every write
-// is durable when the call returns; a file that cannot be opened falls back to memory.
+// is durable when the call returns; a damaged file is replaced, an unreachable one falls back
+// to memory.
 #pragma once
 
 #include <filesystem>
@@ -11,9 +12,11 @@ namespace gh {
 
 class PlainPrefs {
  public:
-  // Opens (or creates) the database at `file`; an empty path gives a store in memory only.
-  // A file that cannot be opened or is corrupt is left untouched: one error is logged and
-  // the store runs in memory so the game goes on.
+  // Opens (or creates, owner-only) the database at `file`; an empty path gives a store in
+  // memory only. A damaged file (not a database, truncated, corrupt pages) is kept aside as
+  // `<file>.corrupt-<n>` and a new one started, with one error logged. A file that cannot
+  // be opened at all is left untouched: one error is logged and the store runs in memory
+  // so the game goes on.
   explicit PlainPrefs(const std::filesystem::path& file);
   ~PlainPrefs();
   PlainPrefs(const PlainPrefs&) = delete;
@@ -37,6 +40,9 @@ class PlainPrefs {
   bool IsPersistent() const;
 
  private:
+  // Connects to `file`, replacing it when damaged; false (logged) when it is unusable.
+  bool OpenFile(const std::filesystem::path& file);
+
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };

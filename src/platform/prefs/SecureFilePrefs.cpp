@@ -102,6 +102,7 @@ struct SecureFilePrefs::Impl {
   Table table;
   bool dirty = false;       // memory differs from the device
   bool fileIsGood = false;  // the file at options.file is one this store loaded or wrote
+  std::size_t payloadBytes = secure_store::kPayloadHeaderBytes;  // the table, encoded
 
   fs::path Backup() const { return durable::WithSuffix(options.file, ".bak"); }
   fs::path KeyFile() const {
@@ -113,6 +114,7 @@ struct SecureFilePrefs::Impl {
     open = true;
     if (options.file.empty()) return;  // memory only, by request
     std::string error;
+    RemoveStaleTemps(KeyFile());  // a first start killed while it wrote the key
     key = options.keyOverride.empty() ? SecureKey::LoadOrCreate(KeyFile(), error)
                                       : SecureKey::FromOverride(options.keyOverride, error);
     if (!key) {
@@ -128,7 +130,7 @@ struct SecureFilePrefs::Impl {
   void Load() {
     Attempt main = TryLoad(options.file, *key);
     if (main.kind == Attempt::Kind::Loaded) {
-      table = std::move(main.table);
+      Replace(std::move(main.table));
       fileIsGood = true;
       return;
     }
@@ -141,7 +143,7 @@ struct SecureFilePrefs::Impl {
     Attempt backup = TryLoad(Backup(), *key);
     const std::string name = options.file.filename().string();
     if (backup.kind == Attempt::Kind::Loaded) {
-      table = std::move(backup.table);
+      Replace(std::move(backup.table));
       dirty = true;  // the next flush puts the recovered values back in the store file
       // A missing store file with a good copy is what a flush cut short between its two
       // renames leaves: a recovery, not damage.
@@ -198,17 +200,34 @@ struct SecureFilePrefs::Impl {
     return true;
   }
 
-  void Store(std::string_view key, Value value) {
+  void Replace(Table loaded) {
+    table = std::move(loaded);
+    payloadBytes = secure_store::kPayloadHeaderBytes;
+    for (const auto& [k, v] : table) payloadBytes += secure_store::EntryBytes(k, v);
+  }
+
+  // False (logged) when the value would make the store too large to write: refused here, it
+  // cannot stop every later flush from writing the rest.
+  bool Store(std::string_view key, Value value) {
     EnsureOpen();
     const auto it = table.find(key);
+    if (it != table.end() && SameValue(it->second, value)) return true;  // nothing to rewrite
+    const std::size_t before = it == table.end() ? 0 : secure_store::EntryBytes(key, it->second);
+    const std::size_t after = payloadBytes - before + secure_store::EntryBytes(key, value);
+    if (after > secure_store::kMaxPayloadBytes) {
+      Log::Error("SecureFilePrefs: refused a value of ", secure_store::EntryBytes(key, value),
+                 " bytes: the store would be too large (", secure_store::kMaxFileBytes,
+                 " bytes at most)");
+      return false;
+    }
     if (it == table.end()) {
       table.emplace(std::string(key), std::move(value));
-    } else if (!SameValue(it->second, value)) {
-      it->second = std::move(value);
     } else {
-      return;  // unchanged; a flush need not rewrite the file for it
+      it->second = std::move(value);
     }
+    payloadBytes = after;
     dirty = true;
+    return true;
   }
 
   template <typename T>
@@ -270,24 +289,24 @@ bool SecureFilePrefs::HasKey(std::string_view key) const {
   return impl_->table.find(key) != impl_->table.end();
 }
 
-void SecureFilePrefs::SetInt(std::string_view key, int value) {
+bool SecureFilePrefs::SetInt(std::string_view key, int value) {
   std::lock_guard lock(impl_->mutex);
-  impl_->Store(key, std::int32_t{value});
+  return impl_->Store(key, std::int32_t{value});
 }
 
-void SecureFilePrefs::SetFloat(std::string_view key, float value) {
+bool SecureFilePrefs::SetFloat(std::string_view key, float value) {
   std::lock_guard lock(impl_->mutex);
-  impl_->Store(key, value);
+  return impl_->Store(key, value);
 }
 
-void SecureFilePrefs::SetString(std::string_view key, std::string_view value) {
+bool SecureFilePrefs::SetString(std::string_view key, std::string_view value) {
   std::lock_guard lock(impl_->mutex);
-  impl_->Store(key, std::string(value));
+  return impl_->Store(key, std::string(value));
 }
 
-void SecureFilePrefs::SetBool(std::string_view key, bool value) {
+bool SecureFilePrefs::SetBool(std::string_view key, bool value) {
   std::lock_guard lock(impl_->mutex);
-  impl_->Store(key, value);
+  return impl_->Store(key, value);
 }
 
 void SecureFilePrefs::DeleteKey(std::string_view key) {
@@ -295,6 +314,7 @@ void SecureFilePrefs::DeleteKey(std::string_view key) {
   impl_->EnsureOpen();
   const auto it = impl_->table.find(key);
   if (it == impl_->table.end()) return;
+  impl_->payloadBytes -= secure_store::EntryBytes(it->first, it->second);
   impl_->table.erase(it);
   impl_->dirty = true;
 }
@@ -303,7 +323,7 @@ void SecureFilePrefs::DeleteAll() {
   std::lock_guard lock(impl_->mutex);
   impl_->EnsureOpen();
   if (impl_->table.empty()) return;
-  impl_->table.clear();
+  impl_->Replace({});
   impl_->dirty = true;
 }
 

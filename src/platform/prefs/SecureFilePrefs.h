@@ -41,7 +41,9 @@ class SecureFilePrefs {
 
   // --- Values ---
   // A missing key, or one stored with another type, reads as `def`. A write replaces the
-  // key's value and type in memory; it reaches the device with the next Flush.
+  // key's value and type in memory; it reaches the device with the next Flush. A write
+  // that would make the store too large to write is refused (false, one log line) and the
+  // key keeps its value.
 
   int GetInt(std::string_view key, int def = 0) const;
   float GetFloat(std::string_view key, float def = 0.f) const;
@@ -49,10 +51,10 @@ class SecureFilePrefs {
   bool GetBool(std::string_view key, bool def = false) const;
   bool HasKey(std::string_view key) const;
 
-  void SetInt(std::string_view key, int value);
-  void SetFloat(std::string_view key, float value);
-  void SetString(std::string_view key, std::string_view value);
-  void SetBool(std::string_view key, bool value);
+  bool SetInt(std::string_view key, int value);
+  bool SetFloat(std::string_view key, float value);
+  bool SetString(std::string_view key, std::string_view value);
+  bool SetBool(std::string_view key, bool value);
   void DeleteKey(std::string_view key);
   void DeleteAll();
 

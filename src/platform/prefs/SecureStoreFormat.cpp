@@ -137,6 +137,14 @@ std::span<const unsigned char> AdditionalData(std::span<const unsigned char> fil
 
 }  // namespace
 
+std::size_t EntryBytes(std::string_view key, const Value& value) {
+  const std::size_t body = std::holds_alternative<std::string>(value)
+                               ? 4 + std::get<std::string>(value).size()
+                           : std::holds_alternative<bool>(value) ? 1
+                                                                 : 4;
+  return 1 + 4 + key.size() + body;
+}
+
 std::vector<unsigned char> EncodePayload(const Table& table) {
   Writer w;
   w.U16(kPayloadVersion);

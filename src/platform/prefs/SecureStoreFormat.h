@@ -10,6 +10,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 #include <variant>
 #include <vector>
 
@@ -44,7 +45,15 @@ inline constexpr std::size_t kHeaderBytes = kMagic.size() + 1 + kNonceBytes;
 // Files above this size are refused unread, and a table that would exceed it is not written.
 inline constexpr std::size_t kMaxFileBytes = std::size_t{16} << 20;
 
+// The largest payload that seals into a file of at most kMaxFileBytes.
+inline constexpr std::size_t kMaxPayloadBytes = kMaxFileBytes - kHeaderBytes - kTagBytes;
+// A payload's size is its header plus the sum of its entries' sizes.
+inline constexpr std::size_t kPayloadHeaderBytes = 2 + 4;
+
 enum class ValueType : std::uint8_t { Int = 1, Float = 2, Bool = 3, String = 4 };
+
+// Encoded size of one entry, so a store can keep its table within kMaxPayloadBytes.
+std::size_t EntryBytes(std::string_view key, const Value& value);
 
 struct Decoded {
   std::optional<Table> table;  // set on success

@@ -3,8 +3,13 @@
 #include <stb/stb_image.h>
 #include <stb/stb_image_write.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstring>
+#include <string>
 
 #include "platform/core/Log.h"
 
@@ -48,15 +53,45 @@ void Image::FlipVertically() {
   }
 }
 
+namespace {
+
+// Writes all of `bytes` to a new file and syncs it; the partial file is removed on failure.
+bool WriteWhole(const std::string& path, const std::vector<std::uint8_t>& bytes) {
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+  if (fd < 0) return false;
+  std::size_t done = 0;
+  while (done < bytes.size()) {
+    const ssize_t n = ::write(fd, bytes.data() + done, bytes.size() - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) break;
+    done += static_cast<std::size_t>(n);
+  }
+  const bool ok = done == bytes.size() && ::fsync(fd) == 0;
+  if (::close(fd) != 0 || !ok) {
+    ::unlink(path.c_str());
+    return false;
+  }
+  return true;
+}
+
+}  // namespace
+
 bool WritePng(const std::string& path, const Image& image) {
   if (image.Empty()) {
     Log::Error("cannot write an empty picture to ", path);
     return false;
   }
-  const int ok = stbi_write_png(path.c_str(), image.Width(), image.Height(), 4,
-                                image.Pixels().data(), image.Width() * 4);
-  if (!ok) {
-    Log::Error("could not write picture ", path);
+  const std::vector<std::uint8_t> png = EncodePng(image);
+  // Written whole under a name of its own, then renamed over the old picture: a reader, or a
+  // crash halfway, sees the old picture or the new one, never a part of one.
+  const std::string temp = path + ".tmp-" + std::to_string(::getpid());
+  if (png.empty() || !WriteWhole(temp, png)) {
+    Log::Error("could not write picture ", path, ": ", std::strerror(errno));
+    return false;
+  }
+  if (::rename(temp.c_str(), path.c_str()) != 0) {
+    Log::Error("could not write picture ", path, ": ", std::strerror(errno));
+    ::unlink(temp.c_str());
     return false;
   }
   return true;

@@ -1,10 +1,16 @@
 #include "platform/render/Window.h"
 
 #include <SDL2/SDL.h>
+#ifdef GH_SANITIZE_BUILD
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 #include <algorithm>
 #include <cmath>
 #include <optional>
+#include <string>
+#include <vector>
 
 #include "platform/core/Log.h"
 #include "platform/input/Input.h"
@@ -129,6 +135,25 @@ float AxisValue(GamepadAxis axis, Sint16 raw) {
 
 int g_sdlUsers = 0;
 
+#ifdef GH_SANITIZE_BUILD
+// LeakSanitizer names a leak by the library that made it and cannot once that library is
+// unloaded; the system's GL driver is unloaded when the display closes, before the check at
+// exit. The sanitizer build keeps every library loaded now until the process ends, so its
+// suppressions can name them.
+void KeepLoadedLibrariesToExit() {
+  std::vector<std::string> names;
+  dl_iterate_phdr(
+      [](dl_phdr_info* info, std::size_t, void* out) {
+        if (info->dlpi_name != nullptr && info->dlpi_name[0] != '\0')
+          static_cast<std::vector<std::string>*>(out)->push_back(info->dlpi_name);
+        return 0;
+      },
+      &names);
+  for (const std::string& name : names)
+    dlopen(name.c_str(), RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE);
+}
+#endif
+
 }  // namespace
 
 std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string& error) {
@@ -183,6 +208,9 @@ std::unique_ptr<Window> Window::Open(const WindowSettings& settings, std::string
             " context: " + SDL_GetError();
     return nullptr;
   }
+#ifdef GH_SANITIZE_BUILD
+  KeepLoadedLibrariesToExit();
+#endif
   SDL_GL_MakeCurrent(w->window_, w->context_);
   w->swapInterval_ = -2;
   if (SDL_GL_SetSwapInterval(settings.vsync ? 1 : 0) == 0)

@@ -54,7 +54,7 @@ struct TrafficFlowSettings {
   float queuedChangeRate = 2.f;     // chance per second while stopped behind something
   // Stopped this long behind something (the player, a wreck) counts as queued; the system
   // takes a queued car away once nobody sees it, and it comes back ahead.
-  float queuedSeconds = 4.f;
+  float queuedSeconds = 2.5f;
   float returnSpeed = 0.8f;  // m/s a car shoved off its lane line drifts back onto it
   std::uint64_t seed = 1;
 };

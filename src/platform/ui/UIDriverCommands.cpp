@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "platform/core/CommandFields.h"
 #include "platform/core/Engine.h"
 #include "platform/input/Input.h"
 #include "platform/ui/AlertDialog.h"
@@ -12,39 +13,18 @@ namespace {
 
 using json = nlohmann::json;
 
-const json& Field(const json& c, const char* name) {
-  if (!c.is_object() || !c.contains(name))
-    throw std::runtime_error(std::string("missing field '") + name + "'");
-  return c.at(name);
-}
+using Fields = CommandFields;
 
-std::string String(const json& c, const char* name) {
-  const json& v = Field(c, name);
-  if (!v.is_string())
-    throw std::runtime_error(std::string("field '") + name + "' must be a string");
-  return v.get<std::string>();
-}
-
-double Number(const json& c, const char* name) {
-  const json& v = Field(c, name);
-  if (!v.is_number())
-    throw std::runtime_error(std::string("field '") + name + "' must be a number");
-  return v.get<double>();
-}
-
-bool Bool(const json& c, const char* name) {
-  const json& v = Field(c, name);
-  if (!v.is_boolean())
-    throw std::runtime_error(std::string("field '") + name + "' must be true or false");
-  return v.get<bool>();
-}
+// Window pixels: far off the window is allowed, past what a float places exactly is not.
+constexpr float kMaxPixels = 1e6f;
 
 glm::vec2 Point(const json& c) {
-  return {static_cast<float>(Number(c, "x")), static_cast<float>(Number(c, "y"))};
+  return {Fields::Float(c, "x", -kMaxPixels, kMaxPixels),
+          Fields::Float(c, "y", -kMaxPixels, kMaxPixels)};
 }
 
 Object& Path(Engine& engine, const json& c) {
-  const std::string path = String(c, "path");
+  const std::string path = Fields::String(c, "path");
   Object* o = engine.FindObject(path);
   if (!o) throw std::runtime_error("no object at path '" + path + "'");
   return *o;
@@ -57,7 +37,7 @@ json Check(const AutomationError& error) {
 
 MouseButton Button(const json& c) {
   if (!c.contains("button")) return MouseButton::Left;
-  const std::string b = String(c, "button");
+  const std::string b = Fields::String(c, "button");
   if (b == "left") return MouseButton::Left;
   if (b == "right") return MouseButton::Right;
   if (b == "middle") return MouseButton::Middle;
@@ -65,7 +45,7 @@ MouseButton Button(const json& c) {
 }
 
 TouchPhase Phase(const json& c) {
-  const std::string p = String(c, "phase");
+  const std::string p = Fields::String(c, "phase");
   if (p == "began") return TouchPhase::Began;
   if (p == "moved") return TouchPhase::Moved;
   if (p == "stationary") return TouchPhase::Stationary;
@@ -81,20 +61,18 @@ std::vector<UIDriverCommand> UIDriverCommands::List(Engine& engine) {
   std::vector<UIDriverCommand> out;
   out.push_back({"click", [e](const json& c) { return Check(UIAutomation::Click(Path(*e, c))); }});
   out.push_back({"toggle", [e](const json& c) {
-                   return Check(UIAutomation::SetToggle(Path(*e, c), Bool(c, "on")));
+                   return Check(UIAutomation::SetToggle(Path(*e, c), Fields::Bool(c, "on")));
                  }});
-  out.push_back(
-      {"slider", [e](const json& c) {
-         return Check(UIAutomation::SetSlider(Path(*e, c), static_cast<float>(Number(c, "value"))));
-       }});
+  out.push_back({"slider", [e](const json& c) {
+                   const float value = Fields::Float(c, "value");
+                   return Check(UIAutomation::SetSlider(Path(*e, c), value));
+                 }});
   out.push_back({"type", [e](const json& c) {
-                   return Check(UIAutomation::Type(Path(*e, c), String(c, "text")));
+                   return Check(UIAutomation::Type(Path(*e, c), Fields::String(c, "text")));
                  }});
   out.push_back({"dropdown", [e](const json& c) {
-                   const json& v = Field(c, "value");
-                   if (!v.is_number_integer())
-                     throw std::runtime_error("field 'value' must be a whole number");
-                   return Check(UIAutomation::SetDropdown(Path(*e, c), v.get<int>()));
+                   const int value = Fields::Int(c, "value");
+                   return Check(UIAutomation::SetDropdown(Path(*e, c), value));
                  }});
   out.push_back({"text", [e](const json& c) -> json {
                    Object& o = Path(*e, c);
@@ -105,7 +83,7 @@ std::vector<UIDriverCommand> UIDriverCommands::List(Engine& engine) {
                  }});
   out.push_back({"pointer", [e](const json& c) {
                    Input& input = e->Require<Input>();
-                   const std::string action = String(c, "action");
+                   const std::string action = Fields::String(c, "action");
                    const glm::vec2 p = Point(c);
                    if (action != "move" && action != "down" && action != "up")
                      throw std::runtime_error("unknown pointer action '" + action + "'");
@@ -114,8 +92,7 @@ std::vector<UIDriverCommand> UIDriverCommands::List(Engine& engine) {
                    return json::object();
                  }});
   out.push_back({"touch", [e](const json& c) {
-                   const int finger =
-                       c.contains("finger") ? static_cast<int>(Number(c, "finger")) : 0;
+                   const int finger = c.contains("finger") ? Fields::Int(c, "finger", 0) : 0;
                    e->Require<Input>().FeedTouch(finger, Point(c), Phase(c));
                    return json::object();
                  }});
@@ -131,7 +108,7 @@ std::vector<UIDriverCommand> UIDriverCommands::List(Engine& engine) {
   out.push_back({"scroll", [e](const json& c) {
                    Input& input = e->Require<Input>();
                    input.FeedMouseMove(Point(c));
-                   input.FeedScroll(static_cast<float>(Number(c, "amount")));
+                   input.FeedScroll(Fields::Float(c, "amount", -kMaxPixels, kMaxPixels));
                    return json::object();
                  }});
   out.push_back({"alert", [e](const json&) -> json {

@@ -10,6 +10,8 @@
 #include "content/scenes/drive/RoadStreamer.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/prefs/PlainPrefs.h"
 #include "platform/render/Camera.h"
 #include "platform/render/Image.h"
@@ -140,6 +142,56 @@ TEST_P(LocationTest, TheRoadIsStreamedSoALongRunHoldsTheSameFewStretches) {
   EXPECT_LE(road->LiveSegments(), live + 2);
   EXPECT_LT(scene.ObjectCount(), objects + objects / 5);
   EXPECT_LE(engine_.GetResources().LoadedCount(), assets + 2);
+}
+
+TEST_P(LocationTest, TheGroundIsUnderEveryStretchSeamWhileStretchesStreamInAndOut) {
+  // A car at speed crosses a seam every second or so while stretches ahead are built and
+  // those behind destroyed: at every frame the road across its width, at the seams either
+  // side of the car and under it, must have ground to stand on (a gap or a collider missing
+  // for a frame is a hole to fall through). The loop's own seam is crossed too.
+  Scene& scene = Load(GetParam());
+  Run(0.5);
+  ASSERT_NE(Car(), nullptr);
+  const RoadDesign design = std::string(GetParam()) == "Day_Greenlands" ? RoadDesign::Greenlands()
+                            : std::string(GetParam()) == "night_moderncity"
+                                ? RoadDesign::NightCity()
+                                : RoadDesign::Classic();
+  const RoadPath& path = *design.path;
+  const float seam = RoadStreamerSettings{}.segmentLength;
+  const PhysicsWorld& physics = scene.System<PhysicsWorld>();
+  auto grounded = [&](float s, float lateral) {
+    const glm::vec3 on = path.PointAt(path.Normalise(s), lateral);
+    for (const RaycastHit& hit :
+         physics.RaycastAll(on + glm::vec3(0.f, 3.f, 0.f), glm::vec3(0.f, -1.f, 0.f), 6.f))
+      if (!hit.rigidbody && std::abs(hit.point.y - on.y) < 0.5f) return true;
+    return false;
+  };
+  int probes = 0, holes = 0;
+  std::string first;
+  auto drive = [&](float from, float to) {
+    // 2.5 m a frame: 540 km/h, faster than any car gets, so streaming is at its busiest.
+    for (float s = from; s < to; s += 2.5f) {
+      Transform& t = Car()->GetTransform();
+      t.SetPosition(path.PointAt(path.Normalise(s), 1.75f) + glm::vec3(0.f, 0.6f, 0.f));
+      if (Rigidbody* rb = Car()->GetObject().GetComponent<Rigidbody>()) rb->SetVelocity({});
+      Run(1.0 / 60.0);
+      const float back = std::floor(s / seam) * seam;
+      for (const float at :
+           {s, back - 0.05f, back + 0.05f, back + seam - 0.05f, back + seam + 0.05f})
+        for (const float lateral :
+             {-design.halfWidth + 0.3f, -1.75f, 0.f, 1.75f, design.halfWidth - 0.3f}) {
+          ++probes;
+          if (grounded(at, lateral)) continue;
+          if (holes++ == 0)
+            first =
+                "s " + std::to_string(path.Normalise(at)) + " lateral " + std::to_string(lateral);
+        }
+    }
+  };
+  drive(200.f, 2200.f);
+  drive(path.Length() - 400.f, path.Length() + 400.f);
+  EXPECT_GT(probes, 10000);
+  EXPECT_EQ(holes, 0) << "first hole at " << first;
 }
 
 INSTANTIATE_TEST_SUITE_P(Locations, LocationTest,

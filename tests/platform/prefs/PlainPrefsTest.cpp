@@ -1,8 +1,10 @@
 // PlainPrefs: typed round trips, awkward keys, durability across reopen and across a process
-// that dies without closing, and the in-memory fallback for unusable files.
+// that dies without closing, damaged files replaced, and the in-memory fallback for
+// unreachable ones.
 #include "platform/prefs/PlainPrefs.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -183,34 +185,94 @@ TEST(PlainPrefs, WriteSurvivesAProcessThatDiesWithoutClosing) {
   EXPECT_EQ(prefs.GetString("Name"), "Ada");
 }
 
+// A database of 200 rows, closed; returns its bytes.
+Bytes FullDatabase(const TempDir& d) {
+  {
+    PlainPrefs prefs(d / "full.sqlite");
+    for (int i = 0; i < 200; ++i) prefs.SetString("key" + std::to_string(i), std::string(200, 'v'));
+  }
+  return test::ReadBytes(d / "full.sqlite");
+}
+
+struct DamageCase {
+  const char* name;
+  std::function<Bytes(const TempDir&)> content;  // what stands in prefs.sqlite
+};
+
+TEST(PlainPrefs, DamagedFileIsKeptAsideAndANewOneStartedOnce) {
+  const DamageCase cases[] = {
+      {"random bytes",
+       [](const TempDir&) {
+         Bytes garbage(8192);
+         for (std::size_t i = 0; i < garbage.size(); ++i)
+           garbage[i] = static_cast<unsigned char>(i * 37 + 11);
+         return garbage;
+       }},
+      {"truncated",
+       [](const TempDir& d) {
+         Bytes bytes = FullDatabase(d);
+         bytes.resize(4096 + 100);
+         return bytes;
+       }},
+      {"corrupt pages",
+       [](const TempDir& d) {
+         Bytes bytes = FullDatabase(d);
+         for (std::size_t i = 4096; i < bytes.size(); ++i)
+           bytes[i] = static_cast<unsigned char>(i * 13 + 5);
+         return bytes;
+       }},
+  };
+  for (const DamageCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TempDir dir;
+    const Bytes damaged = c.content(dir);
+    test::WriteBytes(dir / "prefs.sqlite", damaged);
+    {
+      const LogWatch log;
+      PlainPrefs prefs(dir / "prefs.sqlite");
+      EXPECT_TRUE(prefs.IsPersistent());
+      EXPECT_EQ(log.Count(LogLevel::Error), 1u) << log.All();
+      EXPECT_EQ(log.Count(LogLevel::Error, "prefs.sqlite.corrupt-1"), 1u) << log.All();
+      prefs.SetString("Name", "Ada");
+    }
+    EXPECT_EQ(test::ReadBytes(dir / "prefs.sqlite.corrupt-1"), damaged) << "kept as found";
+    const LogWatch log;
+    PlainPrefs again(dir / "prefs.sqlite");
+    EXPECT_TRUE(again.IsPersistent());
+    EXPECT_EQ(again.GetString("Name"), "Ada") << "the new file persists";
+    EXPECT_EQ(log.Count(LogLevel::Warning), 0u) << log.All();
+    EXPECT_FALSE(std::filesystem::exists(dir / "prefs.sqlite.corrupt-2"));
+  }
+}
+
+TEST(PlainPrefs, FileIsOwnerOnly) {
+  const TempDir dir;
+  const mode_t old = ::umask(022);
+  {
+    PlainPrefs prefs(dir / "prefs.sqlite");
+    prefs.SetString("Name", "Ada");
+  }
+  test::WriteBytes(dir / "older.sqlite", {});
+  std::filesystem::permissions(dir / "older.sqlite", std::filesystem::perms::owner_read |
+                                                         std::filesystem::perms::owner_write |
+                                                         std::filesystem::perms::others_read);
+  { PlainPrefs older(dir / "older.sqlite"); }
+  ::umask(old);
+  for (const char* name : {"prefs.sqlite", "older.sqlite"}) {
+    SCOPED_TRACE(name);
+    const auto perms = std::filesystem::status(dir / name).permissions();
+    EXPECT_EQ(perms, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write);
+  }
+}
+
 // What stands at the store's path, prepared by the case.
 struct UnusableCase {
   const char* name;
   std::function<std::filesystem::path(const TempDir&)> prepare;  // returns the store path
 };
 
-TEST(PlainPrefs, UnusableFileFallsBackToMemoryWithOneError) {
+TEST(PlainPrefs, UnreachableFileFallsBackToMemoryWithOneError) {
   const UnusableCase cases[] = {
-      {"garbage file",
-       [](const TempDir& d) {
-         Bytes garbage(8192);
-         for (std::size_t i = 0; i < garbage.size(); ++i)
-           garbage[i] = static_cast<unsigned char>(i * 37 + 11);
-         test::WriteBytes(d / "prefs.sqlite", garbage);
-         return d / "prefs.sqlite";
-       }},
-      {"database with its pages cut off",
-       [](const TempDir& d) {
-         {
-           PlainPrefs prefs(d / "full.sqlite");
-           for (int i = 0; i < 200; ++i)
-             prefs.SetString("key" + std::to_string(i), std::string(200, 'v'));
-         }
-         Bytes bytes = test::ReadBytes(d / "full.sqlite");
-         bytes.resize(4096 + 100);
-         test::WriteBytes(d / "prefs.sqlite", bytes);
-         return d / "prefs.sqlite";
-       }},
       {"folder in the way",
        [](const TempDir& d) {
          std::filesystem::create_directory(d / "prefs.sqlite");
@@ -226,8 +288,6 @@ TEST(PlainPrefs, UnusableFileFallsBackToMemoryWithOneError) {
     SCOPED_TRACE(c.name);
     const TempDir dir;
     const auto path = c.prepare(dir);
-    const bool wasFile = std::filesystem::is_regular_file(path);
-    const Bytes before = wasFile ? test::ReadBytes(path) : Bytes{};
     const LogWatch log;
     PlainPrefs prefs(path);
     EXPECT_FALSE(prefs.IsPersistent());
@@ -238,9 +298,6 @@ TEST(PlainPrefs, UnusableFileFallsBackToMemoryWithOneError) {
     EXPECT_EQ(prefs.GetInt("FP"), 1);
     EXPECT_EQ(prefs.GetString("Name"), "Ada");
     EXPECT_EQ(log.Count(LogLevel::Error), 1u) << "writes in memory must not log";
-    if (wasFile) {
-      EXPECT_EQ(test::ReadBytes(path), before) << "the unusable file is left as found";
-    }
   }
 }
 

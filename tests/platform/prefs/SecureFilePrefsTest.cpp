@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <bit>
 #include <climits>
 #include <cmath>
@@ -29,6 +30,7 @@ using test::WriteBytes;
 
 // A pid above the kernel's maximum: a writer that certainly no longer runs.
 constexpr const char* kDeadWriterTemp = "secure.dat.tmp-999999999";
+constexpr const char* kDeadKeyTemp = "secure.dat.key.tmp-999999999";
 
 class SecureFilePrefsTest : public ::testing::Test {
  protected:
@@ -327,11 +329,17 @@ TEST_F(SecureFilePrefsTest, InterruptedFlushLeavesThePreviousStateReadable) {
 
 TEST_F(SecureFilePrefsTest, DeadWritersTempFilesAreRemovedAndLiveOnesKept) {
   FlushTwoStates();
+  // Left by a flush, and by a first start killed while it made the install key.
   const auto live = "secure.dat.tmp-" + std::to_string(::getpid());
-  WriteBytes(dir_ / kDeadWriterTemp, {1, 2, 3});
-  WriteBytes(dir_ / live, {1, 2, 3});
+  const auto liveKey = "secure.dat.key.tmp-" + std::to_string(::getpid());
+  for (const std::string& name : {std::string(kDeadWriterTemp), std::string(kDeadKeyTemp), live,
+                                 liveKey, std::string("secure.dat.key.tmp-x")}) {
+    WriteBytes(dir_ / name, {1, 2, 3});
+  }
   MoneyAfterOpen();
-  EXPECT_EQ(TempFiles(), std::vector<std::string>{live});
+  auto left = TempFiles();
+  std::sort(left.begin(), left.end());
+  EXPECT_EQ(left, (std::vector<std::string>{liveKey, live}));
 }
 
 TEST_F(SecureFilePrefsTest, KilledBetweenTheTwoRenamesUsesTheLastGoodCopy) {
@@ -460,6 +468,30 @@ TEST_F(SecureFilePrefsTest, HugeFileIsRefusedUnread) {
   EXPECT_TRUE(fs::exists(Aside(1)));
   prefs.SetInt("MainMoney", 1);
   EXPECT_TRUE(prefs.Flush());
+}
+
+TEST_F(SecureFilePrefsTest, ValueTooLargeForTheStoreIsRefusedWhenSet) {
+  SecureFilePrefs prefs(Options());
+  prefs.SetString("Note", "small");
+  const std::string huge(20u << 20, 'x');
+  const LogWatch log;
+  prefs.SetString("Note", huge);
+  prefs.SetString(huge, "a key of that size");
+  EXPECT_EQ(log.Count(LogLevel::Error, "too large"), 2u) << log.All();
+  EXPECT_EQ(prefs.GetString("Note"), "small") << "the refused value leaves the old one";
+  EXPECT_FALSE(prefs.HasKey(huge));
+  // Values up to the store's room still fit, one more byte does not.
+  const std::string big(secure_store::kMaxFileBytes / 2, 'y');
+  prefs.SetString("Big", big);
+  prefs.SetString("Bigger", big);
+  EXPECT_TRUE(prefs.HasKey("Big"));
+  EXPECT_FALSE(prefs.HasKey("Bigger"));
+  prefs.SetInt("MainMoney", 9999);
+  EXPECT_TRUE(prefs.Flush()) << "the rest keeps flushing";
+  SecureFilePrefs reopened(Options());
+  EXPECT_EQ(reopened.GetInt("MainMoney"), 9999);
+  EXPECT_EQ(reopened.GetString("Note"), "small");
+  EXPECT_EQ(reopened.GetString("Big").size(), big.size());
 }
 
 TEST_F(SecureFilePrefsTest, BothFilesBadAreBothKeptAsideOnOneLine) {

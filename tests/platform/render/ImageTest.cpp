@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 
 #include "platform/render/Image.h"
 #include "platform/render/Texture.h"
@@ -24,6 +26,28 @@ TEST(Image, PngRoundTripKeepsPixelsAndSize) {
   EXPECT_EQ(bytes[1], 'P');
   EXPECT_TRUE(DecodeImage(bytes).has_value());
   std::filesystem::remove(path);
+}
+
+TEST(Image, ReplacingAPictureNeverShowsAPartOfOne) {
+  const auto dir = std::filesystem::path(GH_TEST_BINARY_DIR) / "render_replace";
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::string path = (dir / "CameraScreeshot.png").string();
+  ASSERT_TRUE(WritePng(path, Image(64, 64, {255, 0, 0, 255})));
+  const auto before = EncodePng(Image(64, 64, {255, 0, 0, 255}));
+  // A reader that opened the old picture keeps reading all of it while the new one is
+  // written: the new file takes the name only once it is complete.
+  std::ifstream reader(path, std::ios::binary);
+  ASSERT_TRUE(WritePng(path, Image(32, 16, {0, 0, 255, 255})));
+  const std::vector<std::uint8_t> seen((std::istreambuf_iterator<char>(reader)),
+                                       std::istreambuf_iterator<char>());
+  EXPECT_EQ(seen, before);
+  const auto now = ReadImageFile(path);
+  ASSERT_TRUE(now.has_value());
+  EXPECT_EQ(now->Width(), 32);
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir), {}), 1)
+      << "no temp file is left";
+  std::filesystem::remove_all(dir);
 }
 
 TEST(Image, BadInputIsRejected) {

@@ -260,37 +260,49 @@ VehicleInputs DriveRig::Oncoming(float kmh) {
   if (std::optional<VehicleInputs> unstick = Unstick()) return *unstick;
   if (oncomingLane_ < 0) oncomingLane_ = other.front();
   const RoadProjection me = design_.path->Project(car->GetTransform().Position(), hint_);
-  // An oncoming car in this lane within reach: over to the lane with the most room ahead
-  // (the own inner lane too on a road of one lane each way).
   const TrafficFlow& flow = *traffic->Flow();
-  auto room = [&](int lane) {
+  const float speed = SpeedKmh() / 3.6f;
+  // Seconds until the car meets the nearest car ahead in a lane (oncoming ones close fast;
+  // a standing one is met at the car's own pace).
+  auto meet = [&](int lane) {
     const float line = design_.lanes[static_cast<std::size_t>(lane)].offset;
-    float nearest = 1e9f;
-    for (const TrafficCar& c : flow.Cars()) {
-      if (c.mode == TrafficCarMode::Parked || std::abs(c.lateral - line) > 2.f) continue;
-      const float d = design_.path->Delta(me.s, c.s);
-      if (d > -3.f) nearest = std::min(nearest, d);
-    }
-    return nearest;
-  };
-  if (room(oncomingLane_) < 70.f) {
-    std::vector<int> choices = other;
-    if (choices.size() < 2) choices.push_back(Lanes(1).front());
-    for (int l : choices)
-      if (room(l) > room(oncomingLane_) + 10.f) oncomingLane_ = l;
-  }
-  // Back to the wrong side as soon as the own lane was only a dodge.
-  if (design_.lanes[static_cast<std::size_t>(oncomingLane_)].direction > 0) {
-    bool clear = true;
-    const float home = design_.lanes[static_cast<std::size_t>(other.front())].offset;
+    float soonest = 1e9f;
     for (const TrafficCar& c : flow.Cars()) {
       if (c.mode == TrafficCarMode::Parked) continue;
-      const float d = design_.path->Delta(me.s, c.s);
-      if (d > -5.f && d < 90.f && std::abs(c.lateral - home) < 2.f) clear = false;
+      const TrafficBody& body = flow.Body(c.body);
+      if (std::abs(c.lateral - line) > body.halfWidth + kPlayerHalfWidth + 0.3f) continue;
+      const float gap = design_.path->Delta(me.s, c.s) - 2.5f - body.length * 0.5f;
+      if (gap < -1.f) continue;  // already alongside or behind
+      const float closing = std::max(speed - flow.VelocityAlong(c), 1.f);
+      soonest = std::min(soonest, std::max(gap, 0.f) / closing);
     }
-    if (clear) oncomingLane_ = other.front();
+    return soonest;
+  };
+  // A lane once taken is kept a moment: flipping every frame leaves the car on the line.
+  oncomingHold_ = std::max(oncomingHold_ - static_cast<float>(kFrame), 0.f);
+  const int was = oncomingLane_;
+  if (oncomingHold_ <= 0.f && meet(oncomingLane_) < 1.2f) {
+    // Something coming or standing in the lane: over to the neighbouring lane with the most
+    // time (the own inner lane too on a road of one lane each way).
+    std::vector<int> choices = other;
+    choices.push_back(Lanes(1).front());
+    const float here = design_.lanes[static_cast<std::size_t>(oncomingLane_)].offset;
+    for (int l : choices) {
+      const float step = std::abs(design_.lanes[static_cast<std::size_t>(l)].offset - here);
+      if (l != oncomingLane_ && step < 4.f && meet(l) > meet(oncomingLane_) + 1.f)
+        oncomingLane_ = l;
+    }
   }
-  return Follow(design_.lanes[static_cast<std::size_t>(oncomingLane_)].offset, kmh);
+  // Back to the wrong side once the dodge is done.
+  if (oncomingHold_ <= 0.f &&
+      design_.lanes[static_cast<std::size_t>(oncomingLane_)].direction > 0 &&
+      meet(other.front()) > 1.5f)
+    oncomingLane_ = other.front();
+  if (oncomingLane_ != was) oncomingHold_ = 0.8f;
+  // Nowhere to go: brake for what is in the lane.
+  const float want = meet(oncomingLane_) < 0.5f ? 0.f : kmh;
+  return Follow(design_.lanes[static_cast<std::size_t>(oncomingLane_)].offset, want, 1, 15.f,
+                false);
 }
 
 VehicleInputs DriveRig::Spin() {
@@ -373,6 +385,7 @@ void DriveRig::PutCar(float s, float lateral, float yawDegrees, float kmh) {
   hint_ = static_cast<std::size_t>(-1);
   weaveStarted_ = false;
   oncomingLane_ = -1;
+  oncomingHold_ = 0.f;
   if (TrafficSystem* traffic = Traffic()) traffic->ClearAround(position, 40.f);
 }
 

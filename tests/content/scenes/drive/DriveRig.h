@@ -59,7 +59,9 @@ class DriveRig {
                        bool yield = true);
   // At `kmh` up the +s lanes, passing every car ahead as close as `clearance` allows.
   VehicleInputs Weave(float kmh, float clearance);
-  // Up the lanes of the other direction, dodging each oncoming car into the next lane.
+  // Up the lanes of the other direction at `kmh`, over to the neighbouring lane (the own
+  // inner lane on one lane each way) when a car in the lane is met within about a second,
+  // and back once the way is clear; braking only when there is nowhere to go.
   VehicleInputs Oncoming(float kmh);
   // Full lock, handbrake and throttle: round and round.
   VehicleInputs Spin();
@@ -97,6 +99,7 @@ class DriveRig {
   float weaveLateral_ = 0.f;
   bool weaveStarted_ = false;
   int oncomingLane_ = -1;
+  float oncomingHold_ = 0.f;  // seconds left before Oncoming picks a lane again
 };
 
 }  // namespace gh

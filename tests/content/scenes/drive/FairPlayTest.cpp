@@ -45,6 +45,59 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
   }
 }
 
+TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen) {
+  // Greenlands: nowhere to pull out round a car standing across the road; the cars stuck
+  // out of sight behind it leave and come back ahead, so the road flows again. Over several
+  // traffic seeds, as how long a queue takes to clear depends on where the cars were.
+  for (std::uint64_t seed = 1; seed <= 8; ++seed) {
+    DriveRig rig("Day_Greenlands", seed);
+    for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));
+    const CrashOutcome out = PlayCrash(rig, CrashCase::StopAcrossLanes);
+    SCOPED_TRACE("seed " + std::to_string(seed));
+    ASSERT_TRUE(out.crashed);
+    EXPECT_GE(out.moveAgain, 0.0);
+    EXPECT_LT(out.moveAgain, 10.0);
+    EXPECT_GE(out.flowAgain, 0.0);
+    EXPECT_LT(out.flowAgain, 10.0);
+    EXPECT_GE(out.queueRespawns, 1);
+  }
+}
+
+TEST(RailImpactTest, AHardHitOnTheRailAtSpeedLeavesTheCarOnTheRoad) {
+  // The car thrown at the guard rail on either side at speed: it must glance off and stay
+  // on the road, never pushed through the rail or the surface (the rescue would hide that,
+  // so it must not be needed either).
+  for (const char* location : {"Day_Classic", "Day_Greenlands"}) {
+    for (const float kmh : {120.f, 180.f}) {
+      for (const float side : {1.f, -1.f}) {
+        DriveRig rig(location);
+        const RoadDesign& d = rig.Design();
+        const float rail = d.halfWidth + d.shoulder + 0.35f;
+        rig.Traffic()->SetKeepMinimum(false);
+        rig.Traffic()->SetDensity(0.f);
+        rig.Traffic()->ClearAround(rig.Position(), 1e6f);  // the rail alone
+        rig.PutCar(rig.Place().s + 200.f, side * (d.halfWidth - 2.f), side * 35.f, kmh);
+        const int rescues = rig.Manager()->RescueCount();
+        float lowest = 1e9f, widest = 0.f;
+        for (int i = 0; i < 60 * 3; ++i) {
+          rig.Step({});
+          const RoadPlace place = rig.Place();
+          lowest = std::min(lowest, place.height);
+          const glm::vec3 centre = rig.CarObject()->GetComponent<Rigidbody>()->WorldCenterOfMass();
+          std::size_t hint = static_cast<std::size_t>(-1);
+          widest = std::max(widest, std::abs(d.path->Project(centre, hint).lateral));
+        }
+        SCOPED_TRACE(std::string(location) + " at " + std::to_string(kmh) + " km/h, side " +
+                     std::to_string(side));
+        EXPECT_GT(lowest, -0.5f);
+        EXPECT_GT(widest, rail - 2.5f);  // it did get to the rail (a corner first)
+        EXPECT_LT(widest, rail);
+        EXPECT_EQ(rig.Manager()->RescueCount(), rescues);
+      }
+    }
+  }
+}
+
 TEST(NearMissRunTest, CruisingInOnesLaneEarnsNothingWeavingCloseEarnsMost) {
   // Ninety seconds of each, from a rolling start.
   auto points = [](float kmh, auto script) {
