@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/LobbyWidgets.h"
 #include "lobby/ButtonAnim_1.h"
 #include "lobby/LobbyManager.h"
 #include "lobby/UIScreen.h"
@@ -33,63 +34,43 @@ using glm::vec4;
 
 constexpr vec4 kCard{0.07f, 0.08f, 0.1f, 0.97f};
 constexpr vec4 kTile{0.12f, 0.13f, 0.16f, 1.f};
-constexpr vec4 kDim{0.f, 0.f, 0.f, 0.7f};
-constexpr vec4 kLabel{0.72f, 0.75f, 0.8f, 1.f};
+constexpr vec4 kDim = ui::kGarageDim;
+using ui::kLabel;
 constexpr vec4 kInk{0.05f, 0.05f, 0.05f, 1.f};
 constexpr vec4 kGood{0.3f, 0.85f, 0.45f, 1.f};
 
-constexpr vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
-constexpr vec2 kCentre{0.5f, 0.5f}, kBottom{0.5f, 0.f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f};
-constexpr vec2 kBottomLeft{0.f, 0.f};
+using ui::kBottom, ui::kBottomLeft, ui::kCentre, ui::kLeft, ui::kRight;
+using ui::kTop, ui::kTopLeft, ui::kTopRight;
 
 struct Builder {
   Lobby& l;
   Scene& s;
 
   Object& Place(Object& o, vec2 anchor, vec2 at, vec2 size) {
-    o.GetComponent<RectTransform>()->Place(anchor, at, size);
-    return o;
+    return ui::Place(o, anchor, at, size);
   }
 
   Object& Box(const std::string& name, Object& parent, vec2 anchor, vec2 at, vec2 size, vec4 c) {
-    return Place(UIFactory::CreateImage(s, name, &parent, c), anchor, at, size);
+    return ui::Box(s, name, &parent, anchor, at, size, c);
   }
 
   Text& Label(const std::string& name, Object& parent, std::string text, int size, vec2 anchor,
               vec2 at, vec2 box, vec4 colour = kWhite,
               TextAnchor align = TextAnchor::MiddleCenter) {
-    Object& o =
-        Place(UIFactory::CreateText(s, name, &parent, std::move(text), size), anchor, at, box);
-    Text& t = *o.GetComponent<Text>();
-    t.alignment = align;
-    t.color = colour;
-    t.wrap = false;
-    return t;
+    return ui::TextOf(
+        ui::Label(s, name, &parent, std::move(text), size, anchor, at, box, align, colour));
   }
 
   Button& MakeButton(const std::string& name, Object& parent, std::string label, int fontSize,
-                     vec2 anchor, vec2 at, vec2 size, vec4 colour = {0.11f, 0.12f, 0.15f, 0.92f}) {
-    Object& o = Place(UIFactory::CreateButton(s, name, &parent, std::move(label), fontSize), anchor,
-                      at, size);
-    o.GetComponent<UIImage>()->color = colour;
-    ButtonAnim_1& anim = o.AddComponent<ButtonAnim_1>();
-    anim.clickedScale = vec3(0.93f);
-    anim.animationDuration = 0.12f;
-    click_sound& sound = o.AddComponent<click_sound>();
-    sound.Click = l.clickSound;
-    sound.Hover = l.hoverSound;
-    return *o.GetComponent<Button>();
+                     vec2 anchor, vec2 at, vec2 size, vec4 colour = ui::kGarageButton) {
+    return ui::ButtonOf(ui::MakeButton(s, SoundsOf(l), name, &parent, std::move(label), fontSize,
+                                       anchor, at, size, colour));
   }
 
-  Text& ButtonText(Button& b) {
-    return *b.GetObject().GetTransform().Find("Text")->GetObject().GetComponent<Text>();
-  }
+  Text& ButtonText(Button& b) { return ui::CaptionOf(b.GetObject()); }
 
   AudioSource& Sound(const char* name, Object& parent, const char* clip, float volume) {
-    AudioSourceSettings settings;
-    settings.clip = s.GetEngine().GetResources().Load<AudioClip>(clip);
-    settings.volume = volume;
-    return s.CreateObject(name, &parent).AddComponent<AudioSource>(settings);
+    return ui::MakeSound(s, name, &parent, clip, volume);
   }
 };
 

@@ -3,6 +3,7 @@
 #include "content/scenes/LobbyScene.h"
 #include "content/scenes/LobbyRewards.h"
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/LobbyWidgets.h"
 #include "content/scenes/StudioScreen.h"
 #include "content/scenes/UpgradeShop.h"
 
@@ -56,73 +57,33 @@ using lobby_scene::kAccent;
 using lobby_scene::kWhite;
 using lobby_scene::Lobby;
 
-// --- palette of the garage's user interface
-constexpr vec4 kPanel{0.05f, 0.06f, 0.08f, 0.78f};
-constexpr vec4 kButton{0.11f, 0.12f, 0.15f, 0.92f};
-constexpr vec4 kDim{0.f, 0.f, 0.f, 0.7f};
-constexpr vec4 kLabel{0.72f, 0.75f, 0.8f, 1.f};
-
-// Anchors of the parent rectangle (origin bottom-left).
-constexpr vec2 kTopLeft{0.f, 1.f}, kTop{0.5f, 1.f}, kTopRight{1.f, 1.f};
-constexpr vec2 kLeft{0.f, 0.5f}, kCentre{0.5f, 0.5f}, kRight{1.f, 0.5f};
-constexpr vec2 kBottomLeft{0.f, 0.f}, kBottom{0.5f, 0.f}, kBottomRight{1.f, 0.f};
-
-RectTransform& RectOf(Object& o) {
-  return *o.GetComponent<RectTransform>();
-}
-
-Object& Place(Object& o, vec2 anchor, vec2 position, vec2 size) {
-  RectOf(o).Place(anchor, position, size);
-  return o;
-}
-
-Text& TextOf(Object& o) {
-  return *o.GetComponent<Text>();
-}
-
-Object& Label(Scene& s, std::string name, Object* parent, std::string text, int size,
-              TextAnchor align = TextAnchor::MiddleLeft, vec4 colour = kWhite) {
-  Object& o = UIFactory::CreateText(s, std::move(name), parent, std::move(text), size);
-  Text& t = TextOf(o);
-  t.alignment = align;
-  t.color = colour;
-  t.wrap = false;
-  return o;
-}
+using ui::ButtonOf;
+using ui::CaptionOf;
+using ui::kBottom, ui::kBottomLeft, ui::kBottomRight, ui::kCentre, ui::kLeft, ui::kRight;
+using ui::kTop, ui::kTopLeft, ui::kTopRight;
+using ui::Label;
+using ui::Place;
+using ui::RectOf;
+using ui::TextOf;
+constexpr vec4 kPanel = ui::kGaragePanel;
+constexpr vec4 kButton = ui::kGarageButton;
+constexpr vec4 kDim = ui::kGarageDim;
+using ui::kLabel;
 
 // A button with press feedback and the interface's click and hover sounds.
 Object& MakeButton(Lobby& l, std::string name, Object* parent, std::string label, int fontSize,
                    vec4 colour = kButton) {
-  Scene& s = *l.scene;
-  Object& o = UIFactory::CreateButton(s, std::move(name), parent, std::move(label), fontSize);
-  o.GetComponent<UIImage>()->color = colour;
-  ButtonAnim_1& anim = o.AddComponent<ButtonAnim_1>();
-  anim.clickedScale = vec3(0.93f);
-  anim.animationDuration = 0.12f;
-  click_sound& sound = o.AddComponent<click_sound>();
-  sound.Click = l.clickSound;
-  sound.Hover = l.hoverSound;
-  return o;
-}
-
-Button& ButtonOf(Object& o) {
-  return *o.GetComponent<Button>();
+  return ui::MakeButton(*l.scene, lobby_scene::SoundsOf(l), std::move(name), parent,
+                        std::move(label), fontSize, colour);
 }
 
 // --- the user interface
 
 void BuildSounds(Lobby& l) {
   Scene& s = *l.scene;
-  Engine& engine = s.GetEngine();
   Object& sounds = s.CreateObject("UISounds");
-  AudioSourceSettings click;
-  click.clip = engine.GetResources().Load<AudioClip>("Sounds/click");
-  click.volume = 0.8f;
-  l.clickSound = &s.CreateObject("Click", &sounds).AddComponent<AudioSource>(click);
-  AudioSourceSettings hover;
-  hover.clip = engine.GetResources().Load<AudioClip>("Sounds/slider_tick");
-  hover.volume = 0.35f;
-  l.hoverSound = &s.CreateObject("Hover", &sounds).AddComponent<AudioSource>(hover);
+  l.clickSound = &ui::MakeSound(s, "Click", &sounds, "Sounds/click", 0.8f);
+  l.hoverSound = &ui::MakeSound(s, "Hover", &sounds, "Sounds/slider_tick", 0.35f);
 }
 
 UIScreen& MakeScreen(Lobby& l, std::string name, Object& parent) {
@@ -257,7 +218,7 @@ void BuildGarageScreen(Lobby& l, UIScreen& screen) {
   ButtonOf(upgrade).onClick.AddPersistent(&lobby, "OnUpgrade");
   Object& drive = Place(MakeButton(l, "NextButton", &root, "DRIVE", 48, kAccent), kBottomRight,
                         {-40.f, 40.f}, {380.f, 110.f});
-  TextOf(drive.GetTransform().Find("Text")->GetObject()).color = {0.05f, 0.05f, 0.05f, 1.f};
+  CaptionOf(drive).color = {0.05f, 0.05f, 0.05f, 1.f};
   Object& icon = Place(UIFactory::CreateImage(s, "NextIcon", &drive, {0.05f, 0.05f, 0.05f, 1.f}),
                        kRight, {-30.f, 0.f}, {60.f, 60.f});
   icon.GetComponent<UIImage>()->SetTexture("", PaintLobbyIcon(LobbyIcon::Drive));

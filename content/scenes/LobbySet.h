@@ -4,6 +4,8 @@
 
 #include <glm/glm.hpp>
 
+#include "content/scenes/LobbyWidgets.h"
+
 namespace gh {
 
 class AudioSource;
@@ -17,8 +19,8 @@ class UIScreen;
 namespace lobby_scene {
 
 // Colours the set shares with the screens.
-inline constexpr glm::vec4 kAccent{0.98f, 0.62f, 0.08f, 1.f};  // the studio's orange
-inline constexpr glm::vec4 kWhite{1.f};
+using ui::kAccent;  // the studio's orange
+using ui::kWhite;
 
 // Everything the wiring step needs from the builders.
 struct Lobby {
@@ -34,6 +36,11 @@ struct Lobby {
   AudioSource* clickSound = nullptr;
   AudioSource* hoverSound = nullptr;
 };
+
+// The lobby's click and hover sounds, for the shared widget builders.
+inline ui::Sounds SoundsOf(const Lobby& l) {
+  return {l.clickSound, l.hoverSound};
+}
 
 void BuildGarageSet(Lobby& l, Object& root);
 void BuildStudioSet(Lobby& l, Object& root);

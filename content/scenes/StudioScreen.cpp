@@ -4,6 +4,7 @@
 #include <string>
 
 #include "content/scenes/LobbySet.h"
+#include "content/scenes/LobbyWidgets.h"
 #include "content/scenes/StudioThumbnails.h"
 #include "content/vinyls/VinylTextures.h"
 #include "content/wheels/RimModel.h"
@@ -37,13 +38,16 @@ using glm::vec2;
 using glm::vec3;
 using glm::vec4;
 
-constexpr vec2 kTopLeft{0.f, 1.f}, kTopRight{1.f, 1.f}, kCentre{0.5f, 0.5f};
-constexpr vec2 kBottom{0.5f, 0.f}, kLeft{0.f, 0.5f}, kRight{1.f, 0.5f};
+using ui::ButtonOf;
+using ui::CaptionOf;
+using ui::kBottom, ui::kCentre, ui::kLeft, ui::kRight, ui::kTopLeft, ui::kTopRight;
+using ui::Place;
+using ui::RectOf;
 
 constexpr vec4 kPlate{0.06f, 0.065f, 0.08f, 0.9f};
 constexpr vec4 kTitlePlate{0.06f, 0.065f, 0.08f, 1.f};
 constexpr vec4 kCell{0.13f, 0.135f, 0.16f, 1.f};
-constexpr vec4 kLabel{0.72f, 0.75f, 0.8f, 1.f};
+using ui::kLabel;
 constexpr vec4 kInk{0.08f, 0.08f, 0.09f, 1.f};
 constexpr vec4 kApplied{0.2f, 0.8f, 0.35f, 1.f};
 
@@ -64,41 +68,19 @@ struct Ui {
   Studio& studio;
 };
 
-RectTransform& RectOf(Object& o) {
-  return *o.GetComponent<RectTransform>();
-}
-
-Object& Place(Object& o, vec2 anchor, vec2 position, vec2 size) {
-  RectOf(o).Place(anchor, position, size);
-  return o;
-}
-
 Object& Label(Ui& u, std::string name, Object& parent, std::string text, int size,
               TextAnchor align = TextAnchor::MiddleLeft, vec4 colour = kWhite) {
-  Object& o = UIFactory::CreateText(u.s, std::move(name), &parent, std::move(text), size);
-  Text& t = *o.GetComponent<Text>();
-  t.alignment = align;
-  t.color = colour;
-  t.wrap = false;
-  return o;
+  return ui::Label(u.s, std::move(name), &parent, std::move(text), size, align, colour);
 }
 
-// A pressable control with the lobby's press feedback and click and hover sounds.
+// A pressable control with the lobby's press feedback and click and hover sounds; the
+// studio's keys give a little deeper than the garage's.
 Object& MakeButton(Ui& u, std::string name, Object& parent, std::string label, int fontSize,
                    vec4 colour = kCell) {
-  Object& o = UIFactory::CreateButton(u.s, std::move(name), &parent, std::move(label), fontSize);
-  o.GetComponent<UIImage>()->color = colour;
-  ButtonAnim_1& anim = o.AddComponent<ButtonAnim_1>();
-  anim.clickedScale = vec3(0.92f);
-  anim.animationDuration = 0.12f;
-  click_sound& sound = o.AddComponent<click_sound>();
-  sound.Click = u.l.clickSound;
-  sound.Hover = u.l.hoverSound;
+  Object& o = ui::MakeButton(u.s, SoundsOf(u.l), std::move(name), &parent, std::move(label),
+                             fontSize, colour);
+  o.GetComponent<ButtonAnim_1>()->clickedScale = vec3(0.92f);
   return o;
-}
-
-Button& ButtonOf(Object& o) {
-  return *o.GetComponent<Button>();
 }
 
 Object& Bar(Ui& u, const char* name, Object& parent, vec2 anchor, vec2 at, vec2 size, vec4 c) {
@@ -166,6 +148,15 @@ Object& Swatches(Ui& u, Object& row, const char* method, Studio::Marks* applied,
   return c;
 }
 
+// A row titled `title` holding the palette swatches.
+Object& SwatchRow(Ui& u, Object& panel, const char* name, const char* title, const char* method,
+                  Studio::Marks* applied, const char* appliedName, Studio::Marks* chosen,
+                  const char* chosenName) {
+  Object& row = Row(u, panel, name, title, 14.f, kSwatch);
+  Swatches(u, row, method, applied, appliedName, chosen, chosenName);
+  return row;
+}
+
 // A button showing a picture inset in a frame that the studio tints.
 Object& PictureButton(Ui& u, Object& container, const char* method, int i, vec2 at, vec2 size,
                       const std::string& picture, const std::string& caption) {
@@ -205,12 +196,12 @@ Object& MakeSlider(Ui& u, Object& row, const char* name, float min, float max, b
 
 void PaintPanel(Ui& u, Object& panel, bool zone2) {
   Studio& st = u.studio;
-  Object& colours = Row(u, panel, "ColourRow", "COLOUR", 14.f, kSwatch);
-  Swatches(u, colours, zone2 ? "CarColor2_Color" : "CarColor1_Color",
-           zone2 ? &st.Applieds_Of_CarColo2 : &st.Applieds_Of_CarColo1,
-           zone2 ? "Applieds_Of_CarColo2" : "Applieds_Of_CarColo1",
-           zone2 ? &st.Choosens_Of_CarColo2 : &st.Choosens_Of_CarColo1,
-           zone2 ? "Choosens_Of_CarColo2" : "Choosens_Of_CarColo1");
+  Object& colours =
+      SwatchRow(u, panel, "ColourRow", "COLOUR", zone2 ? "CarColor2_Color" : "CarColor1_Color",
+                zone2 ? &st.Applieds_Of_CarColo2 : &st.Applieds_Of_CarColo1,
+                zone2 ? "Applieds_Of_CarColo2" : "Applieds_Of_CarColo1",
+                zone2 ? &st.Choosens_Of_CarColo2 : &st.Choosens_Of_CarColo1,
+                zone2 ? "Choosens_Of_CarColo2" : "Choosens_Of_CarColo1");
 
   // Finishes, right of the swatches: a sphere in each finish.
   const char* finishMethod = zone2 ? "OnCarColor2_MaterialTypes" : "OnCarColor1_MaterialTypes";
@@ -239,7 +230,7 @@ void PaintPanel(Ui& u, Object& panel, bool zone2) {
   Object& plain = Place(MakeButton(u, zone2 ? "OnJustolor2" : "OnJustolor", specials, "PLAIN", 26,
                                    {0.95f, 0.95f, 0.96f, 1.f}),
                         kTopLeft, at(0), thumb);
-  plain.GetTransform().Find("Text")->GetObject().GetComponent<Text>()->color = kInk;
+  CaptionOf(plain).color = kInk;
   ButtonOf(plain).onClick.AddPersistent(&st, zone2 ? "OnJustolor2" : "OnJustolor");
   // Under the own-vinyl button: what a car without one shows in its place.
   Object& none =
@@ -278,12 +269,11 @@ void PaintPanel(Ui& u, Object& panel, bool zone2) {
 // A tint row and a transparency row with its cancel key.
 void GlassPanel(Ui& u, Object& panel, bool windows) {
   Studio& st = u.studio;
-  Object& tint = Row(u, panel, "TintRow", "TINT", 14.f, kSwatch);
-  Swatches(u, tint, windows ? "OnWindowsColor" : "OnGlassColor",
-           windows ? &st.Applieds_Of_WindowColor : &st.Applieds_Of_GlassColor,
-           windows ? "Applieds_Of_WindowColor" : "Applieds_Of_GlassColor",
-           windows ? &st.Choosens_Of_WindowColor : &st.Choosens_Of_GlassColor,
-           windows ? "Choosens_Of_WindowColor" : "Choosens_Of_GlassColor");
+  SwatchRow(u, panel, "TintRow", "TINT", windows ? "OnWindowsColor" : "OnGlassColor",
+            windows ? &st.Applieds_Of_WindowColor : &st.Applieds_Of_GlassColor,
+            windows ? "Applieds_Of_WindowColor" : "Applieds_Of_GlassColor",
+            windows ? &st.Choosens_Of_WindowColor : &st.Choosens_Of_GlassColor,
+            windows ? "Choosens_Of_WindowColor" : "Choosens_Of_GlassColor");
   Object& shade = Row(u, panel, "ShadeRow", "SHADE", 150.f, 88.f);
   const char* name = windows ? "WindowsTransparency" : "GlassTransparency";
   Object& slider = MakeSlider(u, shade, name, 0.f, 255.f, true, kRowLabelWidth, 900.f);
@@ -301,8 +291,7 @@ void GlassPanel(Ui& u, Object& panel, bool windows) {
 void ColourOnlyPanel(Ui& u, Object& panel, const char* title, const char* method,
                      Studio::Marks* applied, const char* appliedName, Studio::Marks* chosen,
                      const char* chosenName, const char* hint) {
-  Object& row = Row(u, panel, "ColourRow", title, 14.f, kSwatch);
-  Swatches(u, row, method, applied, appliedName, chosen, chosenName);
+  SwatchRow(u, panel, "ColourRow", title, method, applied, appliedName, chosen, chosenName);
   Place(Label(u, "Hint", panel, hint, 28, TextAnchor::MiddleLeft, kLabel), kTopLeft,
         {24.f + kRowLabelWidth, -150.f}, {1400.f, 50.f});
 }
@@ -453,7 +442,7 @@ void TitleRow(Ui& u, Object& root) {
   st.PriceText = price.GetComponent<Text>();
   Object& apply = Place(MakeButton(u, "Apply", plate, "APPLY", 36, kAccent), kRight, {-30.f, 0.f},
                         {300.f, 64.f});
-  apply.GetTransform().Find("Text")->GetObject().GetComponent<Text>()->color = kInk;
+  CaptionOf(apply).color = kInk;
   ButtonOf(apply).onClick.AddPersistent(&st, "Apply");
 }
 
@@ -469,7 +458,7 @@ void Tabs(Ui& u, Object& block) {
                         {24.f + width * i, -6.f}, {width - 6.f, kTabHeight - 10.f});
     tab.GetComponent<UIImage>()->color =
         i == 0 ? StudioMarks::kSelectedTint : StudioMarks::kTabTint;
-    Text& label = *tab.GetTransform().Find("Text")->GetObject().GetComponent<Text>();
+    Text& label = CaptionOf(tab);
     label.color = kInk;
     label.wrap = false;  // a long name must not break inside a word
     ButtonOf(tab).onClick.AddPersistent(&st, "OnMainItems", i);
@@ -540,11 +529,7 @@ void Effects(Ui& u) {
   spray.AddComponent<ParticleSystem>(puff);
   st.SmokeParticle = &spray;
 
-  Object& sound = u.s.CreateObject("CameraSound", &st.GetObject());
-  AudioSourceSettings whoosh;
-  whoosh.clip = u.s.GetEngine().GetResources().Load<AudioClip>("Sounds/whoosh_low");
-  whoosh.volume = 0.5f;
-  st.CameraSound = &sound.AddComponent<AudioSource>(whoosh);
+  st.CameraSound = &ui::MakeSound(u.s, "CameraSound", &st.GetObject(), "Sounds/whoosh_low", 0.5f);
 }
 
 // Viewpoints around the stand (the car's nose points to +Z), all looking at the car.

@@ -3,7 +3,7 @@
 #include <string>
 
 #include "content/scenes/LobbySet.h"
-#include "content/scenes/drive/DriveUi.h"
+#include "content/scenes/LobbyWidgets.h"
 #include "customisation/Upgrade.h"
 #include "lobby/CarManager.h"
 #include "lobby/LobbyManager.h"
@@ -23,7 +23,7 @@ namespace {
 using namespace ui;  // NOLINT: the layout helpers and anchors
 
 constexpr vec4 kCard{0.04f, 0.05f, 0.07f, 0.84f};
-constexpr vec4 kStripe{0.98f, 0.62f, 0.08f, 1.f};
+constexpr vec4 kStripe = kAccent;
 constexpr vec4 kNext{0.45f, 0.92f, 0.5f, 1.f};
 constexpr vec4 kBuy{0.98f, 0.62f, 0.08f, 0.96f};
 constexpr vec4 kBuyText{0.05f, 0.05f, 0.05f, 1.f};
@@ -146,7 +146,6 @@ void BuildEffects(Scene& s, Upgrade& shop) {
 }
 
 void BuildSounds(Scene& s, Upgrade& shop) {
-  Resources& resources = s.GetEngine().GetResources();
   Object& root = s.CreateObject("UpgradeSounds");
   struct Cue {
     const char* name;
@@ -161,12 +160,7 @@ void BuildSounds(Scene& s, Upgrade& shop) {
       {"Buy_Nitro", "Sounds/whoosh", &Upgrade::Buy_Nitro},
       {"Buy_NotDamagable", "Sounds/coin", &Upgrade::Buy_NotDamagable},
   };
-  for (const Cue& cue : cues) {
-    AudioSourceSettings sound;
-    sound.clip = resources.Load<AudioClip>(cue.clip);
-    sound.volume = 0.8f;
-    shop.*cue.ref = &s.CreateObject(cue.name, &root).AddComponent<AudioSource>(sound);
-  }
+  for (const Cue& cue : cues) shop.*cue.ref = &MakeSound(s, cue.name, &root, cue.clip, 0.8f);
 }
 
 }  // namespace

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/scenes/drive/DriveUi.h"
+#include "content/scenes/LobbyWidgets.h"
 #include "content/scenes/drive/LoadingScreen.h"
 #include "content/scenes/drive/LocationPictures.h"
 #include "platform/audio/AudioClip.h"

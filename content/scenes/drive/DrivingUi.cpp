@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <string>
 
+#include "content/scenes/LobbyWidgets.h"
 #include "content/scenes/SceneFadeIn.h"
-#include "content/scenes/drive/DriveUi.h"
 #include "content/scenes/drive/DrivingScreenLayout.h"
 #include "content/scenes/drive/LoadingScreen.h"
 #include "content/scenes/drive/LocationPictures.h"
@@ -228,7 +228,7 @@ struct Builder {
     drift.GetComponent<UIImage>()->color = Settings::kToggleOff;
     ButtonOf(drift).onClick.AddPersistent(&settings, "OnDriftButton");
     settings.DriftButton = &drift;
-    settings.DriftText = drift.GetTransform().Find("Text")->GetObject().GetComponent<Text>();
+    settings.DriftText = &CaptionOf(drift);
 
     Label(s, "TrafficTitle", &panel, "TRAFFIC", 32, kTopLeft, {420.f, -430.f}, {300.f, 50.f},
           TextAnchor::MiddleLeft, kAccent);

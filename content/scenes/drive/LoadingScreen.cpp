@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "content/scenes/drive/DriveUi.h"
+#include "content/scenes/LobbyWidgets.h"
 #include "content/scenes/drive/LocationPictures.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Texture.h"

@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "content/scenes/drive/DriveUi.h"
+#include "content/scenes/LobbyWidgets.h"
 #include "content/scenes/online/OnlinePictures.h"
 #include "multiplayer/Emotes.h"
 #include "multiplayer/NetworkCallbacksListener.h"

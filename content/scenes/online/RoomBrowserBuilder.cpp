@@ -3,7 +3,7 @@
 #include <memory>
 #include <string>
 
-#include "content/scenes/drive/DriveUi.h"
+#include "content/scenes/LobbyWidgets.h"
 #include "lobby/CarManager.h"
 #include "multiplayer/MapTable.h"
 #include "multiplayer/NetworkSessionManager.h"
