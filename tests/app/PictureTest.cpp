@@ -15,6 +15,10 @@ namespace {
 
 using nlohmann::json;
 
+// The tour runs at a phone's 30 frames a second: a flash is a frame drawn out of order,
+// which shows at any rate, and half the frames halve the run's rendering.
+constexpr int kFramesPerSecond = 30;
+
 // The pictures of a run stay in the build folder for a person to look at.
 std::string PictureDir(const std::string& size) {
   const auto dir = std::filesystem::path(GH_TEST_BINARY_DIR) / "pictures" / size;
@@ -46,7 +50,8 @@ struct Script {
     Add({{"cmd", "ui.rect"}, {"path", path}}, "rect:" + shot + ":" + path);
   }
   // One picture per frame across a scene change.
-  void Frames(const std::string& name, int count) {
+  void Frames(const std::string& name, double seconds) {
+    const int count = static_cast<int>(std::ceil(seconds * kFramesPerSecond));
     for (int i = 0; i < count; ++i) {
       Add({{"cmd", "frames"}, {"count", 1}});
       Add({{"cmd", "screenshot"}, {"file", dir + "/" + name + "_" + std::to_string(i) + ".png"}},
@@ -162,7 +167,7 @@ Script Tour(const std::string& dir) {
     const std::string name = locations[i][1];
     s.Call("CareerPanel", locations[i][0]);
     if (i == 0) {
-      s.Frames("to_" + name, 170);  // the loading fade, the change and the new scene's fade
+      s.Frames("to_" + name, 3.5);  // the loading fade, the change and the new scene's fade
     } else {
       s.Step(3.0);
     }
@@ -178,7 +183,7 @@ Script Tour(const std::string& dir) {
     s.Rect("LocationPicture" + std::to_string(i), "results_" + name);
     s.Call("GameCanvas", "OnContinue");
     if (i == 0) {
-      s.Frames("back_" + name, 130);
+      s.Frames("back_" + name, 2.2);
     } else {
       s.Step(2.5);
     }
@@ -194,7 +199,8 @@ TEST_P(PictureTest, EveryScreenReadsCleanlyAndNothingFlashes) {
   const std::string size = GetParam();
   const bool phone = size == "1170x540";
   const std::string data = FreshDataDir("pictures-" + size);
-  const std::string args = "--render --data-dir " + data + " --seed 5 --size " + size +
+  const std::string args = "--render --data-dir " + data + " --seed 5 --frame-dt " +
+                           std::to_string(1.0 / kFramesPerSecond) + " --size " + size +
                            (phone ? " --platform phone" : "");
   const DriverRun seed = RunDriver(
       {R"({"cmd":"prefs.set","store":"plain","key":"FP","type":"int","value":1})",

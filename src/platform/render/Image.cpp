@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 #include "platform/core/Log.h"
@@ -100,6 +101,10 @@ bool WritePng(const std::string& path, const Image& image) {
 std::vector<std::uint8_t> EncodePng(const Image& image) {
   std::vector<std::uint8_t> out;
   if (image.Empty()) return out;
+  // Rendered frames come out about as small unfiltered as with the per-row filter search,
+  // at half the encoding time (which a scripted run pays for every screenshot).
+  static std::once_flag tuned;
+  std::call_once(tuned, [] { stbi_write_force_png_filter = 0; });
   stbi_write_png_to_func(
       [](void* context, void* data, int size) {
         auto* bytes = static_cast<std::vector<std::uint8_t>*>(context);
