@@ -48,7 +48,10 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
 TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen) {
   // Greenlands: nowhere to pull out round a car standing across the road; the cars stuck
   // out of sight behind it leave and come back ahead, so the road flows again. Over several
-  // traffic seeds, as how long a queue takes to clear depends on where the cars were.
+  // traffic seeds, as how long a queue takes to clear depends on where the cars were. Where
+  // the traffic is thin the first car only reaches the standing one as it drives off, in
+  // sight, and simply follows it away: no car needs taking away there, but some seeds must.
+  int seedsTakingAway = 0;
   for (std::uint64_t seed = 1; seed <= 8; ++seed) {
     DriveRig rig("Day_Greenlands", seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));
@@ -59,8 +62,9 @@ TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen
     EXPECT_LT(out.moveAgain, 10.0);
     EXPECT_GE(out.flowAgain, 0.0);
     EXPECT_LT(out.flowAgain, 10.0);
-    EXPECT_GE(out.queueRespawns, 1);
+    if (out.queueRespawns > 0) ++seedsTakingAway;
   }
+  EXPECT_GE(seedsTakingAway, 1);
 }
 
 TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
