@@ -267,6 +267,45 @@ TEST(PhysicsContacts, IgnoredLayersPassThrough) {
   EXPECT_NEAR(other->GetTransform().Position().y, 0.5f, 0.05f);
 }
 
+TEST(PhysicsBodies, ABoxSlidingFastOverATriangleFloorDoesNotCatchOnItsInnerEdges) {
+  // A road's collider: one flat surface of many triangles. A body sliding over it at
+  // 80 m/s meets an edge between two triangles every few centimetres of its travel; it must
+  // glide over them as over one plane, not be knocked up and back.
+  Object* box = nullptr;
+  PhysicsScene scene([&](Scene& s) {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    constexpr int kAlong = 150, kAcross = 6;  // 3 m by 2 m cells
+    for (int i = 0; i <= kAlong; ++i)
+      for (int j = 0; j <= kAcross; ++j)
+        vertices.push_back({-6.f + 2.f * static_cast<float>(j), 0.f, 3.f * static_cast<float>(i)});
+    for (std::uint32_t i = 0; i < kAlong; ++i)
+      for (std::uint32_t j = 0; j < kAcross; ++j) {
+        const std::uint32_t a = i * (kAcross + 1) + j, b = a + 1, c = a + kAcross + 1, d = c + 1;
+        indices.insert(indices.end(), {a, c, b, b, c, d});
+      }
+    Object& floor = s.CreateObject("Floor");
+    floor.AddComponent<MeshCollider>(std::move(vertices), std::move(indices));
+    box = &s.CreateObject("Box");
+    box->GetTransform().SetPosition({0.3f, 0.5f, 5.f});
+    box->AddComponent<BoxCollider>(glm::vec3(1.8f, 1.f, 4.5f));
+    box->AddComponent<Rigidbody>(RigidbodySettings{.mass = 1300.f});
+  });
+  Rigidbody& rb = *box->GetComponent<Rigidbody>();
+  scene.Run(0.5);  // settled on the floor
+  rb.SetVelocity({0.f, 0.f, 80.f});
+  float rise = 0.f, tumble = 0.f;
+  for (int i = 0; i < 60 * 3; ++i) {
+    scene.Run(1.0 / 60.0);
+    rise = std::max(rise, std::abs(rb.Velocity().y));
+    tumble = std::max(tumble, glm::length(rb.AngularVelocity()));
+  }
+  EXPECT_LT(rise, 0.5f);
+  EXPECT_LT(tumble, 0.5f);
+  EXPECT_GT(rb.Velocity().z, 40.f);  // slowed by friction alone
+  EXPECT_NEAR(box->GetTransform().Position().y, 0.5f, 0.05f);
+}
+
 // --- queries -------------------------------------------------------------------------------
 class PhysicsQueries : public ::testing::Test {
  protected:
