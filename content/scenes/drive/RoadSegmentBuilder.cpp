@@ -9,7 +9,7 @@
 #include "content/scenes/drive/Posters.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/BoxCollider.h"
+#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -304,14 +304,16 @@ class StretchBuilder {
 };
 
 // Solid boxes behind the barrier's face on both sides, one per frame step, each reaching
-// into its neighbours so no seam opens on a bend. A one-sided wall lets a fast car through
-// within one physics step (over 2 m at 400 km/h); a metre of solid pushes it back.
+// into its neighbours so no seam opens on a bend; one collider per side. A one-sided wall
+// lets a fast car through within one physics step (over 2 m at 400 km/h); two metres of
+// solid push it back, even nose first.
 void AddBarrier(Scene& scene, Object& segment,
                 const std::vector<std::pair<float, RoadFrame>>& frames,
                 const RoadDesign::Barrier& barrier) {
-  constexpr float kThickness = 1.f, kBelow = 0.5f, kOverlap = 0.6f;
+  constexpr float kThickness = 2.f, kBelow = 0.5f, kOverlap = 0.6f;
   if (barrier.line <= 0.f) return;
-  for (float side : {-1.f, 1.f})
+  for (float side : {-1.f, 1.f}) {
+    std::vector<BoxListCollider::Box> boxes;
     for (std::size_t j = 0; j + 1 < frames.size(); ++j) {
       const RoadFrame& fa = frames[j].second;
       const RoadFrame& fc = frames[j + 1].second;
@@ -320,15 +322,16 @@ void AddBarrier(Scene& scene, Object& segment,
       const vec3 forward = glm::normalize(c - a);
       const vec3 right = glm::normalize(glm::cross(vec3(0.f, 1.f, 0.f), forward));
       const vec3 up = glm::cross(forward, right);
-      Object& box = scene.CreateObject("Barrier", &segment);
-      box.GetTransform().SetPosition((a + c) * 0.5f + up * ((barrier.top - kBelow) * 0.5f));
-      box.GetTransform().SetRotation(glm::quat_cast(glm::mat3(right, up, forward)));
-      BoxCollider& collider = box.AddComponent<BoxCollider>(
-          vec3(kThickness, barrier.top + kBelow, glm::distance(a, c) + kOverlap));
-      // Smooth: a car glances off and slides along. With the usual grip a glancing hit at
-      // 400 km/h caught the face and threw the car up over the barrier.
-      collider.SetMaterial({.friction = 0.f});
+      boxes.push_back({.center = (a + c) * 0.5f + up * ((barrier.top - kBelow) * 0.5f),
+                       .rotation = glm::quat_cast(glm::mat3(right, up, forward)),
+                       .size = {kThickness, barrier.top + kBelow, glm::distance(a, c) + kOverlap}});
     }
+    Object& wall = scene.CreateObject("Barrier", &segment);
+    BoxListCollider& collider = wall.AddComponent<BoxListCollider>(std::move(boxes));
+    // Smooth: a car glances off and slides along. With the usual grip a glancing hit at
+    // 400 km/h caught the face and threw the car up over the barrier.
+    collider.SetMaterial({.friction = 0.f});
+  }
 }
 
 float Uniform(std::mt19937& rng, float a, float b) {

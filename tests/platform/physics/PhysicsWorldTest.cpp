@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
@@ -304,6 +305,35 @@ TEST(PhysicsBodies, ABoxSlidingFastOverATriangleFloorDoesNotCatchOnItsInnerEdges
   EXPECT_LT(tumble, 0.5f);
   EXPECT_GT(rb.Velocity().z, 40.f);  // slowed by friction alone
   EXPECT_NEAR(box->GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsBodies, ABoxListHoldsWhatFallsOnEachOfItsBoxesAndRaysHitTheNearest) {
+  // Two slabs as one static collider: the second turned 90 degrees and raised by a metre.
+  Object* wall = nullptr;
+  Object* a = nullptr;
+  Object* b = nullptr;
+  PhysicsScene scene([&](Scene& s) {
+    wall = &s.CreateObject("Wall");
+    wall->GetTransform().SetPosition({0.f, 0.f, 10.f});
+    wall->AddComponent<BoxListCollider>(std::vector<BoxListCollider::Box>{
+        {.center = {-3.f, 0.f, 0.f}, .size = {4.f, 1.f, 1.f}},
+        {.center = {3.f, 1.f, 0.f},
+         .rotation = glm::angleAxis(glm::radians(90.f), glm::vec3(0.f, 1.f, 0.f)),
+         .size = {1.f, 1.f, 4.f}}});
+    a = &MakeBox(s, "A", {-3.f, 3.f, 10.f});
+    b = &MakeBox(s, "B", {4.5f, 3.f, 10.f});  // over the turned slab only
+  });
+  scene.Run(3.0);
+  EXPECT_NEAR(a->GetTransform().Position().y, 1.f, 0.05f);
+  EXPECT_NEAR(b->GetTransform().Position().y, 2.f, 0.05f);
+  const auto hit = scene.World().Raycast({4.5f, 10.f, 10.f}, {0.f, -1.f, 0.f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, b);
+  const auto low = scene.World().Raycast({-4.5f, 10.f, 10.f}, {0.f, -1.f, 0.f});
+  ASSERT_TRUE(low);
+  EXPECT_EQ(low->collider, wall->GetComponent<BoxListCollider>());
+  EXPECT_NEAR(low->point.y, 0.5f, 1e-3f);
+  EXPECT_NEAR(wall->GetComponent<BoxListCollider>()->LocalSize().x, 10.f, 1e-4f);
 }
 
 // --- queries -------------------------------------------------------------------------------

@@ -70,8 +70,8 @@ TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen
 TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
   // The car thrown at the guard rails (the building line in the city) on either side, from
   // 120 km/h up to the 400 km/h of nitro on a fully upgraded car, glancing and head on: it
-  // must stay on the road side, never pushed through the barrier or the surface (the rescue
-  // would hide that, so it must not be needed either).
+  // must stay on the road side of both barriers, never pushed through one or through the
+  // surface (the rescue would hide that, so it must not be needed either).
   for (const char* location : {"Day_Classic", "Day_Greenlands", "night_moderncity"}) {
     DriveRig rig(location);
     const RoadDesign& d = rig.Design();
@@ -94,7 +94,8 @@ TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
             const glm::vec3 centre =
                 rig.CarObject()->GetComponent<Rigidbody>()->WorldCenterOfMass();
             std::size_t hint = static_cast<std::size_t>(-1);
-            last = d.path->Project(centre, hint).lateral * side;
+            // Either side: on a bend the car may reach the far one first.
+            last = std::abs(d.path->Project(centre, hint).lateral);
             widest = std::max(widest, last);
           }
           const std::string where = std::string(location) + " at " + std::to_string(kmh) +
