@@ -94,6 +94,14 @@ float RoadDesign::Terrain(float s, float lateral) const {
   return 0.f;
 }
 
+RoadDesign::Barrier RoadDesign::BarrierLine() const {
+  // Well above the rails: a car thrown up against them must not hop over.
+  if (kind == RoadKind::City) return {buildingLine - 0.5f, 8.f};
+  if (kind == RoadKind::Desert) return {halfWidth + shoulder + 2.8f, 6.f};
+  if (barrierHeight > 0.f) return {halfWidth + shoulder + 0.35f, barrierHeight + 1.5f};
+  return {};
+}
+
 std::vector<std::pair<glm::vec3, glm::quat>> RoadDesign::SpawnPoints(int count) const {
   std::vector<std::pair<glm::vec3, glm::quat>> points;
   // The inner lane of the +s direction.

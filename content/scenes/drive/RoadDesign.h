@@ -50,6 +50,13 @@ struct RoadDesign {
   float Terrain(float s, float lateral) const;
   // The outer edge of everything a car can drive on (asphalt, shoulder, pavement).
   float DrivableEdge() const { return halfWidth + shoulder + pavementWidth; }
+  // The solid line on each side that no car gets past: the guard rails' face, the wall
+  // before the city's buildings or the desert's house fronts.
+  struct Barrier {
+    float line = 0.f;  // lateral metres from the centre line to its face (0: open land)
+    float top = 0.f;   // metres above the road
+  };
+  Barrier BarrierLine() const;
   // Start places of a run: in the right-hand lane of the +s direction, spaced along the road.
   std::vector<std::pair<glm::vec3, glm::quat>> SpawnPoints(int count) const;
   // A point by the start for the run counter's distance marker.

@@ -9,6 +9,7 @@
 #include "content/scenes/drive/Posters.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
+#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/render/Light.h"
 #include "platform/render/Material.h"
@@ -302,6 +303,37 @@ class StretchBuilder {
   std::vector<std::pair<float, RoadFrame>> frames_;
 };
 
+// Solid boxes behind the barrier's face on both sides, one per frame step, each reaching
+// into its neighbours so no seam opens on a bend; one collider per side. A one-sided wall
+// lets a fast car through within one physics step (over 2 m at 400 km/h); two metres of
+// solid push it back, even nose first.
+void AddBarrier(Scene& scene, Object& segment,
+                const std::vector<std::pair<float, RoadFrame>>& frames,
+                const RoadDesign::Barrier& barrier) {
+  constexpr float kThickness = 2.f, kBelow = 0.5f, kOverlap = 0.6f;
+  if (barrier.line <= 0.f) return;
+  for (float side : {-1.f, 1.f}) {
+    std::vector<BoxListCollider::Box> boxes;
+    for (std::size_t j = 0; j + 1 < frames.size(); ++j) {
+      const RoadFrame& fa = frames[j].second;
+      const RoadFrame& fc = frames[j + 1].second;
+      const float lateral = side * (barrier.line + kThickness * 0.5f);
+      const vec3 a = fa.position + fa.right * lateral, c = fc.position + fc.right * lateral;
+      const vec3 forward = glm::normalize(c - a);
+      const vec3 right = glm::normalize(glm::cross(vec3(0.f, 1.f, 0.f), forward));
+      const vec3 up = glm::cross(forward, right);
+      boxes.push_back({.center = (a + c) * 0.5f + up * ((barrier.top - kBelow) * 0.5f),
+                       .rotation = glm::quat_cast(glm::mat3(right, up, forward)),
+                       .size = {kThickness, barrier.top + kBelow, glm::distance(a, c) + kOverlap}});
+    }
+    Object& wall = scene.CreateObject("Barrier", &segment);
+    BoxListCollider& collider = wall.AddComponent<BoxListCollider>(std::move(boxes));
+    // Smooth: a car glances off and slides along. With the usual grip a glancing hit at
+    // 400 km/h caught the face and threw the car up over the barrier.
+    collider.SetMaterial({.friction = 0.f});
+  }
+}
+
 float Uniform(std::mt19937& rng, float a, float b) {
   return std::uniform_real_distribution<float>(a, b)(rng);
 }
@@ -335,9 +367,6 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
     const vec4 plaza{0.2f, 0.2f, 0.22f, 1.f};
     sb.AddStrip({-d.buildingLine - 30.f, -p, plaza, false, kKerb}, surface, nullptr, nullptr);
     sb.AddStrip({p, d.buildingLine + 30.f, plaza, false, kKerb}, surface, nullptr, nullptr);
-    // Walls at the building line keep a car off the plazas.
-    sb.AddWall(-d.buildingLine + 0.5f, 0.f, 8.f, plaza, nullptr, cv, ci);
-    sb.AddWall(d.buildingLine - 0.5f, 0.f, 8.f, plaza, nullptr, cv, ci);
   } else {
     const float rings[] = {0.f, 1.f, 4.f, 12.f, 30.f, 70.f, 150.f, 300.f};
     const bool mountain = d.kind == RoadKind::Mountain;
@@ -358,10 +387,6 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
       }
     }
   }
-
-  if (d.kind == RoadKind::Desert)  // the house fronts keep a car in the street
-    for (float side : {-1.f, 1.f})
-      sb.AddWall(side * (e + 2.8f), 0.f, 6.f, vec4(0.f), nullptr, cv, ci);
 
   // --- markings and guard rails
   MeshBuilder paint, rails;
@@ -388,10 +413,10 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
         const vec3 p = f.position + f.right * x + vec3(0.f, kMarkingLift, 0.f);
         paint.Add(Cube(), At(p, Yaw(f.forward), {0.6f, 0.005f, 4.f}), kMarkings, kWhiteLine);
       }
+  // Rails, the city's building line and the desert's house fronts keep a car on the road.
+  AddBarrier(scene, segment, sb.frames_, d.BarrierLine());
   if (d.barrierHeight > 0.f) {
-    const float rail = e + 0.35f;
-    for (float side : {-1.f, 1.f})
-      sb.AddWall(side * rail, 0.f, d.barrierHeight + 0.3f, vec4(0.f), nullptr, cv, ci);
+    const float rail = d.BarrierLine().line;
     for (float side : {-1.f, 1.f}) {
       for (std::size_t j = 0; j + 1 < sb.frames_.size(); ++j) {
         const RoadFrame& fa = sb.frames_[j].second;

@@ -8,6 +8,7 @@
 #include "platform/physics/Collider.h"
 
 class btTriangleMesh;
+struct btTriangleInfoMap;
 
 namespace gh {
 
@@ -36,6 +37,7 @@ class MeshCollider : public Collider {
   std::vector<std::uint32_t> indices_;
   bool convex_ = false;
   mutable std::unique_ptr<btTriangleMesh> triangles_;  // kept alive for the mesh shape
+  mutable std::unique_ptr<btTriangleInfoMap> edges_;   // which edges are inside the surface
 };
 
 }  // namespace gh

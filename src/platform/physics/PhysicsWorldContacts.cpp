@@ -4,6 +4,8 @@
 #include <unordered_map>
 #include <unordered_set>
 
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+
 #include "platform/core/Object.h"
 #include "platform/physics/CollisionListener.h"
 #include "platform/physics/PhysicsWorld_local.h"
@@ -35,6 +37,17 @@ std::vector<CollisionListener*> ListenersOf(Object* object) {
 }
 
 }  // namespace
+
+namespace physics_world {
+
+bool SmoothEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                       const btCollisionObjectWrapper* b, int partB, int indexB) {
+  // The mesh is always the manifold's second object; the utility leaves other pairs alone.
+  btAdjustInternalEdgeContacts(point, b, a, partB, indexB);
+  return true;
+}
+
+}  // namespace physics_world
 
 std::vector<PhysicsWorld::Impl::Contact> PhysicsWorld::Impl::CollectContacts() const {
   std::vector<Contact> out;

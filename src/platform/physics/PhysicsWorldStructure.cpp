@@ -88,7 +88,10 @@ void PhysicsWorld::Impl::BuildOwnObject(Collider& c, Kind kind) {
     object->setActivationState(DISABLE_DEACTIVATION);
     triggers.push_back(&c);
   } else {
-    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT);
+    // Triangle meshes have their contacts smoothed over inner edges (see SmoothEdgeContact).
+    const bool mesh = shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+    object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
+                              (mesh ? btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : 0));
     object->setActivationState(ISLAND_SLEEPING);
   }
   c.syncedPosition_ = pose.position;

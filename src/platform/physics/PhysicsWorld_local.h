@@ -59,6 +59,11 @@ struct PairFilter : btOverlapFilterCallback {
   bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override;
 };
 
+// Bullet's hook for new contact points: one on a triangle of a static mesh is turned to the
+// surface's own normal where it lies on an edge between two triangles.
+bool SmoothEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
+                       const btCollisionObjectWrapper* b, int partB, int indexB);
+
 }  // namespace physics_world
 
 struct PhysicsWorld::Impl {
@@ -84,6 +89,7 @@ struct PhysicsWorld::Impl {
     world.getPairCache()->setOverlapFilterCallback(&filter);
     world.setForceUpdateAllAabbs(false);
     masks.fill(kAllLayers);
+    gContactAddedCallback = &physics_world::SmoothEdgeContact;  // one hook for every world
   }
 
   PhysicsWorld& self;

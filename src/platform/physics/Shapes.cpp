@@ -1,4 +1,6 @@
 // The shape builders of the four collider kinds.
+#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <btBulletDynamicsCommon.h>
 
@@ -138,7 +140,12 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& sca
     triangles_->addTriangle(bt::ToBt(vertices_[indices_[i]] * scale),
                             bt::ToBt(vertices_[indices_[i + 1]] * scale),
                             bt::ToBt(vertices_[indices_[i + 2]] * scale), false);
-  return std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, true);
+  auto mesh = std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, true);
+  // A body sliding fast over the surface must not catch on the edges between its
+  // triangles (a hard knock back and up); contacts there are smoothed to the surface.
+  edges_ = std::make_unique<btTriangleInfoMap>();
+  btGenerateInternalEdgeInfo(mesh.get(), edges_.get());
+  return mesh;
 }
 
 }  // namespace gh

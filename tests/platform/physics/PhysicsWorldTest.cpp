@@ -3,6 +3,7 @@
 #include <cmath>
 #include <limits>
 
+#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
@@ -265,6 +266,74 @@ TEST(PhysicsContacts, IgnoredLayersPassThrough) {
   scene.Run(1.5);
   EXPECT_LT(box->GetTransform().Position().y, -2.f);
   EXPECT_NEAR(other->GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsBodies, ABoxSlidingFastOverATriangleFloorDoesNotCatchOnItsInnerEdges) {
+  // A road's collider: one flat surface of many triangles. A body sliding over it at
+  // 80 m/s meets an edge between two triangles every few centimetres of its travel; it must
+  // glide over them as over one plane, not be knocked up and back.
+  Object* box = nullptr;
+  PhysicsScene scene([&](Scene& s) {
+    std::vector<glm::vec3> vertices;
+    std::vector<std::uint32_t> indices;
+    constexpr int kAlong = 150, kAcross = 6;  // 3 m by 2 m cells
+    for (int i = 0; i <= kAlong; ++i)
+      for (int j = 0; j <= kAcross; ++j)
+        vertices.push_back({-6.f + 2.f * static_cast<float>(j), 0.f, 3.f * static_cast<float>(i)});
+    for (std::uint32_t i = 0; i < kAlong; ++i)
+      for (std::uint32_t j = 0; j < kAcross; ++j) {
+        const std::uint32_t a = i * (kAcross + 1) + j, b = a + 1, c = a + kAcross + 1, d = c + 1;
+        indices.insert(indices.end(), {a, c, b, b, c, d});
+      }
+    Object& floor = s.CreateObject("Floor");
+    floor.AddComponent<MeshCollider>(std::move(vertices), std::move(indices));
+    box = &s.CreateObject("Box");
+    box->GetTransform().SetPosition({0.3f, 0.5f, 5.f});
+    box->AddComponent<BoxCollider>(glm::vec3(1.8f, 1.f, 4.5f));
+    box->AddComponent<Rigidbody>(RigidbodySettings{.mass = 1300.f});
+  });
+  Rigidbody& rb = *box->GetComponent<Rigidbody>();
+  scene.Run(0.5);  // settled on the floor
+  rb.SetVelocity({0.f, 0.f, 80.f});
+  float rise = 0.f, tumble = 0.f;
+  for (int i = 0; i < 60 * 3; ++i) {
+    scene.Run(1.0 / 60.0);
+    rise = std::max(rise, std::abs(rb.Velocity().y));
+    tumble = std::max(tumble, glm::length(rb.AngularVelocity()));
+  }
+  EXPECT_LT(rise, 0.5f);
+  EXPECT_LT(tumble, 0.5f);
+  EXPECT_GT(rb.Velocity().z, 40.f);  // slowed by friction alone
+  EXPECT_NEAR(box->GetTransform().Position().y, 0.5f, 0.05f);
+}
+
+TEST(PhysicsBodies, ABoxListHoldsWhatFallsOnEachOfItsBoxesAndRaysHitTheNearest) {
+  // Two slabs as one static collider: the second turned 90 degrees and raised by a metre.
+  Object* wall = nullptr;
+  Object* a = nullptr;
+  Object* b = nullptr;
+  PhysicsScene scene([&](Scene& s) {
+    wall = &s.CreateObject("Wall");
+    wall->GetTransform().SetPosition({0.f, 0.f, 10.f});
+    wall->AddComponent<BoxListCollider>(std::vector<BoxListCollider::Box>{
+        {.center = {-3.f, 0.f, 0.f}, .size = {4.f, 1.f, 1.f}},
+        {.center = {3.f, 1.f, 0.f},
+         .rotation = glm::angleAxis(glm::radians(90.f), glm::vec3(0.f, 1.f, 0.f)),
+         .size = {1.f, 1.f, 4.f}}});
+    a = &MakeBox(s, "A", {-3.f, 3.f, 10.f});
+    b = &MakeBox(s, "B", {4.5f, 3.f, 10.f});  // over the turned slab only
+  });
+  scene.Run(3.0);
+  EXPECT_NEAR(a->GetTransform().Position().y, 1.f, 0.05f);
+  EXPECT_NEAR(b->GetTransform().Position().y, 2.f, 0.05f);
+  const auto hit = scene.World().Raycast({4.5f, 10.f, 10.f}, {0.f, -1.f, 0.f});
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, b);
+  const auto low = scene.World().Raycast({-4.5f, 10.f, 10.f}, {0.f, -1.f, 0.f});
+  ASSERT_TRUE(low);
+  EXPECT_EQ(low->collider, wall->GetComponent<BoxListCollider>());
+  EXPECT_NEAR(low->point.y, 0.5f, 1e-3f);
+  EXPECT_NEAR(wall->GetComponent<BoxListCollider>()->LocalSize().x, 10.f, 1e-4f);
 }
 
 // --- queries -------------------------------------------------------------------------------

@@ -48,7 +48,10 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
 TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen) {
   // Greenlands: nowhere to pull out round a car standing across the road; the cars stuck
   // out of sight behind it leave and come back ahead, so the road flows again. Over several
-  // traffic seeds, as how long a queue takes to clear depends on where the cars were.
+  // traffic seeds, as how long a queue takes to clear depends on where the cars were. Where
+  // the traffic is thin the first car only reaches the standing one as it drives off, in
+  // sight, and simply follows it away: no car needs taking away there, but some seeds must.
+  int seedsTakingAway = 0;
   for (std::uint64_t seed = 1; seed <= 8; ++seed) {
     DriveRig rig("Day_Greenlands", seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));
@@ -59,40 +62,51 @@ TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen
     EXPECT_LT(out.moveAgain, 10.0);
     EXPECT_GE(out.flowAgain, 0.0);
     EXPECT_LT(out.flowAgain, 10.0);
-    EXPECT_GE(out.queueRespawns, 1);
+    if (out.queueRespawns > 0) ++seedsTakingAway;
   }
+  EXPECT_GE(seedsTakingAway, 1);
 }
 
-TEST(RailImpactTest, AHardHitOnTheRailAtSpeedLeavesTheCarOnTheRoad) {
-  // The car thrown at the guard rail on either side at speed: it must glance off and stay
-  // on the road, never pushed through the rail or the surface (the rescue would hide that,
-  // so it must not be needed either).
-  for (const char* location : {"Day_Classic", "Day_Greenlands"}) {
-    for (const float kmh : {120.f, 180.f}) {
-      for (const float side : {1.f, -1.f}) {
-        DriveRig rig(location);
-        const RoadDesign& d = rig.Design();
-        const float rail = d.halfWidth + d.shoulder + 0.35f;
-        rig.Traffic()->SetKeepMinimum(false);
-        rig.Traffic()->SetDensity(0.f);
-        rig.Traffic()->ClearAround(rig.Position(), 1e6f);  // the rail alone
-        rig.PutCar(rig.Place().s + 200.f, side * (d.halfWidth - 2.f), side * 35.f, kmh);
-        const int rescues = rig.Manager()->RescueCount();
-        float lowest = 1e9f, widest = 0.f;
-        for (int i = 0; i < 60 * 3; ++i) {
-          rig.Step({});
-          const RoadPlace place = rig.Place();
-          lowest = std::min(lowest, place.height);
-          const glm::vec3 centre = rig.CarObject()->GetComponent<Rigidbody>()->WorldCenterOfMass();
-          std::size_t hint = static_cast<std::size_t>(-1);
-          widest = std::max(widest, std::abs(d.path->Project(centre, hint).lateral));
+TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
+  // The car thrown at the guard rails (the building line in the city) on either side, from
+  // 120 km/h up to the 400 km/h of nitro on a fully upgraded car, glancing and head on: it
+  // must stay on the road side of both barriers, never pushed through one or through the
+  // surface (the rescue would hide that, so it must not be needed either).
+  for (const char* location : {"Day_Classic", "Day_Greenlands", "night_moderncity"}) {
+    DriveRig rig(location);
+    const RoadDesign& d = rig.Design();
+    const float line = d.BarrierLine().line;
+    ASSERT_GT(line, d.DrivableEdge()) << location;
+    rig.Traffic()->SetKeepMinimum(false);
+    rig.Traffic()->SetDensity(0.f);
+    rig.Traffic()->ClearAround(rig.Position(), 1e6f);  // the barrier alone
+    float s = rig.Place().s + 200.f;
+    for (const float kmh : {120.f, 200.f, 280.f, 320.f, 400.f}) {
+      for (const float angle : {12.f, 30.f, 60.f}) {
+        for (const float side : {1.f, -1.f}) {
+          rig.PutCar(s, side * (line - 5.f), side * angle, kmh);
+          s += 400.f;  // a fresh stretch each time
+          const int rescues = rig.Manager()->RescueCount();
+          float lowest = 1e9f, widest = 0.f, last = 0.f;
+          for (int i = 0; i < 150; ++i) {
+            rig.Step({});
+            lowest = std::min(lowest, rig.Place().height);
+            const glm::vec3 centre =
+                rig.CarObject()->GetComponent<Rigidbody>()->WorldCenterOfMass();
+            std::size_t hint = static_cast<std::size_t>(-1);
+            // Either side: on a bend the car may reach the far one first.
+            last = std::abs(d.path->Project(centre, hint).lateral);
+            widest = std::max(widest, last);
+          }
+          const std::string where = std::string(location) + " at " + std::to_string(kmh) +
+                                    " km/h, " + std::to_string(angle) + " degrees, side " +
+                                    std::to_string(side);
+          EXPECT_GT(lowest, -0.5f) << where;
+          EXPECT_GT(widest, line - 2.5f) << where;  // it did get to the barrier
+          EXPECT_LT(widest, line) << where;
+          EXPECT_LT(last, line - 0.5f) << where;
+          EXPECT_EQ(rig.Manager()->RescueCount(), rescues) << where;
         }
-        SCOPED_TRACE(std::string(location) + " at " + std::to_string(kmh) + " km/h, side " +
-                     std::to_string(side));
-        EXPECT_GT(lowest, -0.5f);
-        EXPECT_GT(widest, rail - 2.5f);  // it did get to the rail (a corner first)
-        EXPECT_LT(widest, rail);
-        EXPECT_EQ(rig.Manager()->RescueCount(), rescues);
       }
     }
   }
