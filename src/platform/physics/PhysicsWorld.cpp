@@ -2,6 +2,8 @@
 // structure, contacts and queries live in PhysicsWorldStructure/Contacts/Queries.cpp.
 #include "platform/physics/PhysicsWorld.h"
 
+#include <LinearMath/btTransformUtil.h>
+
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -38,6 +40,17 @@ void HashBytes(std::uint64_t& hash, const void* data, std::size_t size) {
     hash ^= bytes[i];
     hash *= 1099511628211ull;
   }
+}
+
+// Metres of air around a moving body (plus a few steps of its travel) or a trigger within
+// which a kinematic body takes part in the broadphase; one taking part stops only further out.
+constexpr btScalar kRestMargin = 3.f;
+constexpr btScalar kRestHysteresis = 5.f;
+
+bool Overlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin,
+             const btVector3& bMax) {
+  return aMin.x() <= bMax.x() && aMax.x() >= bMin.x() && aMin.y() <= bMax.y() &&
+         aMax.y() >= bMin.y() && aMin.z() <= bMax.z() && aMax.z() >= bMin.z();
 }
 
 void HashFloat(std::uint64_t& hash, float value) {
@@ -95,6 +108,78 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     c->object_->setWorldTransform(ToBt(pose.position, pose.rotation));
     c->syncedPosition_ = pose.position;
     c->syncedRotation_ = pose.rotation;
+  }
+  RestIdleKinematics(dt);
+}
+
+void PhysicsWorld::Impl::RestIdleKinematics(float dt) {
+  // Only dynamic bodies, bodies on wheels and triggers make pairs with a kinematic body, so
+  // one far from all of them needs no broadphase work: it rests in Bullet (no bounds update),
+  // its velocity kept here as Bullet's step would keep it. Traffic far from the player.
+  movers.clear();
+  for (const Rigidbody* rb : bodies) {
+    if (!rb->body_ || (rb->settings_.isKinematic && !rb->vehicle_)) continue;
+    const btBroadphaseProxy* proxy = rb->body_->getBroadphaseHandle();
+    if (!proxy) continue;
+    const btScalar reach = kRestMargin + rb->body_->getLinearVelocity().length() * dt * 4.f;
+    const btVector3 r(reach, reach, reach);
+    movers.push_back({proxy->m_aabbMin - r, proxy->m_aabbMax + r});
+  }
+  for (const Collider* c : triggers) {
+    const btBroadphaseProxy* proxy = c->object_ ? c->object_->getBroadphaseHandle() : nullptr;
+    if (!proxy) continue;
+    const btVector3 r(kRestMargin, kRestMargin, kRestMargin);
+    movers.push_back({proxy->m_aabbMin - r, proxy->m_aabbMax + r});
+  }
+  for (Rigidbody* rb : bodies) {
+    if (!rb->body_ || !rb->settings_.isKinematic || rb->vehicle_) continue;
+    btRigidBody& body = *rb->body_;
+    if (!body.getBroadphaseHandle()) continue;
+    const bool resting = body.getActivationState() == ISLAND_SLEEPING;
+    btVector3 min, max;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
+    const btScalar extra = resting ? 0.f : kRestHysteresis;
+    const btVector3 e(extra, extra, extra);
+    const bool near = std::any_of(movers.begin(), movers.end(), [&](const Bounds& m) {
+      return Overlap(min - e, max + e, m.min, m.max);
+    });
+    if (near) {
+      if (resting) {
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        world.updateSingleAabb(&body);  // before the wheels' rays of this step
+        rb->boundsStale_ = false;
+      }
+      continue;
+    }
+    if (!resting) body.forceActivationState(ISLAND_SLEEPING);
+    // Bounds left behind where something now moves would pair it with a car long gone.
+    const btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (rb->boundsStale_ && std::any_of(movers.begin(), movers.end(), [&](const Bounds& m) {
+          return Overlap(proxy->m_aabbMin, proxy->m_aabbMax, m.min, m.max);
+        })) {
+      world.updateSingleAabb(&body);
+      rb->boundsStale_ = false;
+    }
+    btVector3 linear, angular;
+    btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(),
+                                       body.getWorldTransform(), dt, linear, angular);
+    body.setLinearVelocity(linear);
+    body.setAngularVelocity(angular);
+    body.setInterpolationLinearVelocity(linear);
+    body.setInterpolationAngularVelocity(angular);
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    rb->boundsStale_ = true;
+  }
+}
+
+void PhysicsWorld::Impl::RefreshRestingBounds(const btVector3& min, const btVector3& max) {
+  for (Rigidbody* rb : bodies) {
+    if (!rb->boundsStale_ || !rb->body_) continue;
+    btVector3 bodyMin, bodyMax;
+    rb->body_->getCollisionShape()->getAabb(rb->body_->getWorldTransform(), bodyMin, bodyMax);
+    if (!Overlap(bodyMin, bodyMax, min, max)) continue;
+    world.updateSingleAabb(rb->body_.get());
+    rb->boundsStale_ = false;
   }
 }
 

@@ -191,6 +191,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& rb) {
   rb.writtenRotation_ = rb.previousRotation_ = rb.currentRotation_ = pose.rotation;
   rb.dirty_ = false;
   rb.wheelsDirty_ = true;
+  rb.boundsStale_ = false;
 }
 
 void PhysicsWorld::Impl::BuildVehicle(Rigidbody& rb) {

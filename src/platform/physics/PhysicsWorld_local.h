@@ -103,6 +103,10 @@ struct PhysicsWorld::Impl {
   std::uint32_t nextId = 1;
   std::uint64_t steps = 0;
   std::vector<Contact> previous;
+  struct Bounds {
+    btVector3 min, max;
+  };
+  std::vector<Bounds> movers;  // scratch: what could touch a kinematic body this step
 
   // --- structure (PhysicsWorldStructure.cpp) -------------------------------------------
   Rigidbody* FindOwner(const Component& component) const;
@@ -123,6 +127,9 @@ struct PhysicsWorld::Impl {
   // --- stepping (PhysicsWorld.cpp) -----------------------------------------------------
   void UpdateFilter(btCollisionObject& object, PhysicsHandle& handle, int layer);
   void PreStep(float dt);
+  void RestIdleKinematics(float dt);
+  // Brings the bounds of resting kinematic bodies within `min`-`max` up to date (queries).
+  void RefreshRestingBounds(const btVector3& min, const btVector3& max);
   void PostStep();
   void Interpolate();
 

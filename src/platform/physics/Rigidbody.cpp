@@ -246,7 +246,8 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 // --- sleeping ---------------------------------------------------------------------------------
 bool Rigidbody::IsSleeping() const {
   const btRigidBody* body = Body();
-  return body && body->getActivationState() == ISLAND_SLEEPING;
+  // A kinematic body at rest in Bullet is only spared the broadphase's work: it still moves.
+  return body && !settings_.isKinematic && body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::Sleep() {

@@ -122,6 +122,9 @@ class Rigidbody : public Component {
   glm::quat previousRotation_{1.f, 0.f, 0.f, 0.f}, currentRotation_{1.f, 0.f, 0.f, 0.f};
   // Velocities before the step (collision reports).
   glm::vec3 preStepVelocity_{0.f}, preStepAngular_{0.f};
+  // A kinematic body nothing could touch rests in Bullet: its broadphase bounds lag its pose
+  // until a query or something moving comes near.
+  bool boundsStale_ = false;
   std::optional<glm::vec3> kinematicTarget_;
   std::optional<glm::quat> kinematicRotation_;
 };
