@@ -2,8 +2,6 @@
 // structure, contacts and queries live in PhysicsWorldStructure/Contacts/Queries.cpp.
 #include "platform/physics/PhysicsWorld.h"
 
-#include <LinearMath/btTransformUtil.h>
-
 #include <algorithm>
 
 #include "platform/core/Engine.h"
@@ -84,9 +82,18 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     if (rb->settings_.isKinematic) {
       const glm::vec3 position = rb->kinematicTarget_.value_or(pose.position);
       const glm::quat rotation = rb->kinematicRotation_.value_or(pose.rotation);
+      // The object takes its target now, exactly: nothing reads it before the step ends, and
+      // the step cannot move it elsewhere.
+      if (rb->kinematicTarget_) rb->GetTransform().SetPosition(position);
+      if (rb->kinematicRotation_) rb->GetTransform().SetRotation(rotation);
       rb->kinematicTarget_.reset();
       rb->kinematicRotation_.reset();
-      body.setWorldTransform(ToBt(position + rotation * rb->com_, rotation));
+      const glm::vec3 centre = position + rotation * rb->com_;
+      body.setWorldTransform(ToBt(centre, rotation));
+      rb->kinematicPoses_[0] = rb->kinematicPoses_[1];
+      rb->kinematicPoses_[1] = rb->kinematicPoses_[2];
+      rb->kinematicPoses_[2] = {centre, rotation};
+      rb->kinematicStep_ = dt;
     } else if (pose.position != rb->writtenPosition_ || pose.rotation != rb->writtenRotation_) {
       const btTransform transform = ToBt(pose.position + pose.rotation * rb->com_, pose.rotation);
       body.setWorldTransform(transform);
@@ -115,7 +122,7 @@ void PhysicsWorld::Impl::PreStep(float dt) {
 void PhysicsWorld::Impl::RestIdleKinematics(float dt) {
   // Only dynamic bodies, bodies on wheels and triggers make pairs with a kinematic body, so
   // one far from all of them needs no broadphase work: it rests in Bullet (no bounds update),
-  // its velocity kept here as Bullet's step would keep it. Traffic far from the player.
+  // its velocity worked out only when read. Traffic far from the player.
   movers.clear();
   for (const Rigidbody* rb : bodies) {
     if (!rb->body_ || (rb->settings_.isKinematic && !rb->vehicle_)) continue;
@@ -145,6 +152,17 @@ void PhysicsWorld::Impl::RestIdleKinematics(float dt) {
     });
     if (near) {
       if (resting) {
+        // Bullet's step works out its velocity from now on; the one it came in with is the
+        // last step's.
+        rb->velocityStale_ = false;
+        glm::vec3 linear, angular;
+        const auto& poses = rb->kinematicPoses_;
+        physics_world::KinematicVelocity(poses[0].position, poses[0].rotation, poses[1].position,
+                                         poses[1].rotation, dt, linear, angular);
+        body.setLinearVelocity(ToBt(linear));
+        body.setAngularVelocity(ToBt(angular));
+        rb->preStepVelocity_ = linear;
+        rb->preStepAngular_ = angular;
         body.forceActivationState(DISABLE_DEACTIVATION);
         world.updateSingleAabb(&body);  // before the wheels' rays of this step
         rb->boundsStale_ = false;
@@ -160,13 +178,8 @@ void PhysicsWorld::Impl::RestIdleKinematics(float dt) {
       world.updateSingleAabb(&body);
       rb->boundsStale_ = false;
     }
-    btVector3 linear, angular;
-    btTransformUtil::calculateVelocity(body.getInterpolationWorldTransform(),
-                                       body.getWorldTransform(), dt, linear, angular);
-    body.setLinearVelocity(linear);
-    body.setAngularVelocity(angular);
-    body.setInterpolationLinearVelocity(linear);
-    body.setInterpolationAngularVelocity(angular);
+    // Its velocity waits until read; Bullet's step leaves it, as it leaves the bounds.
+    rb->velocityStale_ = true;
     body.setInterpolationWorldTransform(body.getWorldTransform());
     rb->boundsStale_ = true;
   }
@@ -187,7 +200,11 @@ void PhysicsWorld::Impl::PostStep() {
   for (Rigidbody* rb : bodies) {
     if (!rb->body_) continue;
     const btRigidBody& body = *rb->body_;
-    if (!rb->settings_.isKinematic && !body.isActive()) continue;
+    if (rb->settings_.isKinematic) {  // already where it was put
+      if (rb->vehicle_) rb->vehicle_->AfterStep();
+      continue;
+    }
+    if (!body.isActive()) continue;
     const btTransform& t = body.getWorldTransform();
     const glm::quat rotation = ToGlm(t.getRotation());
     const Pose pose{ToGlm(t.getOrigin()) - rotation * rb->com_, rotation};
@@ -307,6 +324,7 @@ std::uint64_t PhysicsWorld::StateHash() const {
   std::uint64_t hash = 1469598103934665603ull;
   for (const Rigidbody* rb : impl_->bodies) {
     if (!rb->body_) continue;
+    rb->SettleVelocity();
     const btRigidBody& body = *rb->body_;
     HashVector(hash, body.getWorldTransform().getOrigin());
     const btQuaternion q = body.getWorldTransform().getRotation();
