@@ -78,8 +78,10 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     btRigidBody& body = *rb->body_;
     const int layer = rb->GetObject().Layer();
     if (layer != rb->handle_.layer) UpdateFilter(body, rb->handle_, layer);
-    const Pose pose = ObjectPose(rb->GetObject());
     if (rb->settings_.isKinematic) {
+      // Where its object stands is needed only for what no target was given.
+      const bool targeted = rb->kinematicTarget_ && rb->kinematicRotation_;
+      const Pose pose = targeted ? Pose{} : ObjectPose(rb->GetObject());
       const glm::vec3 position = rb->kinematicTarget_.value_or(pose.position);
       const glm::quat rotation = rb->kinematicRotation_.value_or(pose.rotation);
       // The object takes its target now, exactly: nothing reads it before the step ends, and
@@ -94,7 +96,8 @@ void PhysicsWorld::Impl::PreStep(float dt) {
       rb->kinematicPoses_[1] = rb->kinematicPoses_[2];
       rb->kinematicPoses_[2] = {centre, rotation};
       rb->kinematicStep_ = dt;
-    } else if (pose.position != rb->writtenPosition_ || pose.rotation != rb->writtenRotation_) {
+    } else if (const Pose pose = ObjectPose(rb->GetObject());
+               pose.position != rb->writtenPosition_ || pose.rotation != rb->writtenRotation_) {
       const btTransform transform = ToBt(pose.position + pose.rotation * rb->com_, pose.rotation);
       body.setWorldTransform(transform);
       body.setInterpolationWorldTransform(transform);
@@ -132,11 +135,18 @@ void PhysicsWorld::Impl::RestIdleKinematics(float dt) {
     const btVector3 r(reach, reach, reach);
     movers.push_back({proxy->m_aabbMin - r, proxy->m_aabbMax + r});
   }
+  // All of them within one box, so most bodies far off need one test.
+  Bounds all{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+             btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
   for (const Collider* c : triggers) {
     const btBroadphaseProxy* proxy = c->object_ ? c->object_->getBroadphaseHandle() : nullptr;
     if (!proxy) continue;
     const btVector3 r(kRestMargin, kRestMargin, kRestMargin);
     movers.push_back({proxy->m_aabbMin - r, proxy->m_aabbMax + r});
+  }
+  for (const Bounds& m : movers) {
+    all.min.setMin(m.min);
+    all.max.setMax(m.max);
   }
   for (Rigidbody* rb : bodies) {
     if (!rb->body_ || !rb->settings_.isKinematic || rb->vehicle_) continue;
@@ -147,9 +157,10 @@ void PhysicsWorld::Impl::RestIdleKinematics(float dt) {
     body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
     const btScalar extra = resting ? 0.f : kRestHysteresis;
     const btVector3 e(extra, extra, extra);
-    const bool near = std::any_of(movers.begin(), movers.end(), [&](const Bounds& m) {
-      return Overlap(min - e, max + e, m.min, m.max);
-    });
+    const bool near = Overlap(min - e, max + e, all.min, all.max) &&
+                      std::any_of(movers.begin(), movers.end(), [&](const Bounds& m) {
+                        return Overlap(min - e, max + e, m.min, m.max);
+                      });
     if (near) {
       if (resting) {
         // Bullet's step works out its velocity from now on; the one it came in with is the

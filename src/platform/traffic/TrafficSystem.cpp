@@ -22,12 +22,13 @@ constexpr float kOffRoadDistance = 25.f;  // beyond the outer lane: the player i
 constexpr float kWidestView = 2.2f;       // the widest screen's width over its height
 constexpr float kViewMargin = 10.f;       // degrees beyond the screen's edge still counted as seen
 constexpr float kApartMargin = 5.f;       // metres to spare on the quick test of a gap
+constexpr float kHeadingMargin = 30.f;    // metres beyond the near-miss rearm distance
 
 glm::quat Facing(const glm::vec3& forward, const glm::vec3& up) {
   const glm::vec3 f = glm::normalize(forward);
   glm::vec3 r = glm::cross(up, f);
-  if (glm::length(r) < 1e-5f) r = glm::vec3(1.f, 0.f, 0.f);
-  r = glm::normalize(r);
+  const float rr = glm::dot(r, r);  // normalize's own sum, its root taken once
+  r = rr < 1e-10f ? glm::vec3(1.f, 0.f, 0.f) : r * glm::inversesqrt(rr);
   const glm::vec3 u = glm::cross(f, r);
   return glm::quat_cast(glm::mat3(r, u, f));
 }
@@ -729,6 +730,10 @@ void TrafficSystem::Tripped(TrafficPedestrian& pedestrian, Collider& other) {
 
 void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
   if (!player.object) return;
+  NearMissSource& source = GetScene().System<NearMissSource>();
+  // A car's heading counts only in a pass, within the rearm distance along the player's way
+  // and a few metres across it: a car farther than this passes nobody now.
+  const float headingReach = source.settings.rearmDistance + kHeadingMargin;
   std::vector<NearMissCar>& near = nearCars_;
   near.clear();
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
@@ -750,7 +755,8 @@ void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
     c.velocity = velocity;
     c.halfWidth = model.size.x * 0.5f;
     c.halfLength = model.size.z * 0.5f;
-    c.forward = object->GetTransform().Forward();
+    const glm::vec3 d = position - player.position;
+    if (glm::dot(d, d) < headingReach * headingReach) c.forward = object->GetTransform().Forward();
     c.eligible = !(v && v->struck_);
     c.inOwnLane = onLane && state.lane == state.targetLane && state.drift == 0.f;
     near.push_back(c);
@@ -764,7 +770,7 @@ void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
   p.halfWidth = playerHalfWidth_;
   p.halfLength = playerHalfLength_;
   p.inOwnLane = player.inOwnLane;
-  GetScene().System<NearMissSource>().Observe(p, near);
+  source.Observe(p, near);
 }
 
 }  // namespace gh
