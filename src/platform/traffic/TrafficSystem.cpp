@@ -255,6 +255,7 @@ bool TrafficSystem::Seen(const glm::vec3& position) const {
 }
 
 const Camera* TrafficSystem::MainCamera() const {
+  if (!inStep_) return Camera::Main(GetScene());
   if (!stepCameraKnown_) {
     stepCamera_.Reset(Camera::Main(GetScene()));
     stepCameraKnown_ = true;
@@ -366,6 +367,7 @@ void TrafficSystem::FixedStep(float dt) {
     flow_->Populate(player.focus.value_or(TrafficFocus{}));
     populated_ = true;
   }
+  inStep_ = true;
   stepCameraKnown_ = false;
   HandleKnocks(dt, player);
   flow_->Step(dt, player.focus);
@@ -373,7 +375,7 @@ void TrafficSystem::FixedStep(float dt) {
   PlaceCars(dt);
   StepWalkers(dt, player);
   ReportNearMisses(player);
-  stepCameraKnown_ = false;  // outside a step, Seen looks afresh
+  inStep_ = false;  // outside a step, Seen looks afresh
 }
 
 void TrafficSystem::ReleaseQueued() {

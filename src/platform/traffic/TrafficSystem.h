@@ -230,6 +230,7 @@ class TrafficSystem : public SceneSystem {
   // Within one step: the main camera, looked up once (a scene-wide search).
   mutable Ref<Camera> stepCamera_;
   mutable bool stepCameraKnown_ = false;
+  bool inStep_ = false;
   std::vector<NearMissCar> nearCars_;  // scratch, kept to spare the allocation per step
 };
 
