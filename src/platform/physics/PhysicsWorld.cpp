@@ -40,6 +40,17 @@ void HashBytes(std::uint64_t& hash, const void* data, std::size_t size) {
   }
 }
 
+// Metres of air around a moving body (plus a few steps of its travel) or a trigger within
+// which a kinematic body takes part in the broadphase; one taking part stops only further out.
+constexpr btScalar kRestMargin = 3.f;
+constexpr btScalar kRestHysteresis = 5.f;
+
+bool Overlap(const btVector3& aMin, const btVector3& aMax, const btVector3& bMin,
+             const btVector3& bMax) {
+  return aMin.x() <= bMax.x() && aMax.x() >= bMin.x() && aMin.y() <= bMax.y() &&
+         aMax.y() >= bMin.y() && aMin.z() <= bMax.z() && aMax.z() >= bMin.z();
+}
+
 void HashFloat(std::uint64_t& hash, float value) {
   HashBytes(hash, &value, sizeof value);
 }
@@ -67,14 +78,26 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     btRigidBody& body = *rb->body_;
     const int layer = rb->GetObject().Layer();
     if (layer != rb->handle_.layer) UpdateFilter(body, rb->handle_, layer);
-    const Pose pose = ObjectPose(rb->GetObject());
     if (rb->settings_.isKinematic) {
+      // Where its object stands is needed only for what no target was given.
+      const bool targeted = rb->kinematicTarget_ && rb->kinematicRotation_;
+      const Pose pose = targeted ? Pose{} : ObjectPose(rb->GetObject());
       const glm::vec3 position = rb->kinematicTarget_.value_or(pose.position);
       const glm::quat rotation = rb->kinematicRotation_.value_or(pose.rotation);
+      // The object takes its target now, exactly: nothing reads it before the step ends, and
+      // the step cannot move it elsewhere.
+      if (rb->kinematicTarget_) rb->GetTransform().SetPosition(position);
+      if (rb->kinematicRotation_) rb->GetTransform().SetRotation(rotation);
       rb->kinematicTarget_.reset();
       rb->kinematicRotation_.reset();
-      body.setWorldTransform(ToBt(position + rotation * rb->com_, rotation));
-    } else if (pose.position != rb->writtenPosition_ || pose.rotation != rb->writtenRotation_) {
+      const glm::vec3 centre = position + rotation * rb->com_;
+      body.setWorldTransform(ToBt(centre, rotation));
+      rb->kinematicPoses_[0] = rb->kinematicPoses_[1];
+      rb->kinematicPoses_[1] = rb->kinematicPoses_[2];
+      rb->kinematicPoses_[2] = {centre, rotation};
+      rb->kinematicStep_ = dt;
+    } else if (const Pose pose = ObjectPose(rb->GetObject());
+               pose.position != rb->writtenPosition_ || pose.rotation != rb->writtenRotation_) {
       const btTransform transform = ToBt(pose.position + pose.rotation * rb->com_, pose.rotation);
       body.setWorldTransform(transform);
       body.setInterpolationWorldTransform(transform);
@@ -96,13 +119,103 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     c->syncedPosition_ = pose.position;
     c->syncedRotation_ = pose.rotation;
   }
+  RestIdleKinematics(dt);
+}
+
+void PhysicsWorld::Impl::RestIdleKinematics(float dt) {
+  // Only dynamic bodies, bodies on wheels and triggers make pairs with a kinematic body, so
+  // one far from all of them needs no broadphase work: it rests in Bullet (no bounds update),
+  // its velocity worked out only when read. Traffic far from the player.
+  movers.clear();
+  for (const Rigidbody* rb : bodies) {
+    if (!rb->body_ || (rb->settings_.isKinematic && !rb->vehicle_)) continue;
+    const btBroadphaseProxy* proxy = rb->body_->getBroadphaseHandle();
+    if (!proxy) continue;
+    const btScalar reach = kRestMargin + rb->body_->getLinearVelocity().length() * dt * 4.f;
+    const btVector3 r(reach, reach, reach);
+    movers.push_back({proxy->m_aabbMin - r, proxy->m_aabbMax + r});
+  }
+  // All of them within one box, so most bodies far off need one test.
+  Bounds all{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
+             btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
+  for (const Collider* c : triggers) {
+    const btBroadphaseProxy* proxy = c->object_ ? c->object_->getBroadphaseHandle() : nullptr;
+    if (!proxy) continue;
+    const btVector3 r(kRestMargin, kRestMargin, kRestMargin);
+    movers.push_back({proxy->m_aabbMin - r, proxy->m_aabbMax + r});
+  }
+  for (const Bounds& m : movers) {
+    all.min.setMin(m.min);
+    all.max.setMax(m.max);
+  }
+  for (Rigidbody* rb : bodies) {
+    if (!rb->body_ || !rb->settings_.isKinematic || rb->vehicle_) continue;
+    btRigidBody& body = *rb->body_;
+    if (!body.getBroadphaseHandle()) continue;
+    const bool resting = body.getActivationState() == ISLAND_SLEEPING;
+    btVector3 min, max;
+    body.getCollisionShape()->getAabb(body.getWorldTransform(), min, max);
+    const btScalar extra = resting ? 0.f : kRestHysteresis;
+    const btVector3 e(extra, extra, extra);
+    const bool near = Overlap(min - e, max + e, all.min, all.max) &&
+                      std::any_of(movers.begin(), movers.end(), [&](const Bounds& m) {
+                        return Overlap(min - e, max + e, m.min, m.max);
+                      });
+    if (near) {
+      if (resting) {
+        // Bullet's step works out its velocity from now on; the one it came in with is the
+        // last step's.
+        rb->velocityStale_ = false;
+        glm::vec3 linear, angular;
+        const auto& poses = rb->kinematicPoses_;
+        physics_world::KinematicVelocity(poses[0].position, poses[0].rotation, poses[1].position,
+                                         poses[1].rotation, dt, linear, angular);
+        body.setLinearVelocity(ToBt(linear));
+        body.setAngularVelocity(ToBt(angular));
+        rb->preStepVelocity_ = linear;
+        rb->preStepAngular_ = angular;
+        body.forceActivationState(DISABLE_DEACTIVATION);
+        world.updateSingleAabb(&body);  // before the wheels' rays of this step
+        rb->boundsStale_ = false;
+      }
+      continue;
+    }
+    if (!resting) body.forceActivationState(ISLAND_SLEEPING);
+    // Bounds left behind where something now moves would pair it with a car long gone.
+    const btBroadphaseProxy* proxy = body.getBroadphaseHandle();
+    if (rb->boundsStale_ && std::any_of(movers.begin(), movers.end(), [&](const Bounds& m) {
+          return Overlap(proxy->m_aabbMin, proxy->m_aabbMax, m.min, m.max);
+        })) {
+      world.updateSingleAabb(&body);
+      rb->boundsStale_ = false;
+    }
+    // Its velocity waits until read; Bullet's step leaves it, as it leaves the bounds.
+    rb->velocityStale_ = true;
+    body.setInterpolationWorldTransform(body.getWorldTransform());
+    rb->boundsStale_ = true;
+  }
+}
+
+void PhysicsWorld::Impl::RefreshRestingBounds(const btVector3& min, const btVector3& max) {
+  for (Rigidbody* rb : bodies) {
+    if (!rb->boundsStale_ || !rb->body_) continue;
+    btVector3 bodyMin, bodyMax;
+    rb->body_->getCollisionShape()->getAabb(rb->body_->getWorldTransform(), bodyMin, bodyMax);
+    if (!Overlap(bodyMin, bodyMax, min, max)) continue;
+    world.updateSingleAabb(rb->body_.get());
+    rb->boundsStale_ = false;
+  }
 }
 
 void PhysicsWorld::Impl::PostStep() {
   for (Rigidbody* rb : bodies) {
     if (!rb->body_) continue;
     const btRigidBody& body = *rb->body_;
-    if (!rb->settings_.isKinematic && !body.isActive()) continue;
+    if (rb->settings_.isKinematic) {  // already where it was put
+      if (rb->vehicle_) rb->vehicle_->AfterStep();
+      continue;
+    }
+    if (!body.isActive()) continue;
     const btTransform& t = body.getWorldTransform();
     const glm::quat rotation = ToGlm(t.getRotation());
     const Pose pose{ToGlm(t.getOrigin()) - rotation * rb->com_, rotation};
@@ -222,6 +335,7 @@ std::uint64_t PhysicsWorld::StateHash() const {
   std::uint64_t hash = 1469598103934665603ull;
   for (const Rigidbody* rb : impl_->bodies) {
     if (!rb->body_) continue;
+    rb->SettleVelocity();
     const btRigidBody& body = *rb->body_;
     HashVector(hash, body.getWorldTransform().getOrigin());
     const btQuaternion q = body.getWorldTransform().getRotation();

@@ -143,6 +143,15 @@ struct Overlaps : btCollisionWorld::ContactResultCallback {
   std::vector<Collider*> found;
 };
 
+btVector3 Lower(btVector3 a, const btVector3& b) {
+  a.setMin(b);
+  return a;
+}
+btVector3 Upper(btVector3 a, const btVector3& b) {
+  a.setMax(b);
+  return a;
+}
+
 bool ValidRay(const glm::vec3& origin, const glm::vec3& direction, float maxDistance) {
   return bt::Finite(origin) && bt::Finite(direction) && glm::dot(direction, direction) > 1e-12f &&
          !std::isnan(maxDistance) && maxDistance > 0.f;
@@ -158,6 +167,7 @@ std::optional<RaycastHit> PhysicsWorld::Raycast(const glm::vec3& origin, const g
   const float length = std::min(maxDistance, kMaxQueryDistance);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + glm::normalize(direction) * length);
+  impl_->RefreshRestingBounds(Lower(from, to), Upper(from, to));
   ClosestRay callback(from, to, {layerMask, triggers == QueryTriggers::Collide});
   bt::CastRay(impl_->world, from, to, callback);
   if (!callback.hasHit() || !callback.collider) return std::nullopt;
@@ -175,6 +185,7 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
   const float length = std::min(maxDistance, kMaxQueryDistance);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + glm::normalize(direction) * length);
+  impl_->RefreshRestingBounds(Lower(from, to), Upper(from, to));
   AllRays callback(from, to, {layerMask, triggers == QueryTriggers::Collide});
   bt::CastRay(impl_->world, from, to, callback);
   std::stable_sort(callback.hits.begin(), callback.hits.end(),
@@ -193,6 +204,8 @@ std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, floa
   const float length = std::min(maxDistance, kMaxQueryDistance);
   const btVector3 from = ToBt(origin);
   const btVector3 to = ToBt(origin + glm::normalize(direction) * length);
+  const btVector3 r(radius, radius, radius);
+  impl_->RefreshRestingBounds(Lower(from, to) - r, Upper(from, to) + r);
   btSphereShape sphere(radius);
   ClosestSweep callback(from, to, {layerMask, triggers == QueryTriggers::Collide});
   impl_->world.convexSweepTest(&sphere, btTransform(btQuaternion::getIdentity(), from),
@@ -207,6 +220,8 @@ std::vector<Collider*> PhysicsWorld::OverlapSphere(const glm::vec3& center, floa
                                                    QueryTriggers triggers) const {
   if (!bt::Finite(center) || !(radius > 0.f) || !std::isfinite(radius)) return {};
   impl_->SyncStructure();
+  const btVector3 r(radius, radius, radius);
+  impl_->RefreshRestingBounds(ToBt(center) - r, ToBt(center) + r);
   btSphereShape sphere(radius);
   btCollisionObject probe;
   probe.setCollisionShape(&sphere);

@@ -134,6 +134,7 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& rb) {
   btVector3 linear(0, 0, 0), angular(0, 0, 0);
   const bool rebuilt = rb.body_ != nullptr;
   if (rebuilt) {
+    rb.SettleVelocity();
     linear = rb.body_->getLinearVelocity();
     angular = rb.body_->getAngularVelocity();
   }
@@ -194,6 +195,8 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& rb) {
   rb.writtenRotation_ = rb.previousRotation_ = rb.currentRotation_ = pose.rotation;
   rb.dirty_ = false;
   rb.wheelsDirty_ = true;
+  rb.boundsStale_ = rb.velocityStale_ = false;
+  for (auto& p : rb.kinematicPoses_) p = {pose.position + pose.rotation * rb.com_, pose.rotation};
 }
 
 void PhysicsWorld::Impl::BuildVehicle(Rigidbody& rb) {

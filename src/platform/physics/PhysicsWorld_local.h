@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <cstdint>
 #include <vector>
 
@@ -52,6 +53,18 @@ inline Pose ColliderPose(const Collider& collider) {
   const glm::quat rotation = t.Rotation();
   const glm::vec3 position = t.Position() + rotation * (collider.Center() * t.LossyScale());
   return {position, rotation};
+}
+
+// The velocity that takes a body from one pose to the next in `dt` (as Bullet's kinematic one).
+inline void KinematicVelocity(const glm::vec3& fromPosition, const glm::quat& fromRotation,
+                              const glm::vec3& toPosition, const glm::quat& toRotation, float dt,
+                              glm::vec3& linear, glm::vec3& angular) {
+  linear = dt > 0.f ? (toPosition - fromPosition) / dt : glm::vec3(0.f);
+  glm::quat turn = toRotation * glm::conjugate(fromRotation);
+  if (turn.w < 0.f) turn = -turn;
+  const glm::vec3 axis(turn.x, turn.y, turn.z);
+  const float s = glm::length(axis);
+  angular = dt > 0.f && s > 1e-7f ? axis / s * (2.f * std::atan2(s, turn.w) / dt) : glm::vec3(0.f);
 }
 
 // Which pairs the broadphase lets through, besides the layer matrix.
@@ -109,6 +122,10 @@ struct PhysicsWorld::Impl {
   std::uint32_t nextId = 1;
   std::uint64_t steps = 0;
   std::vector<Contact> previous;
+  struct Bounds {
+    btVector3 min, max;
+  };
+  std::vector<Bounds> movers;  // scratch: what could touch a kinematic body this step
 
   // --- structure (PhysicsWorldStructure.cpp) -------------------------------------------
   Rigidbody* FindOwner(const Component& component) const;
@@ -129,6 +146,9 @@ struct PhysicsWorld::Impl {
   // --- stepping (PhysicsWorld.cpp) -----------------------------------------------------
   void UpdateFilter(btCollisionObject& object, PhysicsHandle& handle, int layer);
   void PreStep(float dt);
+  void RestIdleKinematics(float dt);
+  // Brings the bounds of resting kinematic bodies within `min`-`max` up to date (queries).
+  void RefreshRestingBounds(const btVector3& min, const btVector3& max);
   void PostStep();
   void Interpolate();
 

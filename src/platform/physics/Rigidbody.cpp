@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/PhysicsWorld_local.h"
 #include "platform/physics/WheelVehicle.h"
 
 namespace gh {
@@ -35,7 +36,21 @@ void Rigidbody::OnDisable() {
 btRigidBody* Rigidbody::Body() const {
   if (!world_) return nullptr;
   if (!body_ || dirty_) world_->SyncStructure();
+  SettleVelocity();
   return body_.get();
+}
+
+void Rigidbody::SettleVelocity() const {
+  if (!velocityStale_ || !body_) return;
+  velocityStale_ = false;
+  glm::vec3 linear, angular;
+  physics_world::KinematicVelocity(kinematicPoses_[1].position, kinematicPoses_[1].rotation,
+                                   kinematicPoses_[2].position, kinematicPoses_[2].rotation,
+                                   kinematicStep_, linear, angular);
+  body_->setLinearVelocity(ToBt(linear));
+  body_->setAngularVelocity(ToBt(angular));
+  body_->setInterpolationLinearVelocity(ToBt(linear));
+  body_->setInterpolationAngularVelocity(ToBt(angular));
 }
 
 void Rigidbody::ApplySettings() {
@@ -246,7 +261,8 @@ void Rigidbody::MoveRotation(const glm::quat& rotation) {
 // --- sleeping ---------------------------------------------------------------------------------
 bool Rigidbody::IsSleeping() const {
   const btRigidBody* body = Body();
-  return body && body->getActivationState() == ISLAND_SLEEPING;
+  // A kinematic body at rest in Bullet is only spared the broadphase's work: it still moves.
+  return body && !settings_.isKinematic && body->getActivationState() == ISLAND_SLEEPING;
 }
 
 void Rigidbody::Sleep() {

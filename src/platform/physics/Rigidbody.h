@@ -99,6 +99,7 @@ class Rigidbody : public Component {
   friend class WheelVehicle;
 
   btRigidBody* Body() const;  // builds pending structure first; null when not in a world
+  void SettleVelocity() const;
   void ApplySettings();
 
   RigidbodySettings settings_;
@@ -122,6 +123,17 @@ class Rigidbody : public Component {
   glm::quat previousRotation_{1.f, 0.f, 0.f, 0.f}, currentRotation_{1.f, 0.f, 0.f, 0.f};
   // Velocities before the step (collision reports).
   glm::vec3 preStepVelocity_{0.f}, preStepAngular_{0.f};
+  // A kinematic body nothing could touch rests in Bullet: its broadphase bounds lag its pose
+  // until a query or something moving comes near.
+  bool boundsStale_ = false;
+  // Its velocity is then worked out when read, from its last poses (centre of mass).
+  struct KinematicPose {
+    glm::vec3 position{0.f};
+    glm::quat rotation{1.f, 0.f, 0.f, 0.f};
+  };
+  KinematicPose kinematicPoses_[3];  // two steps ago, a step ago, now
+  float kinematicStep_ = 0.f;
+  mutable bool velocityStale_ = false;
   std::optional<glm::vec3> kinematicTarget_;
   std::optional<glm::quat> kinematicRotation_;
 };

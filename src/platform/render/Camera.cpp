@@ -10,27 +10,75 @@
 
 namespace gh {
 
-Camera* Camera::Main(const Scene& scene) {
-  Camera* first = nullptr;
+namespace {
+
+constexpr std::string_view kMainTag = "MainCamera";
+
+struct Found {
+  Camera* tagged = nullptr;  // the first enabled camera tagged as the main one
+  Camera* first = nullptr;   // the first enabled camera
+  bool firstKnown = true;
+};
+
+// In hierarchy order: the answer by definition, and a search through every object.
+Found Search(const Scene& scene) {
+  Found found;
   for (Camera* c : scene.FindObjectsOfType<Camera>()) {
     if (!c->Enabled()) continue;
-    if (c->GetObject().CompareTag("MainCamera")) return c;
-    if (!first) first = c;
+    if (!found.first) found.first = c;
+    if (c->GetObject().CompareTag(kMainTag)) {
+      found.tagged = c;
+      break;
+    }
   }
-  return first;
+  return found;
+}
+
+// The renderer's list of enabled cameras settles it without the search while the order
+// does not matter: at most one tagged, and for the first, at most one at all.
+Found Find(const Scene& scene) {
+  const Renderer* renderer = scene.GetEngine().Find<Renderer>();
+  if (!renderer) return Search(scene);
+  Found found;
+  int tagged = 0, enabled = 0;
+  for (const Ref<Camera>& ref : renderer->KnownCameras()) {
+    Camera* c = ref.Get();
+    if (!c || &c->GetScene() != &scene || !c->IsActiveAndEnabled()) continue;
+    ++enabled;
+    found.first = c;
+    if (c->GetObject().CompareTag(kMainTag)) {
+      ++tagged;
+      found.tagged = c;
+    }
+  }
+  if (tagged > 1) return Search(scene);
+  found.firstKnown = enabled <= 1;
+  return found;
+}
+
+Camera* First(const Scene& scene, const Found& found) {
+  return found.firstKnown ? found.first : Search(scene).first;
+}
+
+}  // namespace
+
+Camera* Camera::Main(const Scene& scene) {
+  const Found found = Find(scene);
+  return found.tagged ? found.tagged : First(scene, found);
 }
 
 Camera* Camera::Main(Engine& engine) {
-  Camera* fallback = nullptr;
-  for (Scene* scene : {engine.ActiveScene(), &engine.PersistentScene()}) {
-    if (!scene) continue;
-    for (Camera* c : scene->FindObjectsOfType<Camera>()) {
-      if (!c->Enabled()) continue;
-      if (c->GetObject().CompareTag("MainCamera")) return c;
-      if (!fallback) fallback = c;
-    }
+  const Scene* scenes[] = {engine.ActiveScene(), &engine.PersistentScene()};
+  Found found[2];
+  for (int i = 0; i < 2; ++i) {
+    if (!scenes[i]) continue;
+    found[i] = Find(*scenes[i]);
+    if (found[i].tagged) return found[i].tagged;
   }
-  return fallback;
+  for (int i = 0; i < 2; ++i)
+    if (scenes[i])
+      if (Camera* c = First(*scenes[i], found[i])) return c;
+  return nullptr;
 }
 
 void Camera::OnEnable() {

@@ -61,6 +61,8 @@ class Renderer : public EngineService {
   // --- the cameras it draws (Camera's OnEnable / OnDisable keep this list)
   void AddCamera(Camera& camera);
   void RemoveCamera(Camera& camera);
+  // Those told to be on, in that order (some may have gone since).
+  const std::vector<Ref<Camera>>& KnownCameras() const { return cameras_; }
 
   // Describes what `camera` sees on a target of `targetSize` pixels (the backend's input).
   RenderView DescribeView(const Camera& camera, glm::ivec2 targetSize) const;

@@ -29,9 +29,9 @@ class Object;
 struct NearMissSettings {
   float maxClearance = 0.9f;       // metres of air between the two cars' sides, at most
   float oncomingClearance = 1.8f;  // the same for oncoming cars met on the wrong side
-  float minPlayerSpeed = 50.f;    // km/h the player must be doing
-  float minRelativeSpeed = 20.f;  // km/h between the two cars along the player's travel
-  float fullScoreSpeed = 200.f;   // relative km/h that earns the whole speed part
+  float minPlayerSpeed = 50.f;     // km/h the player must be doing
+  float minRelativeSpeed = 20.f;   // km/h between the two cars along the player's travel
+  float fullScoreSpeed = 200.f;    // relative km/h that earns the whole speed part
   float maxHeightDifference = 3.f;
   float maxSlipDegrees = 20.f;  // heading against travel: a sliding car scores nothing
   float maxYawRate = 1.2f;      // radians per second: a spinning car scores nothing
@@ -58,8 +58,8 @@ struct NearMissCar {
   glm::vec3 position{0.f};
   glm::vec3 velocity{0.f};
   float halfWidth = 0.95f;
-  bool eligible = true;  // false for a car that was struck: wrecks are no near misses
-  glm::vec3 forward{0.f, 0.f, 1.f};  // heading
+  bool eligible = true;              // false for a car that was struck: wrecks are no near misses
+  glm::vec3 forward{0.f, 0.f, 1.f};  // heading (read only for a car passing the player)
   float halfLength = 2.3f;
   bool inOwnLane = true;  // driven on its lane (not pushed about, not changing lanes)
 };

@@ -204,8 +204,9 @@ bool TrafficFlow::TrySpawn(std::size_t slot, float nearDistance, float farDistan
   return false;
 }
 
-void TrafficFlow::Recycle(float dt) {
+bool TrafficFlow::Recycle(float dt) {
   const float length = road_->Length();
+  bool changed = false;
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     TrafficCar& car = cars_[slot];
     const float rel = road_->Delta(focusS_, car.s) * travel_;
@@ -217,6 +218,7 @@ void TrafficFlow::Recycle(float dt) {
         const bool behind = rel < -settings_.behindDistance;
         const bool tooFar = rel > settings_.aheadDistance;
         if (!(behind || atEnd || tooFar)) break;
+        changed = true;
         if (car.retiring) {
           car.mode = TrafficCarMode::Parked;
         } else if (tooFar) {
@@ -227,7 +229,10 @@ void TrafficFlow::Recycle(float dt) {
         break;
       }
       case TrafficCarMode::Detached:
-        if (std::abs(rel) > settings_.aheadDistance + 100.f) car.mode = TrafficCarMode::Parked;
+        if (std::abs(rel) > settings_.aheadDistance + 100.f) {
+          car.mode = TrafficCarMode::Parked;
+          changed = true;
+        }
         break;
       case TrafficCarMode::Parked:
         if (car.retiring) break;
@@ -235,12 +240,15 @@ void TrafficFlow::Recycle(float dt) {
           car.retry -= dt;
           break;
         }
-        if (!TrySpawn(slot, settings_.spawnAheadMin, settings_.aheadDistance, 1.f) &&
-            !TrySpawn(slot, settings_.spawnBehindMin, settings_.behindDistance, -1.f))
+        if (TrySpawn(slot, settings_.spawnAheadMin, settings_.aheadDistance, 1.f) ||
+            TrySpawn(slot, settings_.spawnBehindMin, settings_.behindDistance, -1.f))
+          changed = true;
+        else
           car.retry = kRetrySeconds;  // the road is full here; look again in a moment
         break;
     }
   }
+  return changed;
 }
 
 // --- following
@@ -347,11 +355,11 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     if (std::abs(focus->velocityAlong) > 1.f) travel_ = focus->velocityAlong > 0.f ? 1.f : -1.f;
   }
   BuildLanes(focus);  // spawns check their place against the player
-  Recycle(dt);
-  BuildLanes(focus);
+  if (Recycle(dt)) BuildLanes(focus);
 
   // Every car decides from the same picture of the road, then all move.
-  std::vector<float> accelerations(cars_.size(), 0.f);
+  std::vector<float>& accelerations = accelerations_;
+  accelerations.assign(cars_.size(), 0.f);
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     TrafficCar& car = cars_[slot];
     if (car.mode != TrafficCarMode::Lane) continue;

@@ -154,7 +154,7 @@ class TrafficFlow {
     int slot;     // -1: the player
   };
   void BuildLanes(const std::optional<TrafficFocus>& focus);
-  void Recycle(float dt);
+  bool Recycle(float dt);  // whether any car left, came or changed its place
   bool TrySpawn(std::size_t slot, float nearDistance, float farDistance, float side,
                 int attempts = 16);
   void Spawn(TrafficCar& car, int lane, float s, float speed);
@@ -178,6 +178,7 @@ class TrafficFlow {
   std::vector<TrafficBody> bodies_;
   std::vector<TrafficCar> cars_;
   std::vector<std::vector<Entry>> laneEntries_;  // per lane, sorted by key
+  std::vector<float> accelerations_;             // scratch of Step
   std::mt19937_64 rng_;
   int activeCount_ = 0;
   int respawns_ = 0;

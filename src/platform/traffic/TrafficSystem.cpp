@@ -21,12 +21,14 @@ namespace {
 constexpr float kOffRoadDistance = 25.f;  // beyond the outer lane: the player is off the road
 constexpr float kWidestView = 2.2f;       // the widest screen's width over its height
 constexpr float kViewMargin = 10.f;       // degrees beyond the screen's edge still counted as seen
+constexpr float kApartMargin = 5.f;       // metres to spare on the quick test of a gap
+constexpr float kHeadingMargin = 30.f;    // metres beyond the near-miss rearm distance
 
 glm::quat Facing(const glm::vec3& forward, const glm::vec3& up) {
   const glm::vec3 f = glm::normalize(forward);
   glm::vec3 r = glm::cross(up, f);
-  if (glm::length(r) < 1e-5f) r = glm::vec3(1.f, 0.f, 0.f);
-  r = glm::normalize(r);
+  const float rr = glm::dot(r, r);  // normalize's own sum, its root taken once
+  r = rr < 1e-10f ? glm::vec3(1.f, 0.f, 0.f) : r * glm::inversesqrt(rr);
   const glm::vec3 u = glm::cross(f, r);
   return glm::quat_cast(glm::mat3(r, u, f));
 }
@@ -237,7 +239,7 @@ int TrafficSystem::StoppedCarsWithin(float radius, float speed) const {
 bool TrafficSystem::Seen(const glm::vec3& position) const {
   const Object* player = Focus();
   const glm::vec3 from = player ? player->GetTransform().Position() : glm::vec3(0.f);
-  const Camera* camera = Camera::Main(GetScene());
+  const Camera* camera = MainCamera();
   if (!camera) return player && glm::distance(position, from) < settings_.wreckClearDistance;
   if (player && glm::distance(position, from) < settings_.nearSight) return true;
   const Transform& eye = camera->GetObject().GetTransform();
@@ -250,6 +252,15 @@ bool TrafficSystem::Seen(const glm::vec3& position) const {
   const float halfAcross =
       std::atan(std::tan(halfHeight) * kWidestView) + glm::radians(kViewMargin);
   return glm::dot(to / distance, eye.Forward()) > std::cos(std::min(halfAcross, 3.1f));
+}
+
+const Camera* TrafficSystem::MainCamera() const {
+  if (!inStep_) return Camera::Main(GetScene());
+  if (!stepCameraKnown_) {
+    stepCamera_.Reset(Camera::Main(GetScene()));
+    stepCameraKnown_ = true;
+  }
+  return stepCamera_.Get();
 }
 
 void TrafficSystem::ClearAround(const glm::vec3& position, float radius) {
@@ -356,12 +367,15 @@ void TrafficSystem::FixedStep(float dt) {
     flow_->Populate(player.focus.value_or(TrafficFocus{}));
     populated_ = true;
   }
+  inStep_ = true;
+  stepCameraKnown_ = false;
   HandleKnocks(dt, player);
   flow_->Step(dt, player.focus);
   ReleaseQueued();
   PlaceCars(dt);
   StepWalkers(dt, player);
   ReportNearMisses(player);
+  inStep_ = false;  // outside a step, Seen looks afresh
 }
 
 void TrafficSystem::ReleaseQueued() {
@@ -374,10 +388,6 @@ void TrafficSystem::ReleaseQueued() {
     flow_->Release(slot);
     ++queueRespawns_;
   }
-}
-
-glm::vec3 TrafficSystem::LanePosition(const TrafficCar& car) const {
-  return road_->PointAt(car.s, car.lateral);
 }
 
 glm::vec3 TrafficSystem::LaneVelocity(const TrafficCar& car) const {
@@ -407,6 +417,7 @@ void TrafficSystem::PlaceCars(float dt) {
     const glm::quat rotation = Facing(heading, up);
     car.lateral = state.lateral;
     car.velocity = frame.forward * direction * state.speed;
+    car.lanePosition = position;
     if (teleport) {
       Reset(slot);  // a wreck that respawns comes back as a car on its lane
       car.placedGeneration = state.generation;
@@ -459,6 +470,17 @@ float TrafficSystem::GapToPlayer(std::size_t slot, const PlayerPose& player) con
   return std::max(gapAlong, gapSide);
 }
 
+bool TrafficSystem::ClearlyApart(std::size_t slot, const PlayerPose& player, float gap) const {
+  // A kinematic car on its lane stands where it was last placed. However the two boxes
+  // turn, the gap between them is at least the flat distance over the square root of two,
+  // less each box's longest half side and the player's two half sides.
+  const TrafficBodyModel& model = bodies_[static_cast<std::size_t>(flow_->Car(slot).body)];
+  const glm::vec3 d = Flat(player.position - cars_[slot].lanePosition);
+  const float carHalf = std::max(model.size.x, model.size.z) * 0.5f;
+  const float bound = carHalf + playerHalfLength_ + playerHalfWidth_ + gap + kApartMargin;
+  return glm::dot(d, d) > 2.f * bound * bound;
+}
+
 void TrafficSystem::HandleKnocks(float dt, const PlayerPose& player) {
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     Car& car = cars_[slot];
@@ -477,6 +499,8 @@ void TrafficSystem::HandleKnocks(float dt, const PlayerPose& player) {
     const TrafficCar& state = flow_->Car(slot);
     const glm::vec3 relative = player.velocity - car.velocity;
     const float reach = settings_.armGap + glm::length(relative) * dt * 3.f;
+    if (!vehicle->armed && state.mode == TrafficCarMode::Lane && ClearlyApart(slot, player, reach))
+      continue;
     const float gap = GapToPlayer(slot, player);
     if (!vehicle->armed) {
       if (state.mode == TrafficCarMode::Lane && gap < reach) Arm(slot);
@@ -708,8 +732,12 @@ void TrafficSystem::Tripped(TrafficPedestrian& pedestrian, Collider& other) {
 
 void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
   if (!player.object) return;
-  std::vector<NearMissCar> near;
-  near.reserve(cars_.size());
+  NearMissSource& source = GetScene().System<NearMissSource>();
+  // A car's heading counts only in a pass, within the rearm distance along the player's way
+  // and a few metres across it: a car farther than this passes nobody now.
+  const float headingReach = source.settings.rearmDistance + kHeadingMargin;
+  std::vector<NearMissCar>& near = nearCars_;
+  near.clear();
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     const Car& car = cars_[slot];
     const Object* object = car.object.Get();
@@ -717,7 +745,7 @@ void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
     const TrafficCar& state = flow_->Car(slot);
     const TrafficVehicle* v = car.vehicle.Get();
     const bool onLane = state.mode == TrafficCarMode::Lane;
-    const glm::vec3 position = onLane ? LanePosition(state) : object->GetTransform().Position();
+    const glm::vec3 position = onLane ? car.lanePosition : object->GetTransform().Position();
     const glm::vec3 velocity = onLane     ? car.velocity
                                : car.body ? car.body->Velocity()
                                           : glm::vec3(0.f);
@@ -729,7 +757,8 @@ void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
     c.velocity = velocity;
     c.halfWidth = model.size.x * 0.5f;
     c.halfLength = model.size.z * 0.5f;
-    c.forward = object->GetTransform().Forward();
+    const glm::vec3 d = position - player.position;
+    if (glm::dot(d, d) < headingReach * headingReach) c.forward = object->GetTransform().Forward();
     c.eligible = !(v && v->struck_);
     c.inOwnLane = onLane && state.lane == state.targetLane && state.drift == 0.f;
     near.push_back(c);
@@ -743,7 +772,7 @@ void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
   p.halfWidth = playerHalfWidth_;
   p.halfLength = playerHalfLength_;
   p.inOwnLane = player.inOwnLane;
-  GetScene().System<NearMissSource>().Observe(p, near);
+  source.Observe(p, near);
 }
 
 }  // namespace gh

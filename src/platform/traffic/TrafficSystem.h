@@ -21,10 +21,12 @@
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
+#include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficFlow.h"
 
 namespace gh {
 
+class Camera;
 class Object;
 class Rigidbody;
 class TrafficPedestrian;
@@ -151,6 +153,7 @@ class TrafficSystem : public SceneSystem {
     std::uint32_t placedGeneration = 0;
     float lateral = 0.f;  // last lateral offset, for the heading during lane changes
     glm::vec3 velocity{0.f};
+    glm::vec3 lanePosition{0.f};                      // where its lane puts it this step
     float armedSpeed = 0.f;                           // m/s toward larger s while armed
     std::size_t hint = static_cast<std::size_t>(-1);  // road point near it, for projections
   };
@@ -193,11 +196,13 @@ class TrafficSystem : public SceneSystem {
   void Knocked(TrafficVehicle& vehicle, const Collision& collision);
   void Tripped(TrafficPedestrian& pedestrian, Collider& other);
   float GapToPlayer(std::size_t slot, const PlayerPose& player) const;
+  // Surely more than `gap` metres of air between the player and a car on its lane.
+  bool ClearlyApart(std::size_t slot, const PlayerPose& player, float gap) const;
   void MeasurePlayer(const Object& player);
   void FollowLane(Car& car, const glm::vec3& position, const glm::quat& rotation, float dt);
-  glm::vec3 LanePosition(const TrafficCar& car) const;
   glm::vec3 LaneVelocity(const TrafficCar& car) const;
   void ProjectDetached(std::size_t slot);
+  const Camera* MainCamera() const;
 
   std::shared_ptr<const RoadPath> road_;
   std::unique_ptr<TrafficFlow> flow_;
@@ -222,6 +227,11 @@ class TrafficSystem : public SceneSystem {
   int rejoins_ = 0;
   int queueRespawns_ = 0;
   std::mt19937_64 rng_;
+  // Within one step: the main camera, looked up once (a scene-wide search).
+  mutable Ref<Camera> stepCamera_;
+  mutable bool stepCameraKnown_ = false;
+  bool inStep_ = false;
+  std::vector<NearMissCar> nearCars_;  // scratch, kept to spare the allocation per step
 };
 
 }  // namespace gh

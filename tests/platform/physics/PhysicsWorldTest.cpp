@@ -88,6 +88,46 @@ TEST(PhysicsBodies, KinematicBodyFollowsMovePositionAndPushes) {
   EXPECT_GT(box->GetTransform().Position().x, 1.5f);  // pushed ahead of it
 }
 
+// Far from every moving body a kinematic one is spared the broadphase's work: it must still
+// be found by queries where it is, read the velocity of its motion, and push what it reaches.
+TEST(PhysicsBodies, AKinematicBodyFarFromEverythingIsStillFoundMovesAndPushes) {
+  Object* traveller = nullptr;
+  Object* box = nullptr;
+  PhysicsScene scene([&](Scene& s) {
+    MakeGround(s);
+    traveller = &MakeBox(s, "Traveller", {-40.f, 0.5f, 0.f}, 1.f, true);
+    box = &MakeBox(s, "Box", {0.f, 0.5f, 0.f});
+    box->AddComponent<ContactProbe>();
+  });
+  Rigidbody& kinematic = *traveller->GetComponent<Rigidbody>();
+  PhysicsWorld& world = scene.World();
+  float x = -40.f, yaw = 0.f;
+  auto step = [&](float turnRate) {
+    x += 0.2f;  // 10 m/s at 0.02 s a step
+    yaw += turnRate * 0.02f;
+    kinematic.MovePosition({x, 0.5f, 0.f});
+    kinematic.MoveRotation(glm::angleAxis(yaw, glm::vec3(0.f, 1.f, 0.f)));
+    scene.engine.Frame(0.02);
+  };
+  for (int i = 0; i < 50; ++i) step(1.f);  // 30 m from the box: far from all that moves
+  EXPECT_NEAR(kinematic.Velocity().x, 10.f, 0.05f);
+  EXPECT_NEAR(kinematic.AngularVelocity().y, 1.f, 0.05f);
+  for (const float probeX : {x, x + 0.3f}) {
+    const auto hit = world.Raycast({probeX, 5.f, 0.f}, {0.f, -1.f, 0.f});
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(hit->object, traveller);
+    EXPECT_NEAR(hit->distance, 4.f, 0.05f);
+  }
+  const auto behind = world.Raycast({x - 3.f, 5.f, 0.f}, {0.f, -1.f, 0.f});
+  ASSERT_TRUE(behind);
+  EXPECT_NE(behind->object, traveller);  // not left where it was
+
+  while (x < 3.f) step(0.f);
+  const ContactProbe& probe = *box->GetComponent<ContactProbe>();
+  EXPECT_GE(probe.collisionEnter, 1);
+  EXPECT_GT(box->GetTransform().Position().x, 2.f);  // pushed ahead of it
+}
+
 TEST(PhysicsBodies, ChildCollidersFormOneCompoundBody) {
   Object* root = nullptr;
   Object* arm = nullptr;
