@@ -95,10 +95,11 @@ float RoadDesign::Terrain(float s, float lateral) const {
 }
 
 RoadDesign::Barrier RoadDesign::BarrierLine() const {
-  // Well above the rails: a car thrown up against them must not hop over.
+  // Well above the rails: a car thrown up against them, or flying off a crest at full
+  // nitro (2.5 m above the road at 300 km/h on the mountain road), must not hop over.
   if (kind == RoadKind::City) return {buildingLine - 0.5f, 8.f};
   if (kind == RoadKind::Desert) return {halfWidth + shoulder + 2.8f, 6.f};
-  if (barrierHeight > 0.f) return {halfWidth + shoulder + 0.35f, barrierHeight + 1.5f};
+  if (barrierHeight > 0.f) return {halfWidth + shoulder + 0.35f, barrierHeight + 5.f};
   return {};
 }
 

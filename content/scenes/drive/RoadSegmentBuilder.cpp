@@ -319,12 +319,17 @@ void AddBarrier(Scene& scene, Object& segment,
       const RoadFrame& fc = frames[j + 1].second;
       const float lateral = side * (barrier.line + kThickness * 0.5f);
       const vec3 a = fa.position + fa.right * lateral, c = fc.position + fc.right * lateral;
-      const vec3 forward = glm::normalize(c - a);
-      const vec3 right = glm::normalize(glm::cross(vec3(0.f, 1.f, 0.f), forward));
-      const vec3 up = glm::cross(forward, right);
-      boxes.push_back({.center = (a + c) * 0.5f + up * ((barrier.top - kBelow) * 0.5f),
-                       .rotation = glm::quat_cast(glm::mat3(right, up, forward)),
-                       .size = {kThickness, barrier.top + kBelow, glm::distance(a, c) + kOverlap}});
+      // Upright, not pitched with the road: a pitched block's end face leans over the
+      // next one's on a crest, and a car sliding along caught it and was thrown up.
+      const vec3 up(0.f, 1.f, 0.f);
+      const vec3 along = glm::normalize(vec3(c.x - a.x, 0.f, c.z - a.z));
+      const vec3 right = glm::normalize(glm::cross(up, along));
+      const float rise = std::abs(c.y - a.y);
+      boxes.push_back(
+          {.center = (a + c) * 0.5f + up * ((barrier.top - kBelow) * 0.5f),
+           .rotation = glm::quat_cast(glm::mat3(right, up, along)),
+           .size = {kThickness, barrier.top + kBelow + rise,
+                    glm::distance(vec3(a.x, 0.f, a.z), vec3(c.x, 0.f, c.z)) + kOverlap}});
     }
     Object& wall = scene.CreateObject("Barrier", &segment);
     BoxListCollider& collider = wall.AddComponent<BoxListCollider>(std::move(boxes));

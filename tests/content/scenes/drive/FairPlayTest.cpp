@@ -104,7 +104,9 @@ TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
           EXPECT_GT(lowest, -0.5f) << where;
           EXPECT_GT(widest, line - 2.5f) << where;  // it did get to the barrier
           EXPECT_LT(widest, line) << where;
-          EXPECT_LT(last, line - 0.5f) << where;
+          // Ends clear of the face: a car lying on its side against it (thrown over at
+          // 400 km/h) has its centre about 0.45 m from it, one stuck inside much less.
+          EXPECT_LT(last, line - 0.35f) << where;
           EXPECT_EQ(rig.Manager()->RescueCount(), rescues) << where;
         }
       }
