@@ -106,9 +106,9 @@ void Server::Stop() {
 }
 
 ServerStats Server::Stats() const {
-  return {stats_.clients.load(),         stats_.rooms.load(),    stats_.statesReceived.load(),
-          stats_.stateDeliveries.load(), stats_.refusals.load(), stats_.kicks.load(),
-          stats_.ticks.load(),           stats_.bytesSent.load()};
+  return {stats_.clients.load(),         stats_.rooms.load(),     stats_.statesReceived.load(),
+          stats_.stateDeliveries.load(), stats_.refusals.load(),  stats_.kicks.load(),
+          stats_.ticks.load(),           stats_.bytesSent.load(), stats_.datagramsSent.load()};
 }
 
 void Server::Poll(std::uint32_t maxWaitMs) {
@@ -536,6 +536,7 @@ void Server::Tick(Clock::time_point now, std::uint32_t slot) {
   // Once per full tick: room lists, rooms whose time ran out, logins that never came.
   ++stats_.ticks;
   stats_.bytesSent = host_.BytesSent();
+  stats_.datagramsSent = host_.PacketsSent();
   for (auto& [code, region] : regions_) region->Tick(now, outbox_);
   stats_.rooms = TotalRooms();
 

@@ -32,6 +32,7 @@ struct ServerStats {
   std::uint64_t kicks = 0;            // clients dropped for flooding or bad data
   std::uint64_t ticks = 0;
   std::uint64_t bytesSent = 0;  // every datagram byte sent to clients, headers included
+  std::uint64_t datagramsSent = 0;
 };
 
 class Server {
@@ -124,7 +125,7 @@ class Server {
   struct AtomicStats {
     std::atomic<std::size_t> clients{0}, rooms{0};
     std::atomic<std::uint64_t> statesReceived{0}, stateDeliveries{0}, refusals{0}, kicks{0},
-        ticks{0}, bytesSent{0};
+        ticks{0}, bytesSent{0}, datagramsSent{0};
   } stats_;
 };
 

@@ -59,6 +59,10 @@ void NetClient::Close() {
   connected_ = false;
 }
 
+int NetClient::SocketHandle() const {
+  return host_ != nullptr ? static_cast<int>(host_->socket) : -1;
+}
+
 bool NetClient::Send(std::span<const std::uint8_t> bytes, bool reliable) {
   if (!connected_ || peer_ == nullptr) return false;
   ENetPacket* packet =
