@@ -46,7 +46,8 @@ bool Server::Start(const ServerOptions& options) {
                    .port = options_.port,
                    .maxClients = options_.maxClients,
                    .peerTimeoutMs = options_.peerTimeoutMs,
-                   .maxPacketBytes = net::Limits::kMaxMessageBytes})) {
+                   .maxPacketBytes = net::Limits::kMaxMessageBytes,
+                   .hosts = options_.hosts})) {
     return false;
   }
   regions_.clear();

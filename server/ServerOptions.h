@@ -19,6 +19,9 @@ struct ServerOptions {
   std::uint16_t port = net::kDefaultPort;  // 0: any free port (tests, embedded server)
   std::size_t maxRooms = 1000;             // over all regions
   std::size_t maxClients = 10000;          // a full room for each of 1,000 rooms
+  // Sockets on the port, each read and sent on a thread of its own (Linux); 0: as few as
+  // maxClients needs (one per 4,000 clients).
+  std::size_t hosts = 0;
   std::uint8_t maxPlayersPerRoom = 10;
   std::size_t maxObjectsPerPlayer = 32;
   std::uint32_t maxEmptyRoomTtlMs = 60000;

@@ -2,7 +2,8 @@
 // server runs in a process of its own and the clients in worker processes; the parent
 // measures the server's CPU per wall second (getrusage in the server process), and the
 // workers measure delivery latency from sender to every other member and count losses.
-// GH_BENCH_TICK_HZ overrides the server's tick rate (default 25 Hz) to compare settings.
+// GH_BENCH_TICK_HZ overrides the server's tick rate (default 25 Hz) and GH_BENCH_HOSTS its
+// least number of hosts (default: as many as the clients need) to compare settings.
 // Each worker drives at most kRoomsPerWorker rooms, so the harness itself keeps up at 1,000
 // rooms (10,000 client sockets: the file limit is raised to its hard maximum first);
 // past 4,000 clients the server spreads them over several ENet hosts on its one port.
@@ -118,6 +119,9 @@ struct CpuSample {
   options.port = 0;
   options.maxClients = static_cast<std::size_t>(rooms) * kPlayersPerRoom + 100;
   options.maxRooms = 2000;
+  if (const char* hosts = std::getenv("GH_BENCH_HOSTS")) {
+    options.hosts = static_cast<std::size_t>(std::atoi(hosts));
+  }
   if (const char* tick = std::getenv("GH_BENCH_TICK_HZ")) {
     options.tickRateHz = static_cast<std::uint16_t>(std::atoi(tick));
   }
