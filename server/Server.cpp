@@ -141,13 +141,17 @@ void Server::Poll(std::uint32_t maxWaitMs) {
   });
   // Replies queued by the handlers go out with the next read (a few ms) or the tick.
   lastDrain_ = Clock::now();
-  if (lastDrain_ >= nextTick_) {
+  if (lastDrain_ < nextTick_) return;
+  // Every slot that came due since the last poll runs now: under load a poll can take longer
+  // than a slot, and running one slot per poll would stretch each room's tick by as much.
+  // More than a whole tick behind, the missed slots are skipped (their rooms wait a tick).
+  for (std::uint32_t n = 0; n < kTickSlots && lastDrain_ >= nextTick_; ++n) {
     Tick(lastDrain_, slot_);
     slot_ = (slot_ + 1) % kTickSlots;
-    host_.Flush();
     nextTick_ += tickInterval_;
-    if (nextTick_ <= lastDrain_) nextTick_ = lastDrain_ + tickInterval_;
   }
+  host_.Flush();
+  if (nextTick_ <= lastDrain_) nextTick_ = lastDrain_ + tickInterval_;
 }
 
 // ---------------------------------------------------------------- host events
