@@ -222,6 +222,7 @@ void ServerHost::Keep(Endpoint& e, std::size_t index, ENetEvent& ev) {
       // Silent clients are dropped after the timeout; states never throttle down. Set here,
       // on the host's thread, while the peer is surely the one that connected.
       enet_peer_timeout(ev.peer, 0, peerTimeoutMs_, peerTimeoutMs_);
+      enet_peer_ping_interval(ev.peer, net::PingIntervalMs(peerTimeoutMs_));
       enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
       out.kind = HostEvent::Kind::Connected;
       break;

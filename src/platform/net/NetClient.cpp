@@ -38,6 +38,7 @@ bool NetClient::Connect(const std::string& host, std::uint16_t port,
     return false;
   }
   enet_peer_timeout(peer_, 0, settings.peerTimeoutMs, settings.peerTimeoutMs);
+  enet_peer_ping_interval(peer_, PingIntervalMs(settings.peerTimeoutMs));
   connected_ = false;
   return true;
 }
