@@ -27,8 +27,10 @@ namespace gh::server {
 // The host's index times kClientIdStride plus the peer's slot in that host.
 using ClientId = std::uint32_t;
 inline constexpr ClientId kClientIdStride = 4096;
-// Peers one ENet host is given when several share the load.
-inline constexpr std::size_t kPeersPerHost = 4000;
+// Peers one ENet host is given when several share the load: well below ENet's limit, since
+// every service call walks all of a host's peer slots and each host has a thread (10,000
+// clients on four hosts keep p99 latency near 45 ms where three let it reach 60 to 75).
+inline constexpr std::size_t kPeersPerHost = 2500;
 
 struct HostSettings {
   std::string bind = "0.0.0.0";
@@ -62,7 +64,7 @@ class ServerHost {
   // Disconnects every client at once with `cause` and closes the socket.
   void Close(std::uint32_t cause);
   bool IsOpen() const { return !hosts_.empty(); }
-  // ENet hosts sharing the port (more than one only past kPeersPerHost clients).
+  // ENet hosts sharing the port (more than one past one host's peers, or when asked for).
   std::size_t HostCount() const { return hosts_.size(); }
   std::uint16_t Port() const { return port_; }
   // Bytes sent since the socket opened (datagram payloads with the transport's headers).

@@ -20,7 +20,7 @@ struct ServerOptions {
   std::size_t maxRooms = 1000;             // over all regions
   std::size_t maxClients = 10000;          // a full room for each of 1,000 rooms
   // Sockets on the port, each read and sent on a thread of its own (Linux); 0: as few as
-  // maxClients needs (one per 4,000 clients).
+  // maxClients needs (one up to 4,095 clients, past that one per 2,500).
   std::size_t hosts = 0;
   std::uint8_t maxPlayersPerRoom = 10;
   std::size_t maxObjectsPerPlayer = 32;

@@ -6,7 +6,10 @@
 // least number of hosts (default: as many as the clients need) to compare settings.
 // Each worker drives at most kRoomsPerWorker rooms, so the harness itself keeps up at 1,000
 // rooms (10,000 client sockets: the file limit is raised to its hard maximum first);
-// past 4,000 clients the server spreads them over several ENet hosts on its one port.
+// past one ENet host's 4,095 clients the server spreads them over several hosts on its one
+// port (2,500 clients each), each read and sent on a thread of its own. harness_cpu_% and
+// busiest_worker_% are the workers' own CPU: the harness sets the pace only when a worker
+// nears 100%. datagrams/s is what the server's sockets send.
 #include <benchmark/benchmark.h>
 
 #include <sys/epoll.h>
@@ -117,7 +120,7 @@ struct CpuSample {
   gh::server::ServerOptions options;
   options.bind = "127.0.0.1";
   options.port = 0;
-  options.maxClients = static_cast<std::size_t>(rooms) * kPlayersPerRoom + 100;
+  options.maxClients = static_cast<std::size_t>(rooms) * kPlayersPerRoom;  // as a full server
   options.maxRooms = 2000;
   if (const char* hosts = std::getenv("GH_BENCH_HOSTS")) {
     options.hosts = static_cast<std::size_t>(std::atoi(hosts));

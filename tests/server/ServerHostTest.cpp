@@ -98,7 +98,9 @@ TEST_P(ServerHostTest, ClientsShareOnePortOverSeveralHosts) {
 INSTANTIATE_TEST_SUITE_P(
     Hosts, ServerHostTest,
     ::testing::Values(
-        HostCase{"PastOneHostsPeers", {.bind = "127.0.0.1", .port = 0, .maxClients = 9000}, 3},
+        HostCase{"PastOneHostsPeers",
+                 {.bind = "127.0.0.1", .port = 0, .maxClients = 9000},
+                 (9000 + kPeersPerHost - 1) / kPeersPerHost},
         HostCase{"AskedFor", {.bind = "127.0.0.1", .port = 0, .maxClients = 100, .hosts = 4}, 4},
         HostCase{"One", {.bind = "127.0.0.1", .port = 0, .maxClients = 100}, 1}),
     [](const auto& info) { return std::string(info.param.name); });
