@@ -131,7 +131,8 @@ bool ServerHost::OpenHosts(const HostSettings& settings, std::size_t count, std:
     }
   }
   if (count > 1) {
-    Log::Info("server: ", count, " hosts of ", peersEach, " clients share port ", port_);
+    Log::Info("server: ", count, " hosts of ", peersEach, " clients share port ", port_,
+              ", each on a thread of its own");
   }
   return true;
 }

@@ -30,8 +30,8 @@ std::string_view ServerUsage() {
   return "usage: gearhouse-server [--port N] [--bind ADDRESS] [--max-rooms N]\n"
          "                        [--log-level debug|info|warning|error|off]\n"
          "                        [--max-clients N] [--hosts N] [--tick-rate HZ]\n"
-         "                        [--game-version V]\n"
-         "                        [--peer-timeout-ms N] [--max-rooms-per-client N]\n";
+         "                        [--game-version V] [--peer-timeout-ms N]\n"
+         "                        [--max-rooms-per-client N]\n";
 }
 
 ParsedArgs ParseServerArgs(std::span<const std::string_view> args) {
