@@ -101,7 +101,8 @@ class Server {
   void Enter(ClientSession& s, Room& room, bool created, net::Operation op);
   // Leaves the room (telling the others); `tell` also sends LeftRoom to the session.
   void LeaveRoomOf(ClientSession& s, bool tell);
-  // Flushes the states of the rooms in `slot`; slot 0 also does the once-a-tick work.
+  // Sends the states of the rooms whose oldest would otherwise wait past a tick; slot 0
+  // also does the once-a-tick work.
   void Tick(Clock::time_point now, std::uint32_t slot);
   std::size_t TotalRooms() const;
   std::uint32_t ServerTimeMs(Clock::time_point now) const;
@@ -116,7 +117,6 @@ class Server {
   Clock::time_point lastDrain_{};
   Clock::duration tickInterval_{};  // between two slots of a tick
   std::uint32_t slot_ = 0;
-  std::uint32_t nextRoomSlot_ = 0;
   std::uint64_t nextConnection_ = 1;  // connection numbers are never reused
 
   std::thread thread_;

@@ -25,7 +25,8 @@ struct ServerOptions {
   std::uint8_t maxPlayersPerRoom = 10;
   std::size_t maxObjectsPerPlayer = 32;
   std::uint32_t maxEmptyRoomTtlMs = 60000;
-  std::uint16_t tickRateHz = 25;        // state batches and room-list pushes (20: p99 over 50 ms)
+  // A state waits at most one tick before it is relayed; room lists go out once a tick.
+  std::uint16_t tickRateHz = 25;        // (20: p99 over 50 ms)
   std::uint32_t pollIntervalMs = 5;     // least time between two reads of the socket
   std::uint32_t peerTimeoutMs = 10000;  // a silent client is dropped after this
   std::uint32_t loginTimeoutMs = 5000;  // time to send Hello after connecting
