@@ -19,7 +19,7 @@ namespace {
 // Each tick is cut into slots. At each slot the rooms whose oldest kept state would wait
 // past one tick by the next slot send what they kept: every state waits at most a tick, as
 // on a fixed beat, but a room's next send waits a tick from the first state that comes in
-// after it, so each datagram carries more states (a fifth fewer datagrams in full rooms),
+// after it, so each datagram carries more states (a sixth fewer datagrams in full rooms),
 // and the rooms' sends spread over the tick by themselves.
 constexpr std::uint32_t kTickSlots = 10;
 
