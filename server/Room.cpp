@@ -197,7 +197,9 @@ net::ErrorCode Room::RaiseEvent(const ClientSession& session, const net::RaiseEv
   return net::ErrorCode::Ok;
 }
 
-std::size_t Room::QueueStates(const ClientSession& session, net::SendState& states) {
+std::size_t Room::QueueStates(const ClientSession& session, net::SendState& states,
+                              Clock::time_point now) {
+  if (pendingStates_.empty()) oldestPendingAt_ = now;
   std::size_t refused = 0;
   for (net::StateEntry& e : states.entries) {
     const auto it = objects_.find(e.viewId);

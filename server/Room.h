@@ -59,16 +59,18 @@ class Room {
   net::ErrorCode Destroy(const ClientSession& session, std::int32_t viewId, Outbox& out);
   net::ErrorCode RaiseEvent(const ClientSession& session, const net::RaiseEvent& request,
                             Outbox& out);
-  // Keeps the entries for the next tick; returns how many were refused (not the sender's).
-  std::size_t QueueStates(const ClientSession& session, net::SendState& states);
+  // Keeps the entries, received at `now`, for the next send; returns how many were refused
+  // (not the sender's).
+  std::size_t QueueStates(const ClientSession& session, net::SendState& states,
+                          Clock::time_point now);
   // Sends the kept states to the members, one datagram each (more only when they overflow).
   // Returns the number of state deliveries.
   std::size_t FlushStates(std::uint32_t serverTimeMs, Outbox& out);
 
   std::size_t ObjectCount() const { return objects_.size(); }
-  // The slot of the server tick in which this room sends its states.
-  std::uint32_t TickSlot() const { return tickSlot_; }
-  void SetTickSlot(std::uint32_t slot) { tickSlot_ = slot; }
+  bool HasPendingStates() const { return !pendingStates_.empty(); }
+  // When the oldest of the states kept for the next send came in (while any are kept).
+  Clock::time_point OldestPendingAt() const { return oldestPendingAt_; }
   // The connection number of the client that created the room; the room counts against
   // that client's limit until it closes, whether the client stayed in it or not.
   std::uint64_t Creator() const { return creator_; }
@@ -92,9 +94,9 @@ class Room {
   std::vector<ClientId> targets_;
   std::int32_t nextActor_ = 1;
   std::int32_t masterActor_ = 0;
-  std::uint32_t tickSlot_ = 0;
   std::uint64_t creator_ = 0;
   Clock::time_point emptySince_;
+  Clock::time_point oldestPendingAt_;
 };
 
 }  // namespace gh::server

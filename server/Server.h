@@ -32,6 +32,7 @@ struct ServerStats {
   std::uint64_t kicks = 0;            // clients dropped for flooding or bad data
   std::uint64_t ticks = 0;
   std::uint64_t bytesSent = 0;  // every datagram byte sent to clients, headers included
+  std::uint64_t datagramsSent = 0;
 };
 
 class Server {
@@ -100,7 +101,8 @@ class Server {
   void Enter(ClientSession& s, Room& room, bool created, net::Operation op);
   // Leaves the room (telling the others); `tell` also sends LeftRoom to the session.
   void LeaveRoomOf(ClientSession& s, bool tell);
-  // Flushes the states of the rooms in `slot`; slot 0 also does the once-a-tick work.
+  // Sends the states of the rooms whose oldest would otherwise wait past a tick; slot 0
+  // also does the once-a-tick work.
   void Tick(Clock::time_point now, std::uint32_t slot);
   std::size_t TotalRooms() const;
   std::uint32_t ServerTimeMs(Clock::time_point now) const;
@@ -115,7 +117,6 @@ class Server {
   Clock::time_point lastDrain_{};
   Clock::duration tickInterval_{};  // between two slots of a tick
   std::uint32_t slot_ = 0;
-  std::uint32_t nextRoomSlot_ = 0;
   std::uint64_t nextConnection_ = 1;  // connection numbers are never reused
 
   std::thread thread_;
@@ -124,7 +125,7 @@ class Server {
   struct AtomicStats {
     std::atomic<std::size_t> clients{0}, rooms{0};
     std::atomic<std::uint64_t> statesReceived{0}, stateDeliveries{0}, refusals{0}, kicks{0},
-        ticks{0}, bytesSent{0};
+        ticks{0}, bytesSent{0}, datagramsSent{0};
   } stats_;
 };
 

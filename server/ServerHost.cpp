@@ -70,9 +70,9 @@ bool ServerHost::Open(const HostSettings& settings) {
   const std::size_t wanted = std::max<std::size_t>(settings.maxClients, 1);
   std::size_t count = 1;
   std::size_t peersEach = std::min(wanted, kMaxPeersPerHost);
-  if (wanted > kMaxPeersPerHost) {
+  if (wanted > kMaxPeersPerHost || settings.hosts > 1) {
     if (kCanSharePort) {
-      count = (wanted + kPeersPerHost - 1) / kPeersPerHost;
+      count = std::max((wanted + kPeersPerHost - 1) / kPeersPerHost, settings.hosts);
       // The kernel spreads clients by a hash of their address, so no host gets exactly its
       // share: each has a tenth more slots than an even split, up to ENet's limit.
       const std::size_t share = (wanted + count - 1) / count;
@@ -87,6 +87,7 @@ bool ServerHost::Open(const HostSettings& settings) {
     return false;
   }
   peerTimeoutMs_ = settings.peerTimeoutMs;
+  workers_ = std::make_unique<HostWorkers>(hosts_.size());
   return true;
 }
 
@@ -130,13 +131,18 @@ bool ServerHost::OpenHosts(const HostSettings& settings, std::size_t count, std:
     }
   }
   if (count > 1) {
-    Log::Info("server: ", count, " hosts of ", peersEach, " clients share port ", port_);
+    Log::Info("server: ", count, " hosts of ", peersEach, " clients share port ", port_,
+              ", each on a thread of its own");
   }
   return true;
 }
 
 void ServerHost::DestroyHosts() {
+  workers_.reset();
   for (Endpoint& e : hosts_) {
+    for (Pending& p : e.events) {
+      if (p.packet != nullptr) enet_packet_destroy(p.packet);
+    }
     e.host->peerCount = e.allocatedPeers;  // ENet frees what it allocated
     enet_host_destroy(e.host);
   }
@@ -178,37 +184,35 @@ void ServerHost::WaitReadable(std::uint32_t timeoutMs) {
 }
 
 void ServerHost::Service(const std::function<void(const HostEvent&)>& handler) {
-  for (std::size_t i = 0; i < hosts_.size(); ++i) ServiceHost(i, handler);
+  if (hosts_.empty()) return;
+  workers_->Run([this](std::size_t index) { ReadHost(index); });
+  for (std::size_t i = 0; i < hosts_.size(); ++i) Deliver(i, handler);
 }
 
-void ServerHost::ServiceHost(std::size_t index,
-                             const std::function<void(const HostEvent&)>& handler) {
+void ServerHost::ReadHost(std::size_t index) {
   // Every enet_host_service call walks all peer slots twice (to send), so it is called
   // once per read of the socket, and the events it queued are taken with check_events.
   // Another round is needed only when the read may have stopped short: ENet reads at most
   // 256 datagrams per call, and it returns early on a connection or disconnection.
-  // A handler may close the host, so it is looked up again after each call.
   constexpr std::uint32_t kDatagramsPerCall = 256;
+  Endpoint& e = hosts_[index];
   ENetEvent ev;
-  for (int round = 0; round < 256 && index < hosts_.size(); ++round) {
-    ENetHost* host = hosts_[index].host;
-    const std::uint32_t receivedBefore = host->totalReceivedPackets;
-    int result = enet_host_service(host, &ev, 0);
-    const std::uint32_t received = host->totalReceivedPackets - receivedBefore;
+  for (int round = 0; round < 256; ++round) {
+    const std::uint32_t receivedBefore = e.host->totalReceivedPackets;
+    int result = enet_host_service(e.host, &ev, 0);
+    const std::uint32_t received = e.host->totalReceivedPackets - receivedBefore;
     bool stoppedEarly = false;
-    while (result > 0 && index < hosts_.size()) {
+    while (result > 0) {
       stoppedEarly = stoppedEarly || ev.type != ENET_EVENT_TYPE_RECEIVE;
-      Handle(index, ev, handler);
-      result = index < hosts_.size() ? enet_host_check_events(hosts_[index].host, &ev) : 0;
+      Keep(e, index, ev);
+      result = enet_host_check_events(e.host, &ev);
     }
     if (received < kDatagramsPerCall && !stoppedEarly) break;
   }
 }
 
-void ServerHost::Handle(std::size_t index, ENetEvent& ev,
-                        const std::function<void(const HostEvent&)>& handler) {
-  Endpoint& e = hosts_[index];
-  HostEvent out;
+void ServerHost::Keep(Endpoint& e, std::size_t index, ENetEvent& ev) {
+  Pending out;
   out.client = static_cast<ClientId>(index) * kClientIdStride + ev.peer->incomingPeerID;
   switch (ev.type) {
     case ENET_EVENT_TYPE_CONNECT:
@@ -216,33 +220,59 @@ void ServerHost::Handle(std::size_t index, ENetEvent& ev,
       if (e.connectedPeers + kPeerWindowHeadroom > e.host->peerCount) {
         e.host->peerCount = std::min(e.allocatedPeers, e.host->peerCount + kPeerWindowStep);
       }
-      // Silent clients are dropped after the timeout; states never throttle down.
+      // Silent clients are dropped after the timeout; states never throttle down. Set here,
+      // on the host's thread, while the peer is surely the one that connected.
       enet_peer_timeout(ev.peer, 0, peerTimeoutMs_, peerTimeoutMs_);
+      enet_peer_ping_interval(ev.peer, net::PingIntervalMs(peerTimeoutMs_));
       enet_peer_throttle_configure(ev.peer, ENET_PEER_PACKET_THROTTLE_INTERVAL, 2, 0);
       out.kind = HostEvent::Kind::Connected;
-      handler(out);
       break;
     case ENET_EVENT_TYPE_RECEIVE:
       out.kind = HostEvent::Kind::Received;
       out.channel = ev.channelID;
-      out.data = {ev.packet->data, ev.packet->dataLength};
-      handler(out);
-      enet_packet_destroy(ev.packet);
+      out.packet = ev.packet;
       break;
     case ENET_EVENT_TYPE_DISCONNECT:
       if (e.connectedPeers > 0) --e.connectedPeers;
       out.kind = HostEvent::Kind::Disconnected;
       // ENet reports a silent peer with data 0; a polite disconnect carries its cause.
       out.timedOut = ev.data == 0;
-      handler(out);
       break;
     case ENET_EVENT_TYPE_NONE:
-      break;
+      return;
+  }
+  e.events.push_back(out);
+}
+
+void ServerHost::Deliver(std::size_t index, const std::function<void(const HostEvent&)>& handler) {
+  std::vector<Pending> events;
+  events.swap(hosts_[index].events);
+  std::size_t next = 0;
+  // A handler may close the host (which frees what is still kept), so it is checked after
+  // each event; what is left then is freed here.
+  for (; next < events.size() && index < hosts_.size(); ++next) {
+    const Pending& p = events[next];
+    HostEvent out;
+    out.kind = p.kind;
+    out.client = p.client;
+    out.channel = p.channel;
+    out.timedOut = p.timedOut;
+    if (p.packet != nullptr) out.data = {p.packet->data, p.packet->dataLength};
+    handler(out);
+    if (p.packet != nullptr) enet_packet_destroy(p.packet);
+  }
+  for (; next < events.size(); ++next) {
+    if (events[next].packet != nullptr) enet_packet_destroy(events[next].packet);
+  }
+  if (index < hosts_.size() && hosts_[index].events.empty()) {
+    events.clear();
+    hosts_[index].events.swap(events);  // keeps the capacity for the next read
   }
 }
 
 void ServerHost::Flush() {
-  for (Endpoint& e : hosts_) enet_host_flush(e.host);
+  if (hosts_.empty()) return;
+  workers_->Run([this](std::size_t index) { enet_host_flush(hosts_[index].host); });
 }
 
 ENetPeer* ServerHost::Peer(ClientId client) const {
@@ -261,16 +291,23 @@ void ServerHost::Send(ClientId client, std::uint8_t channel, std::span<const std
 void ServerHost::SendShared(std::span<const ClientId> clients, std::uint8_t channel,
                             std::span<const std::uint8_t> bytes, bool reliable) {
   if (hosts_.empty() || clients.empty()) return;
-  ENetPacket* packet =
-      enet_packet_create(bytes.data(), bytes.size(), reliable ? ENET_PACKET_FLAG_RELIABLE : 0);
-  if (packet == nullptr) return;
-  for (ClientId c : clients) {
-    // On success ENet holds a reference to the packet; on failure nothing changes. A packet
-    // is not tied to a host, so receivers on different hosts share it.
-    if (ENetPeer* peer = Peer(c)) enet_peer_send(peer, channel, packet);
+  const enet_uint32 flags = reliable ? ENET_PACKET_FLAG_RELIABLE : 0;
+  // One packet per host: each host's thread frees the packets its peers hold, and a
+  // reference count touched from two threads would race.
+  for (std::size_t index = 0; index < hosts_.size(); ++index) {
+    ENetPacket* packet = nullptr;
+    for (ClientId c : clients) {
+      if (c / kClientIdStride != index) continue;
+      ENetPeer* peer = Peer(c);
+      if (peer == nullptr) continue;
+      if (packet == nullptr) packet = enet_packet_create(bytes.data(), bytes.size(), flags);
+      if (packet == nullptr) return;
+      // On success ENet holds a reference to the packet; on failure nothing changes.
+      enet_peer_send(peer, channel, packet);
+    }
+    // Nobody took it: it is still ours to free.
+    if (packet != nullptr && packet->referenceCount == 0) enet_packet_destroy(packet);
   }
-  // Nobody took it: it is still ours to free.
-  if (packet->referenceCount == 0) enet_packet_destroy(packet);
 }
 
 void ServerHost::Disconnect(ClientId client, std::uint32_t cause) {

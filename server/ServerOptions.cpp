@@ -29,8 +29,9 @@ std::optional<LogLevel> ParseLevel(std::string_view text) {
 std::string_view ServerUsage() {
   return "usage: gearhouse-server [--port N] [--bind ADDRESS] [--max-rooms N]\n"
          "                        [--log-level debug|info|warning|error|off]\n"
-         "                        [--max-clients N] [--tick-rate HZ] [--game-version V]\n"
-         "                        [--peer-timeout-ms N] [--max-rooms-per-client N]\n";
+         "                        [--max-clients N] [--hosts N] [--tick-rate HZ]\n"
+         "                        [--game-version V] [--peer-timeout-ms N]\n"
+         "                        [--max-rooms-per-client N]\n";
 }
 
 ParsedArgs ParseServerArgs(std::span<const std::string_view> args) {
@@ -59,6 +60,8 @@ ParsedArgs ParseServerArgs(std::span<const std::string_view> args) {
       ok = ParseNumber<std::size_t>(value, o.maxRoomsPerClient, 1, 100000);
     } else if (flag == "--max-clients") {
       ok = ParseNumber<std::size_t>(value, o.maxClients, 1, 40000);
+    } else if (flag == "--hosts") {
+      ok = ParseNumber<std::size_t>(value, o.hosts, 1, 64);
     } else if (flag == "--tick-rate") {
       ok = ParseNumber<std::uint16_t>(value, o.tickRateHz, 1, 120);
     } else if (flag == "--peer-timeout-ms") {

@@ -19,10 +19,14 @@ struct ServerOptions {
   std::uint16_t port = net::kDefaultPort;  // 0: any free port (tests, embedded server)
   std::size_t maxRooms = 1000;             // over all regions
   std::size_t maxClients = 10000;          // a full room for each of 1,000 rooms
+  // Sockets on the port, each read and sent on a thread of its own (Linux); 0: as few as
+  // maxClients needs (one up to 4,095 clients, past that one per 2,500).
+  std::size_t hosts = 0;
   std::uint8_t maxPlayersPerRoom = 10;
   std::size_t maxObjectsPerPlayer = 32;
   std::uint32_t maxEmptyRoomTtlMs = 60000;
-  std::uint16_t tickRateHz = 25;        // state batches and room-list pushes (20: p99 over 50 ms)
+  // A state waits at most one tick before it is relayed; room lists go out once a tick.
+  std::uint16_t tickRateHz = 25;        // (20: p99 over 50 ms)
   std::uint32_t pollIntervalMs = 5;     // least time between two reads of the socket
   std::uint32_t peerTimeoutMs = 10000;  // a silent client is dropped after this
   std::uint32_t loginTimeoutMs = 5000;  // time to send Hello after connecting

@@ -2,12 +2,17 @@
 // server runs in a process of its own and the clients in worker processes; the parent
 // measures the server's CPU per wall second (getrusage in the server process), and the
 // workers measure delivery latency from sender to every other member and count losses.
-// GH_BENCH_TICK_HZ overrides the server's tick rate (default 25 Hz) to compare settings.
+// GH_BENCH_TICK_HZ overrides the server's tick rate (default 25 Hz) and GH_BENCH_HOSTS its
+// least number of hosts (default: as many as the clients need) to compare settings.
 // Each worker drives at most kRoomsPerWorker rooms, so the harness itself keeps up at 1,000
 // rooms (10,000 client sockets: the file limit is raised to its hard maximum first);
-// past 4,000 clients the server spreads them over several ENet hosts on its one port.
+// past one ENet host's 4,095 clients the server spreads them over several hosts on its one
+// port (2,500 clients each), each read and sent on a thread of its own. harness_cpu_% and
+// busiest_worker_% are the workers' own CPU: the harness sets the pace only when a worker
+// nears 100%. datagrams/s is what the server's sockets send.
 #include <benchmark/benchmark.h>
 
+#include <sys/epoll.h>
 #include <sys/resource.h>
 #include <sys/time.h>
 #include <sys/wait.h>
@@ -42,6 +47,14 @@ constexpr auto kSetupLimit = std::chrono::seconds(120);
 constexpr std::size_t kPayloadBytes = 64;  // about a car's motion state
 constexpr int kBucketsPerMs = 10;
 constexpr int kBuckets = 500 * kBucketsPerMs;  // 0.1 ms buckets up to 500 ms, then overflow
+constexpr std::int64_t kHousekeepingNs = 20000000;
+
+std::int64_t CpuUs() {
+  rusage usage{};
+  getrusage(RUSAGE_SELF, &usage);
+  return (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
+         usage.ru_stime.tv_usec;
+}
 
 std::int64_t NowNs() {
   return std::chrono::duration_cast<std::chrono::nanoseconds>(Clock::now().time_since_epoch())
@@ -96,6 +109,7 @@ struct CpuSample {
   std::int64_t cpuUs = 0;
   std::int64_t wallNs = 0;
   std::uint64_t deliveries = 0;
+  std::uint64_t datagrams = 0;
 };
 
 // Runs the server on a thread; the main thread answers the parent: 'm' measure, 'q' quit.
@@ -106,8 +120,11 @@ struct CpuSample {
   gh::server::ServerOptions options;
   options.bind = "127.0.0.1";
   options.port = 0;
-  options.maxClients = static_cast<std::size_t>(rooms) * kPlayersPerRoom + 100;
+  options.maxClients = static_cast<std::size_t>(rooms) * kPlayersPerRoom;  // as a full server
   options.maxRooms = 2000;
+  if (const char* hosts = std::getenv("GH_BENCH_HOSTS")) {
+    options.hosts = static_cast<std::size_t>(std::atoi(hosts));
+  }
   if (const char* tick = std::getenv("GH_BENCH_TICK_HZ")) {
     options.tickRateHz = static_cast<std::uint16_t>(std::atoi(tick));
   }
@@ -118,13 +135,12 @@ struct CpuSample {
   WriteAll(ch.toParent[1], hosts);
   char command = 0;
   while (ReadAll(ch.toChild[0], command) && command == 'm') {
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
     CpuSample s;
-    s.cpuUs = (usage.ru_utime.tv_sec + usage.ru_stime.tv_sec) * 1000000LL + usage.ru_utime.tv_usec +
-              usage.ru_stime.tv_usec;
+    s.cpuUs = CpuUs();
     s.wallNs = NowNs();
-    s.deliveries = server.Stats().stateDeliveries;
+    const gh::server::ServerStats stats = server.Stats();
+    s.deliveries = stats.stateDeliveries;
+    s.datagrams = stats.datagramsSent;
     WriteAll(ch.toParent[1], s);
   }
   server.Stop();
@@ -138,6 +154,7 @@ struct WorkerResult {
   std::uint64_t sent = 0;      // states sent inside the window
   std::uint64_t expected = 0;  // sent times the other members of the room
   std::uint64_t received = 0;  // deliveries of states sent inside the window
+  std::int64_t cpuUs = 0;      // the worker's own CPU from the window's start to its end
   std::array<std::uint32_t, kBuckets + 1> latency{};
 };
 
@@ -286,25 +303,59 @@ bool SetUpRooms(Clients& clients, int firstRoom, int rooms) {
         startNs + static_cast<std::int64_t>((i * 7919) % 1000) * periodNs / 1000;
   }
   const std::int64_t stopNs = tally.windowEnd + std::chrono::nanoseconds(kDrain).count();
+  // Wait on every socket at once and service only the clients with traffic or a state due
+  // (and each at least every kHousekeepingNs for ENet's pings): polling all of them each
+  // pass would cost the worker more than the server spends on them.
+  const int epoll = epoll_create1(0);
+  for (std::size_t i = 0; i < clients.size(); ++i) {
+    epoll_event ev{};
+    ev.events = EPOLLIN;
+    ev.data.u64 = i;
+    epoll_ctl(epoll, EPOLL_CTL_ADD, clients[i]->service.SocketHandle(), &ev);
+  }
+  const std::int64_t cpuStart = CpuUs();
+  std::vector<epoll_event> events(clients.size());
+  std::vector<std::int64_t> lastServiced(clients.size(), NowNs());
+  std::size_t housekeeping = 0;
   std::array<std::uint8_t, kPayloadBytes> payload{};
   for (std::int64_t now = NowNs(); now < stopNs; now = NowNs()) {
-    for (auto& c : clients) {
-      if (now >= c->nextSendNs && c->nextSendNs < tally.windowEnd) {
-        // Whatever is stamped inside the window counts, on both ends.
-        const std::int64_t stamp = NowNs();
-        std::memcpy(payload.data(), &stamp, sizeof stamp);
-        std::memcpy(payload.data() + sizeof stamp, &c->sequence, sizeof c->sequence);
-        if (stamp < tally.windowEnd && c->service.SendState(c->viewId, payload)) {
-          ++c->sequence;
-          ++result->sent;
-          result->expected += kPlayersPerRoom - 1;
-        }
-        c->nextSendNs += periodNs;
+    std::int64_t nextDue = now + 1000000;
+    for (std::size_t i = 0; i < clients.size(); ++i) {
+      LoadClient& c = *clients[i];
+      if (c.nextSendNs >= tally.windowEnd) continue;
+      if (now < c.nextSendNs) {
+        nextDue = std::min(nextDue, c.nextSendNs);
+        continue;
       }
-      c->service.Service();
+      // Whatever is stamped inside the window counts, on both ends.
+      const std::int64_t stamp = NowNs();
+      std::memcpy(payload.data(), &stamp, sizeof stamp);
+      std::memcpy(payload.data() + sizeof stamp, &c.sequence, sizeof c.sequence);
+      if (stamp < tally.windowEnd && c.service.SendState(c.viewId, payload)) {
+        ++c.sequence;
+        ++result->sent;
+        result->expected += kPlayersPerRoom - 1;
+      }
+      c.nextSendNs += periodNs;
+      c.service.Service();
+      lastServiced[i] = stamp;
     }
-    std::this_thread::sleep_for(std::chrono::microseconds(200));
+    const int timeoutMs = nextDue > NowNs() ? 1 : 0;
+    const int n = epoll_wait(epoll, events.data(), static_cast<int>(events.size()), timeoutMs);
+    now = NowNs();
+    for (int k = 0; k < n; ++k) {
+      const auto i = static_cast<std::size_t>(events[static_cast<std::size_t>(k)].data.u64);
+      clients[i]->service.Service();
+      lastServiced[i] = now;
+    }
+    for (std::size_t k = 0; k < 16; ++k, housekeeping = (housekeeping + 1) % clients.size()) {
+      if (now - lastServiced[housekeeping] < kHousekeepingNs) continue;
+      clients[housekeeping]->service.Service();
+      lastServiced[housekeeping] = now;
+    }
   }
+  result->cpuUs = CpuUs() - cpuStart;
+  close(epoll);
   result->ok = std::none_of(clients.begin(), clients.end(), [](auto& c) { return c->failed; });
   WriteAll(ch.toParent[1], *result);
   _exit(0);
@@ -321,6 +372,9 @@ struct LoadFigures {
   std::uint64_t expected = 0;
   std::uint64_t received = 0;
   double deliveriesPerSecond = 0;
+  double datagramsPerSecond = 0;
+  double harnessCpuPercent = 0;     // all workers together
+  double busiestWorkerPercent = 0;  // near 100: the harness, not the server, sets the pace
   std::uint32_t hosts = 0;
 };
 
@@ -390,6 +444,7 @@ LoadFigures RunLoad(int rooms) {
     figures.serverCpuPercent =
         100.0 * static_cast<double>(after.cpuUs - before.cpuUs) / 1e6 / wallS;
     figures.deliveriesPerSecond = static_cast<double>(after.deliveries - before.deliveries) / wallS;
+    figures.datagramsPerSecond = static_cast<double>(after.datagrams - before.datagrams) / wallS;
 
     std::array<std::uint64_t, kBuckets + 1> hist{};
     auto result = std::make_unique<WorkerResult>();
@@ -400,6 +455,10 @@ LoadFigures RunLoad(int rooms) {
       figures.expected += result->expected;
       figures.received += result->received;
       for (int b = 0; b <= kBuckets; ++b) hist[b] += result->latency[b];
+      const double workerPercent = 100.0 * static_cast<double>(result->cpuUs) / 1e6 /
+                                   std::chrono::duration<double>(kMeasure + kDrain).count();
+      figures.harnessCpuPercent += workerPercent;
+      figures.busiestWorkerPercent = std::max(figures.busiestWorkerPercent, workerPercent);
     }
     figures.p50Ms = Percentile(hist, figures.received, 0.50);
     figures.p99Ms = Percentile(hist, figures.received, 0.99);
@@ -434,6 +493,9 @@ void BM_ServerLoad(benchmark::State& state) {
   state.counters["sent"] = static_cast<double>(f.sent);
   state.counters["lost"] = static_cast<double>(f.expected - std::min(f.expected, f.received));
   state.counters["deliveries/s"] = f.deliveriesPerSecond;
+  state.counters["datagrams/s"] = f.datagramsPerSecond;
+  state.counters["harness_cpu_%"] = f.harnessCpuPercent;
+  state.counters["busiest_worker_%"] = f.busiestWorkerPercent;
 }
 
 BENCHMARK(BM_ServerLoad)
@@ -441,6 +503,7 @@ BENCHMARK(BM_ServerLoad)
     ->Arg(300)
     ->Arg(500)
     ->Arg(700)
+    ->Arg(850)
     ->Arg(1000)
     ->Iterations(1)
     ->UseManualTime()

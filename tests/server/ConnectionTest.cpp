@@ -121,19 +121,21 @@ TEST_F(ConnectionTest, EmbeddedServerRunsOnItsOwnThread) {
 
 TEST(ServerOptionsTest, ParsesTheCommandLine) {
   const std::vector<std::string_view> ok = {"--port",      "0", "--bind",      "127.0.0.1",
-                                            "--max-rooms", "5", "--log-level", "warning"};
+                                            "--max-rooms", "5", "--log-level", "warning",
+                                            "--hosts",     "4"};
   const server::ParsedArgs parsed = server::ParseServerArgs(ok);
   ASSERT_TRUE(parsed.options.has_value()) << parsed.error;
   EXPECT_EQ(parsed.options->port, 0);
   EXPECT_EQ(parsed.options->bind, "127.0.0.1");
   EXPECT_EQ(parsed.options->maxRooms, 5u);
   EXPECT_EQ(parsed.options->logLevel, LogLevel::Warning);
+  EXPECT_EQ(parsed.options->hosts, 4u);
+  EXPECT_EQ(server::ServerOptions{}.hosts, 0u) << "by default as many hosts as clients need";
 
-  const std::vector<std::vector<std::string_view>> bad = {{"--port", "70000"},
-                                                          {"--port"},
-                                                          {"--max-rooms", "x"},
-                                                          {"--log-level", "loud"},
-                                                          {"--what", "1"}};
+  const std::vector<std::vector<std::string_view>> bad = {
+      {"--port", "70000"}, {"--port"},        {"--max-rooms", "x"},
+      {"--hosts", "0"},    {"--hosts", "65"}, {"--log-level", "loud"},
+      {"--what", "1"}};
   for (const auto& args : bad) {
     const server::ParsedArgs r = server::ParseServerArgs(args);
     EXPECT_FALSE(r.options.has_value());

@@ -1,6 +1,8 @@
 // Networked objects: creation seen by every client with its view number and owner,
 // late joiners held in their paused queue, clean-up when the owner leaves or vanishes,
 // the server refusing claims over others' objects, and the state relay.
+#include <algorithm>
+
 #include "Loopback.h"
 
 namespace gh::testing {
@@ -126,6 +128,45 @@ TEST_F(ObjectTest, StatesGoToTheOthersOnlyAndInOrder) {
   EXPECT_TRUE(a.rec.states.empty());
   // Not this client's object: refused before it leaves.
   EXPECT_FALSE(b.service.SendState(car->viewId, std::vector<std::uint8_t>{1}));
+}
+
+// Several sockets on the port, each read and sent on its own thread: a room whose members
+// the kernel spread over them still sees every object and every state, in order.
+class ObjectOnSeveralHostsTest : public ObjectTest {
+ protected:
+  void SetUp() override {
+    LoopbackTest::SetUp();
+    server::ServerOptions options;
+    options.hosts = 4;
+    StartServer(options);
+  }
+};
+
+TEST_F(ObjectOnSeveralHostsTest, ARoomSpreadOverTheHostsHearsEveryStateInOrder) {
+  ASSERT_EQ(server_.HostCount(), 4u);
+  const char* names[] = {"Ann", "Ben", "Cat", "Dan", "Eve", "Fay", "Gus", "Hal"};
+  std::vector<TestClient*> room;
+  for (const char* name : names) room.push_back(&AddClient(name));
+  MeetIn("Spread Relay", {room[0], room[1], room[2], room[3], room[4], room[5], room[6], room[7]});
+  TestClient& a = *room.front();
+  const auto car = a.service.Instantiate(Car());
+  ASSERT_TRUE(car.has_value());
+  const auto everyone = [&](auto&& holds) {
+    return std::all_of(room.begin() + 1, room.end(), [&](TestClient* c) { return holds(*c); });
+  };
+  ASSERT_TRUE(PumpUntil(
+      [&] { return everyone([](TestClient& c) { return c.rec.instantiated.size() == 1; }); }));
+  for (std::uint8_t i = 1; i <= 3; ++i) {
+    ASSERT_TRUE(a.service.SendState(car->viewId, std::vector<std::uint8_t>{i}));
+    const std::size_t want = i;
+    ASSERT_TRUE(PumpUntil(
+        [&] { return everyone([&](TestClient& c) { return c.rec.states.size() == want; }); }));
+  }
+  for (TestClient* c : room) {
+    if (c == &a) continue;
+    for (std::uint8_t i = 0; i < 3; ++i) EXPECT_EQ(c->rec.states[i].payload.at(0), i + 1);
+  }
+  EXPECT_TRUE(a.rec.states.empty());
 }
 
 TEST_F(ObjectTest, StatesOfAnInterestGroupReachOnlyTheClientsThatHearIt) {

@@ -38,6 +38,7 @@ bool NetClient::Connect(const std::string& host, std::uint16_t port,
     return false;
   }
   enet_peer_timeout(peer_, 0, settings.peerTimeoutMs, settings.peerTimeoutMs);
+  enet_peer_ping_interval(peer_, PingIntervalMs(settings.peerTimeoutMs));
   connected_ = false;
   return true;
 }
@@ -57,6 +58,10 @@ void NetClient::Close() {
   host_ = nullptr;
   peer_ = nullptr;
   connected_ = false;
+}
+
+int NetClient::SocketHandle() const {
+  return host_ != nullptr ? static_cast<int>(host_->socket) : -1;
 }
 
 bool NetClient::Send(std::span<const std::uint8_t> bytes, bool reliable) {

@@ -43,6 +43,8 @@ class NetClient {
 
   bool IsActive() const { return host_ != nullptr; }
   bool IsConnected() const { return connected_; }
+  // The socket to wait on for traffic (poll/epoll), or -1 while there is no connection.
+  int SocketHandle() const;
 
   // Queues bytes for the server: reliable ones on the control channel, the others on the
   // state channel (unreliable, sequenced). False when not connected.

@@ -138,6 +138,8 @@ class NetworkService : public EngineService {
   void EndFrame() override;
   // Drops the connection without telling the server, as a client that vanished would.
   void SimulateConnectionLoss();
+  // The transport's socket, for a caller that waits on many clients at once (-1: none).
+  int SocketHandle() const { return client_.SocketHandle(); }
 
   // Counters for diagnostics.
   std::uint64_t MalformedMessages() const { return malformed_; }

@@ -21,6 +21,15 @@ inline constexpr std::size_t kChannelCount = 2;
 
 inline constexpr std::uint16_t kDefaultPort = 27450;
 
+// How often each end of a connection pings the other when nothing reliable is in flight.
+// ENet notices a lost peer only by an unanswered reliable command, so a ping must go out
+// well within the timeout; beyond that every ping and its answer is two more datagrams
+// per client, and states are most of a server's traffic at twenty-odd datagrams a second.
+constexpr std::uint32_t PingIntervalMs(std::uint32_t peerTimeoutMs) {
+  const std::uint32_t fifth = peerTimeoutMs / 5;
+  return fifth < 500 ? 500 : fifth > 2000 ? 2000 : fifth;
+}
+
 // Who sends a message type.
 enum class Direction : std::uint8_t { ToServer, ToClient };
 
