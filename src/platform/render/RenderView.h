@@ -99,6 +99,8 @@ struct RenderView {
   // Into the frame's target: the scene is drawn at this share of its width and height and
   // scaled up before the UI goes on at full resolution.
   float renderScale = 1.f;
+  // Lowest graphics levels: point and spot lights without highlights.
+  bool simpleShading = false;
 
   Environment environment;
   std::optional<LightItem> sun;  // directional

@@ -172,6 +172,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
   }
   v.shadows = {level.shadowMapSize, level.shadowDistance};
   v.renderScale = level.renderScale;
+  v.simpleShading = level.simpleShading;
 
   // Visible renderers.
   const auto planes = FrustumPlanes(v.projection * v.view);

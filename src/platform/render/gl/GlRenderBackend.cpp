@@ -88,8 +88,7 @@ BatchKey KeyOf(const DrawItem& item) {
 GlRenderBackend::GlRenderBackend(Window& window)
     : window_(window),
       gles_(window.IsGles()),
-      surface_(GlProgram::BuildOrExit("surface", GlShaders::kSurfaceVertex,
-                                      GlShaders::kSurfaceFragment, gles_)),
+      surfaces_(gles_),
       depth_(GlProgram::BuildOrExit("shadow depth", GlShaders::kDepthVertex,
                                     GlShaders::kDepthFragment, gles_)),
       sky_(GlProgram::BuildOrExit("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, gles_)),
@@ -122,10 +121,9 @@ GlRenderBackend::GlRenderBackend(Window& window)
   glBindVertexArray(0);
   puff_ = MakePuff();
 
-  surface_.Use();
-  surface_.Set("uMainTex", 0);
-  surface_.Set("uEnv", 1);
-  surface_.Set("uShadowMap", 2);
+  // The fullest variant now, so a shader that cannot compile stops the game at once.
+  surfaces_.Use(
+      {.textured = true, .shadows = true, .localLights = GlShaders::kMaxLights, .fogMode = 3}, 0);
   sky_.Use();
   sky_.Set("uPanoramaTex", 3);
   particle_.Use();
@@ -333,8 +331,8 @@ void GlRenderBackend::DrawBatches(bool depthOnly) {
       const Material& m = *item.material;
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture(), frame_));
-      surface_.Set("uUnlit", m.Shader() == ShaderKind::Unlit ? 1 : 0);
-      surface_.Set("uMainST", glm::vec4(m.TextureScale(), m.TextureOffset()));
+      UseSurface(m);
+      surfaces_.Current().Set("uMainST", glm::vec4(m.TextureScale(), m.TextureOffset()));
       if (m.DoubleSided())
         glDisable(GL_CULL_FACE);
       else
@@ -388,7 +386,7 @@ void GlRenderBackend::DrawShadowMapPass(const RenderView& view) {
   shadowsDrawn_ = true;
 }
 
-void GlRenderBackend::SetSurfaceUniforms(const RenderView& view, glm::ivec2 size) {
+void GlRenderBackend::SetSurfaceUniforms(const RenderView& view) {
   const Environment& env = view.environment;
   const std::optional<glm::vec3> sunDir =
       view.sun ? std::optional(view.sun->direction) : std::nullopt;
@@ -398,50 +396,74 @@ void GlRenderBackend::SetSurfaceUniforms(const RenderView& view, glm::ivec2 size
       env.reflection && env.reflection != env.sky
           ? environment_.Get(*env.reflection, sunDir, sunColour, frame_)
           : skyMap;
-  surface_.Use();
-  surface_.Set("uViewProj", view.projection * view.view);
-  surface_.Set("uEye", view.eye);
-  surface_.Set("uSunDir", view.sun ? glm::normalize(view.sun->direction) : glm::vec3(0, -1, 0));
-  surface_.Set("uSunColour", sunColour);
-  surface_.Set("uShadows", shadowsDrawn_ ? 1 : 0);
-  surface_.Set("uShadowMatrix", shadowMatrix_);
-  surface_.Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(std::max(shadowMap_.Size(), 1))));
+  SurfaceView& u = surfaceView_;
+  ++u.stamp;
+  u.viewProj = view.projection * view.view;
+  u.eye = view.eye;
+  u.sunDir = view.sun ? glm::normalize(view.sun->direction) : glm::vec3(0, -1, 0);
+  u.sunColour = sunColour;
+  u.shadowTexel = glm::vec2(1.f / static_cast<float>(std::max(shadowMap_.Size(), 1)));
   AmbientColours ambient = skyMap.ambient;
   if (env.ambientMode == AmbientMode::Flat) {
     const glm::vec3 flat = SrgbToLinear(glm::vec3(env.ambientFlat));
     ambient = {flat, flat, flat};
   }
-  surface_.Set("uAmbientUp", ambient.up * env.ambientIntensity);
-  surface_.Set("uAmbientHorizon", ambient.horizon * env.ambientIntensity);
-  surface_.Set("uAmbientDown", ambient.down * env.ambientIntensity);
-  surface_.Set("uEnvIntensity", env.reflectionIntensity);
-  surface_.Set("uEnvMaxLod", static_cast<float>(reflection.mipLevels - 1));
-  surface_.Set("uFog", glm::vec4(FogModeCode(env), env.fogDensity, env.fogStart, env.fogEnd));
-  surface_.Set("uFogColour", glm::vec3(env.fogColour));
+  u.ambient = {ambient.up * env.ambientIntensity, ambient.horizon * env.ambientIntensity,
+               ambient.down * env.ambientIntensity};
+  u.envIntensity = env.reflectionIntensity;
+  u.envMaxLod = static_cast<float>(reflection.mipLevels - 1);
+  u.fog = glm::vec4(FogModeCode(env), env.fogDensity, env.fogStart, env.fogEnd);
+  u.fogColourLinear = SrgbToLinear(glm::vec3(env.fogColour));
 
-  const int count = std::min(static_cast<int>(view.lights.size()), GlShaders::kMaxLights);
-  std::vector<glm::vec4> pos(GlShaders::kMaxLights), colour(GlShaders::kMaxLights),
-      dir(GlShaders::kMaxLights);
-  std::vector<float> inner(GlShaders::kMaxLights, 1.f);
-  for (int i = 0; i < count; ++i) {
+  u.lightCount = std::min(static_cast<int>(view.lights.size()), GlShaders::kMaxLights);
+  u.lightPos.fill(glm::vec4(0.f));
+  u.lightColour.fill(glm::vec4(0.f));
+  u.lightDir.fill(glm::vec4(0.f));
+  u.lightInner.fill(1.f);
+  for (int i = 0; i < u.lightCount; ++i) {
     const LightItem& l = view.lights[static_cast<std::size_t>(i)];
-    pos[i] = glm::vec4(l.position, l.range);
-    colour[i] = glm::vec4(l.colour, l.type == LightType::Spot ? 1.f : 0.f);
-    dir[i] = glm::vec4(glm::normalize(l.direction), l.cosOuter);
-    inner[i] = l.cosInner;
+    const auto k = static_cast<std::size_t>(i);
+    u.lightPos[k] = glm::vec4(l.position, l.range);
+    u.lightColour[k] = glm::vec4(l.colour, l.type == LightType::Spot ? 1.f : 0.f);
+    u.lightDir[k] = glm::vec4(glm::normalize(l.direction), l.cosOuter);
+    u.lightInner[k] = l.cosInner;
   }
-  surface_.Set("uLightCount", count);
-  glUniform4fv(surface_.Location("uLightPos"), GlShaders::kMaxLights, glm::value_ptr(pos[0]));
-  glUniform4fv(surface_.Location("uLightColour"), GlShaders::kMaxLights, glm::value_ptr(colour[0]));
-  glUniform4fv(surface_.Location("uLightDir"), GlShaders::kMaxLights, glm::value_ptr(dir[0]));
-  glUniform1fv(surface_.Location("uLightInner"), GlShaders::kMaxLights, inner.data());
+  u.variant = {.shadows = shadowsDrawn_,
+               .localLights = u.lightCount,
+               .simple = view.simpleShading,
+               .fogMode = static_cast<int>(u.fog.x)};
 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_CUBE_MAP, reflection.cube);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
   glActiveTexture(GL_TEXTURE0);
-  (void)size;
+}
+
+void GlRenderBackend::UseSurface(const Material& material) {
+  SurfaceVariant variant = surfaceView_.variant;
+  variant.unlit = material.Shader() == ShaderKind::Unlit;
+  variant.textured = material.MainTexture() != nullptr;
+  if (!surfaces_.Use(variant, surfaceView_.stamp)) return;
+  const SurfaceView& u = surfaceView_;
+  GlProgram& p = surfaces_.Current();
+  p.Set("uViewProj", u.viewProj);
+  p.Set("uEye", u.eye);
+  p.Set("uSunDir", u.sunDir);
+  p.Set("uSunColour", u.sunColour);
+  p.Set("uShadowMatrix", shadowMatrix_);
+  p.Set("uShadowTexel", u.shadowTexel);
+  p.Set("uAmbientUp", u.ambient[0]);
+  p.Set("uAmbientHorizon", u.ambient[1]);
+  p.Set("uAmbientDown", u.ambient[2]);
+  p.Set("uEnvIntensity", u.envIntensity);
+  p.Set("uEnvMaxLod", u.envMaxLod);
+  p.Set("uFog", u.fog);
+  p.Set("uFogColourLinear", u.fogColourLinear);
+  glUniform4fv(p.Location("uLightPos"), GlShaders::kMaxLights, glm::value_ptr(u.lightPos[0]));
+  glUniform4fv(p.Location("uLightColour"), GlShaders::kMaxLights, glm::value_ptr(u.lightColour[0]));
+  glUniform4fv(p.Location("uLightDir"), GlShaders::kMaxLights, glm::value_ptr(u.lightDir[0]));
+  glUniform1fv(p.Location("uLightInner"), GlShaders::kMaxLights, u.lightInner.data());
 }
 
 void GlRenderBackend::DrawSky(const RenderView& view) {
@@ -566,7 +588,7 @@ void GlRenderBackend::DrawView(const RenderView& view) {
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   BeginPass(kOpaquePass);
-  SetSurfaceUniforms(view, target.size);
+  SetSurfaceUniforms(view);
   BuildBatches(view.opaque, true, false);
   UploadInstances();
   DrawBatches(false);
@@ -583,7 +605,7 @@ void GlRenderBackend::DrawView(const RenderView& view) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    SetSurfaceUniforms(view, target.size);
+    SetSurfaceUniforms(view);
     BuildBatches(view.transparent, false, false);
     UploadInstances();
     DrawBatches(false);

@@ -17,7 +17,9 @@
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlOverlay.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlShadowMap.h"
+#include "platform/render/gl/GlSurfacePrograms.h"
 #include "platform/render/gl/GlTargetCache.h"
 #include "platform/render/gl/GlTextureCache.h"
 
@@ -80,6 +82,22 @@ class GlRenderBackend : public RenderBackend {
     std::size_t start;  // into instances_
     std::size_t count;
   };
+  // What every surface program of one view is given.
+  struct SurfaceView {
+    std::uint64_t stamp = 0;
+    SurfaceVariant variant;  // unlit and textured left to each material
+    glm::mat4 viewProj{1.f};
+    glm::vec3 eye{0.f}, sunDir{0.f, -1.f, 0.f}, sunColour{0.f};
+    glm::vec2 shadowTexel{1.f};
+    std::array<glm::vec3, 3> ambient{};  // up, horizon, down
+    float envIntensity = 1.f;
+    float envMaxLod = 0.f;
+    glm::vec4 fog{0.f};
+    glm::vec3 fogColourLinear{0.f};
+    int lightCount = 0;
+    std::array<glm::vec4, GlShaders::kMaxLights> lightPos{}, lightColour{}, lightDir{};
+    std::array<float, GlShaders::kMaxLights> lightInner{};
+  };
   struct FrameTarget {
     GLuint fbo = 0;
     glm::ivec2 size{0};
@@ -94,7 +112,10 @@ class GlRenderBackend : public RenderBackend {
   void DrawBatches(bool depthOnly);
   void DrawShadowMap(const RenderView& view);
   void DrawShadowMapPass(const RenderView& view);
-  void SetSurfaceUniforms(const RenderView& view, glm::ivec2 size);
+  // Works out a view's surface uniforms; UseSurface makes the program for a material
+  // current and gives it those uniforms the first time the view uses it.
+  void SetSurfaceUniforms(const RenderView& view);
+  void UseSurface(const Material& material);
   void DrawSky(const RenderView& view);
   void DrawParticles(const RenderView& view);
   FrameTarget TargetOf(const RenderTexture* target);
@@ -109,7 +130,8 @@ class GlRenderBackend : public RenderBackend {
   bool gles_;
   std::string device_;
   std::uint64_t frame_ = 0;
-  GlProgram surface_;
+  GlSurfacePrograms surfaces_;
+  SurfaceView surfaceView_;
   GlProgram depth_;
   GlProgram sky_;
   GlProgram particle_;
