@@ -26,6 +26,7 @@ struct DrawItem {
   const Material* material = nullptr;
   glm::mat4 world{1.f};
   float distance = 0.f;  // from the eye to the bounds' centre
+  float radius = 0.f;    // half the bounds' diagonal
   bool castShadows = true;
   bool receiveShadows = true;
 };
@@ -108,7 +109,7 @@ struct RenderView {
   std::vector<LightItem> lights;  // point and spot, nearest first
   ShadowSettings shadows;
 
-  std::vector<DrawItem> opaque;       // any order; the backend batches them
+  std::vector<DrawItem> opaque;       // any order; the backend batches and orders them
   std::vector<DrawItem> transparent;  // back to front
   std::vector<ParticleBatch> particles;
   std::vector<OverlayQuad> worldUi;  // world-space canvases, in order

@@ -188,6 +188,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
     const Bounds bounds = mesh->GetBounds().Transformed(world);
     if (!Visible(planes, bounds)) return;
     const float distance = glm::length(bounds.Center() - v.eye);
+    const float radius = glm::length(bounds.max - bounds.min) * 0.5f;
     const std::size_t slots = std::min(r.MaterialCount(), mesh->SubMeshCount());
     for (std::size_t s = 0; s < slots; ++s) {
       const Material* m = r.SharedMaterials()[s].get();
@@ -197,6 +198,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
                     m,
                     world,
                     distance,
+                    radius,
                     r.GetShadowCasting() == ShadowCasting::On,
                     r.ReceiveShadows()};
       (m->IsTransparent() ? transparent : opaque).push_back({m->GetRenderQueue(), item});

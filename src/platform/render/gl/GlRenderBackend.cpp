@@ -260,6 +260,14 @@ bool ReachesShadowMap(const DrawItem& item, const glm::mat4& lightSpace) {
   return hi.x >= -1.f && lo.x <= 1.f && hi.y >= -1.f && lo.y <= 1.f && hi.z >= -1.f && lo.z <= 1.f;
 }
 
+// Front to back, so the depth test turns away hidden pixels before they are shaded: things
+// by the distance to their nearest side; those the eye is inside or beside (ground, road)
+// after them, smallest first, since what stands on them hides much of them.
+float DrawOrder(const DrawItem& item) {
+  const float nearest = item.distance - item.radius;
+  return nearest > 0.f ? nearest : 1e6f + item.radius;
+}
+
 }  // namespace
 
 void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merge,
@@ -285,6 +293,15 @@ void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merg
       last = key;
     }
     members[slot].push_back(&item);
+  }
+  if (merge && !shadowCasters) {
+    for (auto& group : members)
+      std::stable_sort(group.begin(), group.end(), [](const DrawItem* a, const DrawItem* b) {
+        return DrawOrder(*a) < DrawOrder(*b);
+      });
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+      return DrawOrder(*a.front()) < DrawOrder(*b.front());
+    });
   }
   for (const auto& group : members) {
     Batch b{group.front(), glm::determinant(glm::mat3(group.front()->world)) < 0.f,
