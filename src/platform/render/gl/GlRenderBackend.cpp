@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlRenderBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
@@ -92,6 +93,10 @@ GlRenderBackend::GlRenderBackend(Window& window)
       depth_(GlProgram::BuildOrExit("shadow depth", GlShaders::kDepthVertex,
                                     GlShaders::kDepthFragment, gles_)),
       sky_(GlProgram::BuildOrExit("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, gles_)),
+      panoramaSky_(GlProgram::BuildOrExit("panorama sky", GlShaders::kSkyVertex,
+                                          std::string("#define PANORAMA\n") +
+                                              GlShaders::kSkyFragment,
+                                          gles_)),
       particle_(GlProgram::BuildOrExit("particles", GlShaders::kParticleVertex,
                                        GlShaders::kParticleFragment, gles_)),
       overlay_(std::make_unique<GlOverlay>(gles_)) {
@@ -124,8 +129,8 @@ GlRenderBackend::GlRenderBackend(Window& window)
   // The fullest variant now, so a shader that cannot compile stops the game at once.
   surfaces_.Use(
       {.textured = true, .shadows = true, .localLights = GlShaders::kMaxLights, .fogMode = 3}, 0);
-  sky_.Use();
-  sky_.Set("uPanoramaTex", 3);
+  panoramaSky_.Use();
+  panoramaSky_.Set("uPanoramaTex", 3);
   particle_.Use();
   particle_.Set("uTex", 0);
 }
@@ -488,17 +493,18 @@ void GlRenderBackend::DrawSky(const RenderView& view) {
       view.sun ? std::optional(view.sun->direction) : std::nullopt;
   const SkyParams p =
       SkyParams::From(*view.environment.sky, sunDir, view.sun ? view.sun->colour : glm::vec3(0.f));
-  sky_.Use();
-  sky_.Set("uInvViewProj", glm::inverse(view.projection * view.view));
-  sky_.Set("uEye", view.eye);
-  sky_.Set("uTop", p.top);
-  sky_.Set("uHorizon", p.horizon);
-  sky_.Set("uGround", p.ground);
-  sky_.Set("uTowardsSun", p.towardsSun);
-  sky_.Set("uSunColour", p.sunColour);
-  sky_.Set("uSunSize", p.sunSize);
-  sky_.Set("uExposure", p.exposure);
-  sky_.Set("uPanorama", p.panorama ? 1 : 0);
+  GlProgram& sky = p.panorama ? panoramaSky_ : sky_;
+  sky.Use();
+  sky.Set("uInvViewProj", glm::inverse(view.projection * view.view));
+  sky.Set("uEye", view.eye);
+  sky.Set("uTop", p.top);
+  sky.Set("uHorizon", p.horizon);
+  sky.Set("uGround", p.ground);
+  sky.Set("uTowardsSun", p.towardsSun);
+  sky.Set("uSunColour", p.sunColour);
+  sky.Set("uSunSize", p.sunSize);
+  sky.Set("uSunCos", glm::vec2(std::cos(p.sunSize), std::cos(p.sunSize * 0.7f)));
+  sky.Set("uExposure", p.exposure);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(view.environment.sky->MainTexture(), frame_));
   glActiveTexture(GL_TEXTURE0);

@@ -134,6 +134,7 @@ class GlRenderBackend : public RenderBackend {
   SurfaceView surfaceView_;
   GlProgram depth_;
   GlProgram sky_;
+  GlProgram panoramaSky_;
   GlProgram particle_;
   GlMeshCache meshes_;
   GlTextureCache textures_;

@@ -259,19 +259,22 @@ out vec4 fragColour;
 void main() { fragColour = vec4(1.0); }
 )";
 
-// A full-screen triangle at the far plane.
+// A full-screen triangle at the far plane. PANORAMA picks the picture sky over the
+// gradient one (two programs, so neither pays for the other's work).
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;  // the far plane point, homogeneous: interpolates exactly across the screen
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* const kSkyFragment = GH_COMMON R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+const char* const kSkyFragment = R"(
+precision highp float;
+precision highp int;
+in vec4 vFar;
 uniform vec3 uEye;
 uniform vec3 uTop;        // linear
 uniform vec3 uHorizon;
@@ -279,29 +282,30 @@ uniform vec3 uGround;
 uniform vec3 uTowardsSun;
 uniform vec3 uSunColour;
 uniform float uSunSize;
+uniform vec2 uSunCos;     // cos(size), cos(0.7 size)
 uniform float uExposure;
-uniform int uPanorama;
 uniform sampler2D uPanoramaTex;
 out vec4 fragColour;
 const float PI = 3.14159265;
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w - uEye);
+  vec3 d = normalize(vFar.xyz / vFar.w - uEye);
   vec3 c;
-  if (uPanorama == 1) {
-    float u = atan(d.z, d.x) / (2.0 * PI) + 0.5;
-    float v = asin(clamp(d.y, -1.0, 1.0)) / PI + 0.5;
-    c = ToLinear(texture(uPanoramaTex, vec2(u, 1.0 - v)).rgb);
-  } else if (d.y >= 0.0) {
-    c = mix(uHorizon, uTop, pow(d.y, 0.5));
-  } else {
-    c = mix(uHorizon, uGround, min(-d.y * 3.0, 1.0));
-  }
+#ifdef PANORAMA
+  float u = atan(d.z, d.x) / (2.0 * PI) + 0.5;
+  float v = asin(clamp(d.y, -1.0, 1.0)) / PI + 0.5;
+  c = ToLinear(texture(uPanoramaTex, vec2(u, 1.0 - v)).rgb);
+#else
+  c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(max(d.y, 0.0)))
+                 : mix(uHorizon, uGround, min(-d.y * 3.0, 1.0));
+#endif
   if (uSunSize > 0.0) {
     float ca = dot(d, uTowardsSun);
-    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.7), ca);
-    float glow = pow(max(ca, 0.0), 64.0) * 0.25;
-    c += uSunColour * (disc * 4.0 + glow) * smoothstep(-0.02, 0.02, d.y);
+    float disc = smoothstep(uSunCos.x, uSunCos.y, ca);
+    float g = max(ca, 0.0);
+    g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;  // to the 64th
+    c += uSunColour * (disc * 4.0 + g * 0.25) * smoothstep(-0.02, 0.02, d.y);
   }
   fragColour = vec4(ToDisplay(c * uExposure), 1.0);
 }
