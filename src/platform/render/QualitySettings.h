@@ -17,6 +17,7 @@ struct QualityLevel {
   int maxLocalLights;    // point and spot lights drawn per frame
   float renderScale;     // share of the window's width and height the 3D scene is drawn at
   bool simpleShading;    // point and spot lights light without highlights
+  float minPixels;       // things whose bounds look smaller than this radius are not drawn
 };
 
 class QualitySettings : public EngineService {

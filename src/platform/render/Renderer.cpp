@@ -174,8 +174,11 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
   v.renderScale = level.renderScale;
   v.simpleShading = level.simpleShading;
 
-  // Visible renderers.
+  // Visible renderers, less those under level.minPixels across (in radius) on screen.
   const auto planes = FrustumPlanes(v.projection * v.view);
+  const float pixelsPerUnit =
+      0.5f * vp.w * static_cast<float>(std::max(targetSize.y, 1)) * std::abs(v.projection[1][1]);
+  const float minRadiusPerMetre = level.minPixels / std::max(pixelsPerUnit, 1e-4f);
   struct Queued {
     int queue;
     DrawItem item;
@@ -189,6 +192,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
     if (!Visible(planes, bounds)) return;
     const float distance = glm::length(bounds.Center() - v.eye);
     const float radius = glm::length(bounds.max - bounds.min) * 0.5f;
+    if (radius < distance * minRadiusPerMetre) return;  // too small to see from here
     const std::size_t slots = std::min(r.MaterialCount(), mesh->SubMeshCount());
     for (std::size_t s = 0; s < slots; ++s) {
       const Material* m = r.SharedMaterials()[s].get();

@@ -93,10 +93,9 @@ GlRenderBackend::GlRenderBackend(Window& window)
       depth_(GlProgram::BuildOrExit("shadow depth", GlShaders::kDepthVertex,
                                     GlShaders::kDepthFragment, gles_)),
       sky_(GlProgram::BuildOrExit("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, gles_)),
-      panoramaSky_(GlProgram::BuildOrExit("panorama sky", GlShaders::kSkyVertex,
-                                          std::string("#define PANORAMA\n") +
-                                              GlShaders::kSkyFragment,
-                                          gles_)),
+      panoramaSky_(GlProgram::BuildOrExit(
+          "panorama sky", GlShaders::kSkyVertex,
+          std::string("#define PANORAMA\n") + GlShaders::kSkyFragment, gles_)),
       particle_(GlProgram::BuildOrExit("particles", GlShaders::kParticleVertex,
                                        GlShaders::kParticleFragment, gles_)),
       overlay_(std::make_unique<GlOverlay>(gles_)) {
@@ -276,7 +275,8 @@ float DrawOrder(const DrawItem& item) {
 }  // namespace
 
 void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merge,
-                                   bool shadowCasters, const glm::mat4* casterSpace) {
+                                   bool shadowCasters, const glm::mat4* casterSpace,
+                                   float casterDistance) {
   batches_.clear();
   instances_.clear();
   std::vector<std::vector<const DrawItem*>> members;
@@ -285,7 +285,9 @@ void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merg
   for (const DrawItem& item : items) {
     if (shadowCasters && (!item.castShadows || item.material->Shader() == ShaderKind::Unlit))
       continue;
-    if (casterSpace != nullptr && !ReachesShadowMap(item, *casterSpace)) continue;
+    if (casterSpace != nullptr &&
+        (item.distance - item.radius > casterDistance || !ReachesShadowMap(item, *casterSpace)))
+      continue;
     const BatchKey key = KeyOf(item);
     std::size_t slot;
     if (merge) {
@@ -386,7 +388,7 @@ void GlRenderBackend::DrawShadowMapPass(const RenderView& view) {
   const glm::mat4 light =
       GlShadowMap::Fit(view.eye, glm::normalize(forward), view.sun->direction,
                        std::min(view.shadows.distance, view.farClip), view.shadows.mapSize);
-  BuildBatches(view.opaque, true, true, &light);
+  BuildBatches(view.opaque, true, true, &light, view.shadows.distance);
   if (batches_.empty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.Framebuffer());
   glViewport(0, 0, shadowMap_.Size(), shadowMap_.Size());

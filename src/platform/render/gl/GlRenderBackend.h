@@ -104,9 +104,10 @@ class GlRenderBackend : public RenderBackend {
   };
 
   // shadowCasters: only items that cast shadows and, with `casterSpace` (the shadow map's
-  // light matrix), only those whose bounds reach the map.
+  // light matrix), only those whose bounds reach the map and start within
+  // `casterDistance` of the eye.
   void BuildBatches(const std::vector<DrawItem>& items, bool merge, bool shadowCasters,
-                    const glm::mat4* casterSpace = nullptr);
+                    const glm::mat4* casterSpace = nullptr, float casterDistance = 0.f);
   void UploadInstances();
   void BindInstances(std::size_t start);
   void DrawBatches(bool depthOnly);

@@ -26,7 +26,8 @@ namespace gh::GlShaders {
 //   SHADOWS      samples the sun's shadow map
 //   LOCAL_LIGHTS how many point and spot lights (a constant, so the loop unrolls and
 //                reads its uniforms directly instead of gathering them per pixel)
-//   SIMPLE       cheaper lighting for the lowest levels: local lights without highlights
+//   SIMPLE       cheaper lighting for the lowest levels: local lights without highlights,
+//                reflections of the sky's gradient rather than of its cube
 //   FOG_MODE     0 off, 1 linear, 2 exponential, 3 exponential squared
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -193,11 +194,7 @@ void main() {
   float nov = max(dot(n, v), 1e-4);
   vec3 l = -uSunDir;
   float sunNol = max(dot(n, l), 0.0);
-#ifdef EXP_NOSPEC
-  colour = (diffuse) * uSunColour * sunNol * SunShadow();
-#else
   colour = (diffuse + Specular(n, v, l, f0, a)) * uSunColour * sunNol * SunShadow();
-#endif
 #if LOCAL_LIGHTS > 0
   for (int i = 0; i < LOCAL_LIGHTS; ++i) {
     vec3 toLight = uLightPos[i].xyz - vWorld;
@@ -219,7 +216,8 @@ void main() {
 #endif
   colour += diffuse * Ambient(n);
   vec3 r = reflect(-v, n);
-#ifdef EXP_NOENV
+#ifdef SIMPLE
+  // The sky's own gradient stands in for its reflection.
   vec3 env = Ambient(r);
 #else
   vec3 env = textureLod(uEnv, r, roughness * uEnvMaxLod).rgb;
@@ -230,14 +228,7 @@ void main() {
 #if FOG_MODE != 0
   colour = mix(uFogColourLinear, colour, FogFactor(dist));
 #endif
-#ifdef EXP_NOPOW
-  fragColour = vec4(sqrt(clamp(colour,0.0,1.0)), base.a);
-#else
   fragColour = vec4(ToDisplay(colour), base.a);
-#endif
-#ifdef EXP_FLAT
-  fragColour = vec4(vColour.rgb, 1.0);
-#endif
 }
 )";
 

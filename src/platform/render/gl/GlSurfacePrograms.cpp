@@ -1,6 +1,5 @@
 #include "platform/render/gl/GlSurfacePrograms.h"
 
-#include <cstdlib>
 #include "platform/render/gl/GlShaders.h"
 
 namespace gh {
@@ -19,7 +18,6 @@ std::string SurfaceVariant::Defines() const {
   d += "#define LOCAL_LIGHTS " + std::to_string(localLights) + "\n";
   if (simple) d += "#define SIMPLE\n";
   d += "#define FOG_MODE " + std::to_string(fogMode) + "\n";
-  if (const char* x = std::getenv("GH_EXP")) d += x;
   return d;
 }
 
