@@ -16,7 +16,7 @@ struct QualityLevel {
   float shadowDistance;  // metres from the camera that get sun shadows
   int maxLocalLights;    // point and spot lights drawn per frame
   float renderScale;     // share of the window's width and height the 3D scene is drawn at
-  bool simpleShading;    // point and spot lights light without highlights
+  bool simpleShading;    // reflections of a gradient rather than of the sky cube
   float minPixels;       // things whose bounds look smaller than this radius are not drawn
 };
 

@@ -203,6 +203,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
                     world,
                     distance,
                     radius,
+                    bounds.Center(),
                     r.GetShadowCasting() == ShadowCasting::On,
                     r.ReceiveShadows()};
       (m->IsTransparent() ? transparent : opaque).push_back({m->GetRenderQueue(), item});

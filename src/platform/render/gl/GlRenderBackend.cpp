@@ -313,6 +313,13 @@ void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merg
   for (const auto& group : members) {
     Batch b{group.front(), glm::determinant(glm::mat3(group.front()->world)) < 0.f,
             instances_.size(), group.size()};
+    if (!shadowCasters) {
+      b.shadowed = std::any_of(group.begin(), group.end(), [&](const DrawItem* item) {
+        return item->receiveShadows && item->distance - item->radius <= surfaceView_.shadowDistance;
+      });
+      b.lit = std::any_of(group.begin(), group.end(),
+                          [&](const DrawItem* item) { return LitByLocalLight(*item); });
+    }
     for (const DrawItem* item : group) {
       const Material& m = *item->material;
       instances_.push_back({item->world,
@@ -355,7 +362,7 @@ void GlRenderBackend::DrawBatches(bool depthOnly) {
       const Material& m = *item.material;
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture(), frame_));
-      UseSurface(m);
+      UseSurface(m, b);
       surfaces_.Current().Set("uMainST", glm::vec4(m.TextureScale(), m.TextureOffset()));
       if (m.DoubleSided())
         glDisable(GL_CULL_FACE);
@@ -434,8 +441,10 @@ void GlRenderBackend::SetSurfaceUniforms(const RenderView& view) {
   }
   u.ambient = {ambient.up * env.ambientIntensity, ambient.horizon * env.ambientIntensity,
                ambient.down * env.ambientIntensity};
+  u.reflect = {reflection.ambient.up, reflection.ambient.horizon, reflection.ambient.down};
   u.envIntensity = env.reflectionIntensity;
   u.envMaxLod = static_cast<float>(reflection.mipLevels - 1);
+  u.shadowDistance = shadowsDrawn_ ? view.shadows.distance : 0.f;
   u.fog = glm::vec4(FogModeCode(env), env.fogDensity, env.fogStart, env.fogEnd);
   u.fogColourLinear = SrgbToLinear(glm::vec3(env.fogColour));
 
@@ -464,10 +473,22 @@ void GlRenderBackend::SetSurfaceUniforms(const RenderView& view) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-void GlRenderBackend::UseSurface(const Material& material) {
+bool GlRenderBackend::LitByLocalLight(const DrawItem& item) const {
+  const SurfaceView& u = surfaceView_;
+  for (int i = 0; i < u.lightCount; ++i) {
+    const glm::vec4& light = u.lightPos[static_cast<std::size_t>(i)];
+    if (glm::length(glm::vec3(light) - item.centre) < light.w + item.radius) return true;
+  }
+  return false;
+}
+
+void GlRenderBackend::UseSurface(const Material& material, const Batch& batch) {
   SurfaceVariant variant = surfaceView_.variant;
   variant.unlit = material.Shader() == ShaderKind::Unlit;
   variant.textured = material.MainTexture() != nullptr;
+  // Work that cannot change a batch's pixels is left out of its program.
+  variant.shadows = variant.shadows && batch.shadowed;
+  if (!batch.lit) variant.localLights = 0;
   if (!surfaces_.Use(variant, surfaceView_.stamp)) return;
   const SurfaceView& u = surfaceView_;
   GlProgram& p = surfaces_.Current();
@@ -480,6 +501,9 @@ void GlRenderBackend::UseSurface(const Material& material) {
   p.Set("uAmbientUp", u.ambient[0]);
   p.Set("uAmbientHorizon", u.ambient[1]);
   p.Set("uAmbientDown", u.ambient[2]);
+  p.Set("uReflectUp", u.reflect[0]);
+  p.Set("uReflectHorizon", u.reflect[1]);
+  p.Set("uReflectDown", u.reflect[2]);
   p.Set("uEnvIntensity", u.envIntensity);
   p.Set("uEnvMaxLod", u.envMaxLod);
   p.Set("uFog", u.fog);

@@ -81,6 +81,8 @@ class GlRenderBackend : public RenderBackend {
     bool mirrored;
     std::size_t start;  // into instances_
     std::size_t count;
+    bool shadowed = true;  // some instance receives shadows within the shadow distance
+    bool lit = true;       // some instance is within reach of a point or spot light
   };
   // What every surface program of one view is given.
   struct SurfaceView {
@@ -90,8 +92,10 @@ class GlRenderBackend : public RenderBackend {
     glm::vec3 eye{0.f}, sunDir{0.f, -1.f, 0.f}, sunColour{0.f};
     glm::vec2 shadowTexel{1.f};
     std::array<glm::vec3, 3> ambient{};  // up, horizon, down
+    std::array<glm::vec3, 3> reflect{};  // the same of the reflection source
     float envIntensity = 1.f;
     float envMaxLod = 0.f;
+    float shadowDistance = 0.f;
     glm::vec4 fog{0.f};
     glm::vec3 fogColourLinear{0.f};
     int lightCount = 0;
@@ -116,7 +120,9 @@ class GlRenderBackend : public RenderBackend {
   // Works out a view's surface uniforms; UseSurface makes the program for a material
   // current and gives it those uniforms the first time the view uses it.
   void SetSurfaceUniforms(const RenderView& view);
-  void UseSurface(const Material& material);
+  void UseSurface(const Material& material, const Batch& batch);
+  // Whether a point or spot light of the view reaches an item's bounds.
+  bool LitByLocalLight(const DrawItem& item) const;
   void DrawSky(const RenderView& view);
   void DrawParticles(const RenderView& view);
   FrameTarget TargetOf(const RenderTexture* target);

@@ -26,8 +26,8 @@ namespace gh::GlShaders {
 //   SHADOWS      samples the sun's shadow map
 //   LOCAL_LIGHTS how many point and spot lights (a constant, so the loop unrolls and
 //                reads its uniforms directly instead of gathering them per pixel)
-//   SIMPLE       cheaper lighting for the lowest levels: local lights without highlights,
-//                reflections of the sky's gradient rather than of its cube
+//   SIMPLE       cheaper lighting for the lowest levels: reflections of the source's
+//                up/side/down light rather than of its cube
 //   FOG_MODE     0 off, 1 linear, 2 exponential, 3 exponential squared
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
@@ -99,6 +99,9 @@ uniform float uLightInner[MAX_LIGHTS];  // cos inner
 uniform vec3 uAmbientUp;
 uniform vec3 uAmbientHorizon;
 uniform vec3 uAmbientDown;
+uniform vec3 uReflectUp;       // the reflection source's light from above, the side, below
+uniform vec3 uReflectHorizon;
+uniform vec3 uReflectDown;
 uniform float uEnvIntensity;
 uniform float uEnvMaxLod;
 uniform vec4 uFog;            // mode, density, start, end
@@ -207,18 +210,15 @@ void main() {
     if (uLightColour[i].w > 0.5)
       atten *= smoothstep(uLightDir[i].w, uLightInner[i], dot(-l, uLightDir[i].xyz));
     float nol = max(dot(n, l), 0.0);
-#ifdef SIMPLE
-    colour += diffuse * uLightColour[i].rgb * nol * atten;
-#else
     colour += (diffuse + Specular(n, v, l, f0, a)) * uLightColour[i].rgb * nol * atten;
-#endif
   }
 #endif
   colour += diffuse * Ambient(n);
   vec3 r = reflect(-v, n);
 #ifdef SIMPLE
-  // The sky's own gradient stands in for its reflection.
-  vec3 env = Ambient(r);
+  // The reflection source's gradient stands in for its cube.
+  vec3 env = r.y > 0.0 ? mix(uReflectHorizon, uReflectUp, r.y)
+                       : mix(uReflectHorizon, uReflectDown, -r.y);
 #else
   vec3 env = textureLod(uEnv, r, roughness * uEnvMaxLod).rgb;
 #endif
