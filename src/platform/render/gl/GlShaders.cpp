@@ -48,8 +48,8 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
-out vec4 vParams;
-out vec3 vEmission;
+flat out vec4 vParams;  // per instance: no need to interpolate
+flat out vec3 vEmission;
 out vec4 vShadow;
 vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
@@ -82,8 +82,8 @@ in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
 in vec4 vColour;     // linear
-in vec4 vParams;     // metallic, glossiness, receives shadows, unused
-in vec3 vEmission;   // linear
+flat in vec4 vParams;    // metallic, glossiness, receives shadows, unused
+flat in vec3 vEmission;  // linear
 in vec4 vShadow;
 uniform sampler2D uMainTex;
 uniform samplerCube uEnv;
