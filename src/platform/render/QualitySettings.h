@@ -1,6 +1,7 @@
 // Engine-wide graphics quality: the level (0 "Very Low" .. 5 "Ultra"), the target frame
-// rate and vsync. Levels below 2 draw no shadows; higher levels use bigger shadow maps,
-// farther shadows and more point/spot lights.
+// rate and vsync. Levels below 2 draw no shadows and reflect a gradient instead of the sky
+// cube; higher levels use bigger shadow maps, farther shadows, more point/spot lights and
+// draw smaller far things.
 #pragma once
 
 #include <array>
