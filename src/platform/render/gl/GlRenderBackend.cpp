@@ -442,6 +442,12 @@ void GlRenderBackend::SetSurfaceUniforms(const RenderView& view) {
   u.ambient = {ambient.up * env.ambientIntensity, ambient.horizon * env.ambientIntensity,
                ambient.down * env.ambientIntensity};
   u.reflect = {reflection.ambient.up, reflection.ambient.horizon, reflection.ambient.down};
+  const SkyParams reflected =
+      SkyParams::From(env.reflection ? *env.reflection : *env.sky, sunDir, sunColour);
+  u.reflectSky = reflected.panorama ? u.reflect
+                                    : std::array{reflected.top * reflected.exposure,
+                                                 reflected.horizon * reflected.exposure,
+                                                 reflected.ground * reflected.exposure};
   u.envIntensity = env.reflectionIntensity;
   u.envMaxLod = static_cast<float>(reflection.mipLevels - 1);
   u.shadowDistance = shadowsDrawn_ ? view.shadows.distance : 0.f;
@@ -504,6 +510,9 @@ void GlRenderBackend::UseSurface(const Material& material, const Batch& batch) {
   p.Set("uReflectUp", u.reflect[0]);
   p.Set("uReflectHorizon", u.reflect[1]);
   p.Set("uReflectDown", u.reflect[2]);
+  p.Set("uReflectTop", u.reflectSky[0]);
+  p.Set("uReflectMiddle", u.reflectSky[1]);
+  p.Set("uReflectBottom", u.reflectSky[2]);
   p.Set("uEnvIntensity", u.envIntensity);
   p.Set("uEnvMaxLod", u.envMaxLod);
   p.Set("uFog", u.fog);

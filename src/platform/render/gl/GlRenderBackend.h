@@ -91,8 +91,9 @@ class GlRenderBackend : public RenderBackend {
     glm::mat4 viewProj{1.f};
     glm::vec3 eye{0.f}, sunDir{0.f, -1.f, 0.f}, sunColour{0.f};
     glm::vec2 shadowTexel{1.f};
-    std::array<glm::vec3, 3> ambient{};  // up, horizon, down
-    std::array<glm::vec3, 3> reflect{};  // the same of the reflection source
+    std::array<glm::vec3, 3> ambient{};     // up, horizon, down
+    std::array<glm::vec3, 3> reflect{};     // the same of the reflection source
+    std::array<glm::vec3, 3> reflectSky{};  // its gradient: top, horizon, ground
     float envIntensity = 1.f;
     float envMaxLod = 0.f;
     float shadowDistance = 0.f;

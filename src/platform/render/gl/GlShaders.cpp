@@ -102,6 +102,9 @@ uniform vec3 uAmbientDown;
 uniform vec3 uReflectUp;       // the reflection source's light from above, the side, below
 uniform vec3 uReflectHorizon;
 uniform vec3 uReflectDown;
+uniform vec3 uReflectTop;      // its gradient's own colours: top, horizon, ground
+uniform vec3 uReflectMiddle;
+uniform vec3 uReflectBottom;
 uniform float uEnvIntensity;
 uniform float uEnvMaxLod;
 uniform vec4 uFog;            // mode, density, start, end
@@ -216,9 +219,13 @@ void main() {
   colour += diffuse * Ambient(n);
   vec3 r = reflect(-v, n);
 #ifdef SIMPLE
-  // The reflection source's gradient stands in for its cube.
-  vec3 env = r.y > 0.0 ? mix(uReflectHorizon, uReflectUp, r.y)
-                       : mix(uReflectHorizon, uReflectDown, -r.y);
+  // The reflection source's gradient stands in for its cube: sharp on smooth surfaces,
+  // its blurred light on rough ones.
+  vec3 sharp = r.y >= 0.0 ? mix(uReflectMiddle, uReflectTop, sqrt(max(r.y, 0.0)))
+                          : mix(uReflectMiddle, uReflectBottom, min(-r.y * 3.0, 1.0));
+  vec3 soft = r.y > 0.0 ? mix(uReflectHorizon, uReflectUp, r.y)
+                        : mix(uReflectHorizon, uReflectDown, -r.y);
+  vec3 env = mix(sharp, soft, roughness);
 #else
   vec3 env = textureLod(uEnv, r, roughness * uEnvMaxLod).rgb;
 #endif
