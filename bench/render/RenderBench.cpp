@@ -407,6 +407,7 @@ void BM_FrameProfile(benchmark::State& state) {
   GlRenderBackend& gl = *scene.Gl();
   constexpr int kProfiled = 20;
   gl.SetProfiling(true);
+  scene.Frame();  // the software renderer builds its variants for counting samples first
   gl.ResetPassCosts();
   const auto profiledStart = std::chrono::steady_clock::now();
   for (int i = 0; i < kProfiled; ++i) scene.Frame();

@@ -8,12 +8,12 @@ namespace gh {
 
 const std::array<QualityLevel, QualitySettings::kLevelCount>& QualitySettings::Levels() {
   static const std::array<QualityLevel, kLevelCount> levels{{
-      {"Very Low", 0, 0.f, 2, 1.f},
-      {"Low", 0, 0.f, 4, 1.f},
-      {"Medium", 1024, 40.f, 4, 1.f},
-      {"High", 2048, 70.f, 8, 1.f},
-      {"Very High", 2048, 100.f, 8, 1.f},
-      {"Ultra", 4096, 150.f, 8, 1.f},
+      {"Very Low", 0, 0.f, 2, 1.f, true, 1.5f},
+      {"Low", 0, 0.f, 4, 1.f, true, 1.25f},
+      {"Medium", 1024, 40.f, 4, 1.f, false, 1.f},
+      {"High", 2048, 70.f, 8, 1.f, false, 0.75f},
+      {"Very High", 2048, 100.f, 8, 1.f, false, 0.5f},
+      {"Ultra", 3072, 115.f, 8, 1.f, false, 0.5f},
   }};
   return levels;
 }

@@ -1,6 +1,7 @@
 // Engine-wide graphics quality: the level (0 "Very Low" .. 5 "Ultra"), the target frame
-// rate and vsync. Levels below 2 draw no shadows; higher levels use bigger shadow maps,
-// farther shadows and more point/spot lights.
+// rate and vsync. Levels below 2 draw no shadows and reflect a gradient instead of the sky
+// cube; higher levels use bigger shadow maps, farther shadows, more point/spot lights and
+// draw smaller far things.
 #pragma once
 
 #include <array>
@@ -16,6 +17,8 @@ struct QualityLevel {
   float shadowDistance;  // metres from the camera that get sun shadows
   int maxLocalLights;    // point and spot lights drawn per frame
   float renderScale;     // share of the window's width and height the 3D scene is drawn at
+  bool simpleShading;    // reflections of a gradient rather than of the sky cube
+  float minPixels;       // things whose bounds look smaller than this radius are not drawn
 };
 
 class QualitySettings : public EngineService {

@@ -25,7 +25,9 @@ struct DrawItem {
   std::uint32_t subMesh = 0;
   const Material* material = nullptr;
   glm::mat4 world{1.f};
-  float distance = 0.f;  // from the eye to the bounds' centre
+  float distance = 0.f;   // from the eye to the bounds' centre
+  float radius = 0.f;     // half the bounds' diagonal
+  glm::vec3 centre{0.f};  // of the bounds, in the world
   bool castShadows = true;
   bool receiveShadows = true;
 };
@@ -99,6 +101,8 @@ struct RenderView {
   // Into the frame's target: the scene is drawn at this share of its width and height and
   // scaled up before the UI goes on at full resolution.
   float renderScale = 1.f;
+  // Lowest graphics levels: reflections of a gradient rather than of the sky cube.
+  bool simpleShading = false;
 
   Environment environment;
   std::optional<LightItem> sun;  // directional
@@ -106,7 +110,7 @@ struct RenderView {
   std::vector<LightItem> lights;  // point and spot, nearest first
   ShadowSettings shadows;
 
-  std::vector<DrawItem> opaque;       // any order; the backend batches them
+  std::vector<DrawItem> opaque;       // any order; the backend batches and orders them
   std::vector<DrawItem> transparent;  // back to front
   std::vector<ParticleBatch> particles;
   std::vector<OverlayQuad> worldUi;  // world-space canvases, in order

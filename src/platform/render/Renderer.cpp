@@ -172,9 +172,13 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
   }
   v.shadows = {level.shadowMapSize, level.shadowDistance};
   v.renderScale = level.renderScale;
+  v.simpleShading = level.simpleShading;
 
-  // Visible renderers.
+  // Visible renderers, less those under level.minPixels across (in radius) on screen.
   const auto planes = FrustumPlanes(v.projection * v.view);
+  const float pixelsPerUnit =
+      0.5f * vp.w * static_cast<float>(std::max(targetSize.y, 1)) * std::abs(v.projection[1][1]);
+  const float minRadiusPerMetre = level.minPixels / std::max(pixelsPerUnit, 1e-4f);
   struct Queued {
     int queue;
     DrawItem item;
@@ -187,6 +191,8 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
     const Bounds bounds = mesh->GetBounds().Transformed(world);
     if (!Visible(planes, bounds)) return;
     const float distance = glm::length(bounds.Center() - v.eye);
+    const float radius = glm::length(bounds.max - bounds.min) * 0.5f;
+    if (radius < distance * minRadiusPerMetre) return;  // too small to see from here
     const std::size_t slots = std::min(r.MaterialCount(), mesh->SubMeshCount());
     for (std::size_t s = 0; s < slots; ++s) {
       const Material* m = r.SharedMaterials()[s].get();
@@ -196,6 +202,8 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
                     m,
                     world,
                     distance,
+                    radius,
+                    bounds.Center(),
                     r.GetShadowCasting() == ShadowCasting::On,
                     r.ReceiveShadows()};
       (m->IsTransparent() ? transparent : opaque).push_back({m->GetRenderQueue(), item});

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #define GLM_ENABLE_EXPERIMENTAL
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtx/string_cast.hpp>
 
 #include "platform/core/Engine.h"
@@ -301,6 +302,99 @@ TEST_P(GlScene, SpotLightLightsItsConeOnly) {
   EXPECT_GT(pixel({0, 0, 6}).r, 150);
   EXPECT_GT(pixel({0, 0, 6}).r, pixel({0, 0, 6}).b);  // warm light
   EXPECT_LT(pixel({2.5f, 0, 6}).r, 30);               // outside the 40 degree cone
+}
+
+// Each light of a view lights its own spot of the floor, at the highest level and at the
+// lowest (its simpler shading), for every count of lights the level allows.
+TEST_P(GlScene, EveryLocalLightLightsItsOwnSpot) {
+  GH_SKIP_WITHOUT_GL(window);
+  sun->SetEnabled(false);
+  auto& settings = scene->System<RenderSettings>();
+  settings.SetAmbientMode(AmbientMode::Flat);
+  settings.SetAmbientLight({0, 0, 0, 1});
+  settings.SetReflectionIntensity(0.f);
+  AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({1, 1, 1, 1}));
+  camera->GetTransform().SetPosition({0, 8, 2});
+  camera->GetTransform().LookAt({0, 0, 6});
+  const glm::vec4 colours[] = {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}};
+  std::vector<Light*> lamps;
+  for (int i = 0; i < 3; ++i) {
+    auto& lamp = scene->CreateObject("Lamp");
+    lamp.GetTransform().SetPosition({-3.f + 3.f * static_cast<float>(i), 1.f, 6.f});
+    Light& l = lamp.AddComponent<Light>(LightType::Point);
+    l.SetColor(colours[i]);
+    l.SetIntensity(4.f);
+    l.SetRange(2.f);
+    lamps.push_back(&l);
+  }
+  auto pixel = [&](const Image& image, float x) {
+    const glm::vec3 p = camera->WorldToScreenPoint({x, 0, 6}, glm::vec2(kSize));
+    return glm::ivec4(image.At(static_cast<int>(p.x), kSize - 1 - static_cast<int>(p.y)));
+  };
+  for (const int level : {0, 5}) {
+    engine.Require<QualitySettings>().SetLevel(level);
+    const int count = level == 0 ? 2 : 3;  // the lowest level takes two
+    for (int lit = 1; lit <= count; ++lit) {
+      SCOPED_TRACE("level " + std::to_string(level) + ", lights " + std::to_string(lit));
+      for (int i = 0; i < 3; ++i) lamps[static_cast<std::size_t>(i)]->SetEnabled(i < lit);
+      const Image image = Shoot("local-lights");
+      for (int i = 0; i < 3; ++i) {
+        const glm::ivec4 c = pixel(image, -3.f + 3.f * static_cast<float>(i));
+        const int own = i == 0 ? c.r : i == 1 ? c.b : c.g;
+        if (i < lit)
+          EXPECT_GT(own, 100) << i << " " << glm::to_string(c);
+        else
+          EXPECT_LT(c.r + c.g + c.b, 30) << i << " " << glm::to_string(c);
+      }
+    }
+  }
+}
+
+// Opaque things are drawn nearest first whatever order they come in, so the far one's
+// hidden pixels fail the depth test before they are shaded.
+TEST_P(GlScene, OpaqueThingsAreDrawnFrontToBack) {
+  GH_SKIP_WITHOUT_GL(window);
+  if (GetParam()) GTEST_SKIP() << "ES 3.0 has no sample counting";
+  // Two slabs that each cover the whole clip square, the far one first.
+  const Mesh farSlab = MeshBuilder::Box({4, 4, 0.1f});
+  const Mesh nearSlab = MeshBuilder::Box({4, 4, 0.1f});
+  const std::shared_ptr<Material> grey = Solid({0.5f, 0.5f, 0.5f, 1});
+  RenderView view;
+  view.clear = CameraClear::SolidColor;
+  view.environment.sky = RenderSettings::DefaultSky().get();
+  view.opaque.push_back({.mesh = &farSlab,
+                         .material = grey.get(),
+                         .world = glm::translate(glm::mat4(1.f), {0, 0, 0.5f}),
+                         .distance = 9.f,
+                         .radius = 1.f});
+  view.opaque.push_back({.mesh = &nearSlab,
+                         .material = grey.get(),
+                         .world = glm::translate(glm::mat4(1.f), {0, 0, -0.5f}),
+                         .distance = 3.f,
+                         .radius = 1.f});
+  RenderTexture capture(kSize, kSize);
+  backend->SetProfiling(true);
+  backend->ResetPassCosts();
+  backend->BeginFrame(&capture);
+  backend->DrawView(view);
+  backend->EndFrame();
+  backend->SetProfiling(false);
+  EXPECT_EQ(backend->PassCosts()[GlRenderBackend::kOpaquePass].samples,
+            static_cast<std::uint64_t>(kSize * kSize));
+}
+
+// Far small things are left out at low levels and kept at high ones; the ground the
+// camera stands on is never left out.
+TEST_P(GlScene, SmallFarThingsAreLeftOutAtLowLevels) {
+  GH_SKIP_WITHOUT_GL(window);
+  AddMesh("Ground", MeshBuilder::Plane({400, 400}), {0, -1, 0}, Solid({0.3f, 0.5f, 0.3f, 1}));
+  AddMesh("Pebble", MeshBuilder::Box({0.2f, 0.2f, 0.2f}), {0, 0, 20}, Solid({1, 1, 1, 1}));
+  camera->SetFarClip(500.f);
+  for (const auto& [level, drawn] : {std::pair{0, 1}, std::pair{5, 2}}) {
+    engine.Require<QualitySettings>().SetLevel(level);
+    Shoot("small-far");
+    EXPECT_EQ(backend->Stats().instances, drawn) << "level " << level;
+  }
 }
 
 TEST_P(GlScene, SmokeParticlesShowAsSoftBillboards) {

@@ -1,6 +1,7 @@
 #include "platform/render/gl/GlRenderBackend.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
@@ -88,11 +89,13 @@ BatchKey KeyOf(const DrawItem& item) {
 GlRenderBackend::GlRenderBackend(Window& window)
     : window_(window),
       gles_(window.IsGles()),
-      surface_(GlProgram::BuildOrExit("surface", GlShaders::kSurfaceVertex,
-                                      GlShaders::kSurfaceFragment, gles_)),
+      surfaces_(gles_),
       depth_(GlProgram::BuildOrExit("shadow depth", GlShaders::kDepthVertex,
                                     GlShaders::kDepthFragment, gles_)),
       sky_(GlProgram::BuildOrExit("sky", GlShaders::kSkyVertex, GlShaders::kSkyFragment, gles_)),
+      panoramaSky_(GlProgram::BuildOrExit(
+          "panorama sky", GlShaders::kSkyVertex,
+          std::string("#define PANORAMA\n") + GlShaders::kSkyFragment, gles_)),
       particle_(GlProgram::BuildOrExit("particles", GlShaders::kParticleVertex,
                                        GlShaders::kParticleFragment, gles_)),
       overlay_(std::make_unique<GlOverlay>(gles_)) {
@@ -122,12 +125,11 @@ GlRenderBackend::GlRenderBackend(Window& window)
   glBindVertexArray(0);
   puff_ = MakePuff();
 
-  surface_.Use();
-  surface_.Set("uMainTex", 0);
-  surface_.Set("uEnv", 1);
-  surface_.Set("uShadowMap", 2);
-  sky_.Use();
-  sky_.Set("uPanoramaTex", 3);
+  // The fullest variant now, so a shader that cannot compile stops the game at once.
+  surfaces_.Use(
+      {.textured = true, .shadows = true, .localLights = GlShaders::kMaxLights, .fogMode = 3}, 0);
+  panoramaSky_.Use();
+  panoramaSky_.Set("uPanoramaTex", 3);
   particle_.Use();
   particle_.Set("uTex", 0);
 }
@@ -262,10 +264,19 @@ bool ReachesShadowMap(const DrawItem& item, const glm::mat4& lightSpace) {
   return hi.x >= -1.f && lo.x <= 1.f && hi.y >= -1.f && lo.y <= 1.f && hi.z >= -1.f && lo.z <= 1.f;
 }
 
+// Front to back, so the depth test turns away hidden pixels before they are shaded: things
+// by the distance to their nearest side; those the eye is inside or beside (ground, road)
+// after them, smallest first, since what stands on them hides much of them.
+float DrawOrder(const DrawItem& item) {
+  const float nearest = item.distance - item.radius;
+  return nearest > 0.f ? nearest : 1e6f + item.radius;
+}
+
 }  // namespace
 
 void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merge,
-                                   bool shadowCasters, const glm::mat4* casterSpace) {
+                                   bool shadowCasters, const glm::mat4* casterSpace,
+                                   float casterDistance) {
   batches_.clear();
   instances_.clear();
   std::vector<std::vector<const DrawItem*>> members;
@@ -274,7 +285,9 @@ void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merg
   for (const DrawItem& item : items) {
     if (shadowCasters && (!item.castShadows || item.material->Shader() == ShaderKind::Unlit))
       continue;
-    if (casterSpace != nullptr && !ReachesShadowMap(item, *casterSpace)) continue;
+    if (casterSpace != nullptr &&
+        (item.distance - item.radius > casterDistance || !ReachesShadowMap(item, *casterSpace)))
+      continue;
     const BatchKey key = KeyOf(item);
     std::size_t slot;
     if (merge) {
@@ -288,9 +301,25 @@ void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merg
     }
     members[slot].push_back(&item);
   }
+  if (merge && !shadowCasters) {
+    for (auto& group : members)
+      std::stable_sort(group.begin(), group.end(), [](const DrawItem* a, const DrawItem* b) {
+        return DrawOrder(*a) < DrawOrder(*b);
+      });
+    std::stable_sort(members.begin(), members.end(), [](const auto& a, const auto& b) {
+      return DrawOrder(*a.front()) < DrawOrder(*b.front());
+    });
+  }
   for (const auto& group : members) {
     Batch b{group.front(), glm::determinant(glm::mat3(group.front()->world)) < 0.f,
             instances_.size(), group.size()};
+    if (!shadowCasters) {
+      b.shadowed = std::any_of(group.begin(), group.end(), [&](const DrawItem* item) {
+        return item->receiveShadows && item->distance - item->radius <= surfaceView_.shadowDistance;
+      });
+      b.lit = std::any_of(group.begin(), group.end(),
+                          [&](const DrawItem* item) { return LitByLocalLight(*item); });
+    }
     for (const DrawItem* item : group) {
       const Material& m = *item->material;
       instances_.push_back({item->world,
@@ -333,8 +362,8 @@ void GlRenderBackend::DrawBatches(bool depthOnly) {
       const Material& m = *item.material;
       glActiveTexture(GL_TEXTURE0);
       glBindTexture(GL_TEXTURE_2D, textures_.Get(m.MainTexture(), frame_));
-      surface_.Set("uUnlit", m.Shader() == ShaderKind::Unlit ? 1 : 0);
-      surface_.Set("uMainST", glm::vec4(m.TextureScale(), m.TextureOffset()));
+      UseSurface(m, b);
+      surfaces_.Current().Set("uMainST", glm::vec4(m.TextureScale(), m.TextureOffset()));
       if (m.DoubleSided())
         glDisable(GL_CULL_FACE);
       else
@@ -366,7 +395,7 @@ void GlRenderBackend::DrawShadowMapPass(const RenderView& view) {
   const glm::mat4 light =
       GlShadowMap::Fit(view.eye, glm::normalize(forward), view.sun->direction,
                        std::min(view.shadows.distance, view.farClip), view.shadows.mapSize);
-  BuildBatches(view.opaque, true, true, &light);
+  BuildBatches(view.opaque, true, true, &light, view.shadows.distance);
   if (batches_.empty()) return;
   glBindFramebuffer(GL_FRAMEBUFFER, shadowMap_.Framebuffer());
   glViewport(0, 0, shadowMap_.Size(), shadowMap_.Size());
@@ -388,7 +417,7 @@ void GlRenderBackend::DrawShadowMapPass(const RenderView& view) {
   shadowsDrawn_ = true;
 }
 
-void GlRenderBackend::SetSurfaceUniforms(const RenderView& view, glm::ivec2 size) {
+void GlRenderBackend::SetSurfaceUniforms(const RenderView& view) {
   const Environment& env = view.environment;
   const std::optional<glm::vec3> sunDir =
       view.sun ? std::optional(view.sun->direction) : std::nullopt;
@@ -398,50 +427,100 @@ void GlRenderBackend::SetSurfaceUniforms(const RenderView& view, glm::ivec2 size
       env.reflection && env.reflection != env.sky
           ? environment_.Get(*env.reflection, sunDir, sunColour, frame_)
           : skyMap;
-  surface_.Use();
-  surface_.Set("uViewProj", view.projection * view.view);
-  surface_.Set("uEye", view.eye);
-  surface_.Set("uSunDir", view.sun ? glm::normalize(view.sun->direction) : glm::vec3(0, -1, 0));
-  surface_.Set("uSunColour", sunColour);
-  surface_.Set("uShadows", shadowsDrawn_ ? 1 : 0);
-  surface_.Set("uShadowMatrix", shadowMatrix_);
-  surface_.Set("uShadowTexel", glm::vec2(1.f / static_cast<float>(std::max(shadowMap_.Size(), 1))));
+  SurfaceView& u = surfaceView_;
+  ++u.stamp;
+  u.viewProj = view.projection * view.view;
+  u.eye = view.eye;
+  u.sunDir = view.sun ? glm::normalize(view.sun->direction) : glm::vec3(0, -1, 0);
+  u.sunColour = sunColour;
+  u.shadowTexel = glm::vec2(1.f / static_cast<float>(std::max(shadowMap_.Size(), 1)));
   AmbientColours ambient = skyMap.ambient;
   if (env.ambientMode == AmbientMode::Flat) {
     const glm::vec3 flat = SrgbToLinear(glm::vec3(env.ambientFlat));
     ambient = {flat, flat, flat};
   }
-  surface_.Set("uAmbientUp", ambient.up * env.ambientIntensity);
-  surface_.Set("uAmbientHorizon", ambient.horizon * env.ambientIntensity);
-  surface_.Set("uAmbientDown", ambient.down * env.ambientIntensity);
-  surface_.Set("uEnvIntensity", env.reflectionIntensity);
-  surface_.Set("uEnvMaxLod", static_cast<float>(reflection.mipLevels - 1));
-  surface_.Set("uFog", glm::vec4(FogModeCode(env), env.fogDensity, env.fogStart, env.fogEnd));
-  surface_.Set("uFogColour", glm::vec3(env.fogColour));
+  u.ambient = {ambient.up * env.ambientIntensity, ambient.horizon * env.ambientIntensity,
+               ambient.down * env.ambientIntensity};
+  u.reflect = {reflection.ambient.up, reflection.ambient.horizon, reflection.ambient.down};
+  const SkyParams reflected =
+      SkyParams::From(env.reflection ? *env.reflection : *env.sky, sunDir, sunColour);
+  u.reflectSky = reflected.panorama ? u.reflect
+                                    : std::array{reflected.top * reflected.exposure,
+                                                 reflected.horizon * reflected.exposure,
+                                                 reflected.ground * reflected.exposure};
+  u.envIntensity = env.reflectionIntensity;
+  u.envMaxLod = static_cast<float>(reflection.mipLevels - 1);
+  u.shadowDistance = shadowsDrawn_ ? view.shadows.distance : 0.f;
+  u.fog = glm::vec4(FogModeCode(env), env.fogDensity, env.fogStart, env.fogEnd);
+  u.fogColourLinear = SrgbToLinear(glm::vec3(env.fogColour));
 
-  const int count = std::min(static_cast<int>(view.lights.size()), GlShaders::kMaxLights);
-  std::vector<glm::vec4> pos(GlShaders::kMaxLights), colour(GlShaders::kMaxLights),
-      dir(GlShaders::kMaxLights);
-  std::vector<float> inner(GlShaders::kMaxLights, 1.f);
-  for (int i = 0; i < count; ++i) {
+  u.lightCount = std::min(static_cast<int>(view.lights.size()), GlShaders::kMaxLights);
+  u.lightPos.fill(glm::vec4(0.f));
+  u.lightColour.fill(glm::vec4(0.f));
+  u.lightDir.fill(glm::vec4(0.f));
+  u.lightInner.fill(1.f);
+  for (int i = 0; i < u.lightCount; ++i) {
     const LightItem& l = view.lights[static_cast<std::size_t>(i)];
-    pos[i] = glm::vec4(l.position, l.range);
-    colour[i] = glm::vec4(l.colour, l.type == LightType::Spot ? 1.f : 0.f);
-    dir[i] = glm::vec4(glm::normalize(l.direction), l.cosOuter);
-    inner[i] = l.cosInner;
+    const auto k = static_cast<std::size_t>(i);
+    u.lightPos[k] = glm::vec4(l.position, l.range);
+    u.lightColour[k] = glm::vec4(l.colour, l.type == LightType::Spot ? 1.f : 0.f);
+    u.lightDir[k] = glm::vec4(glm::normalize(l.direction), l.cosOuter);
+    u.lightInner[k] = l.cosInner;
   }
-  surface_.Set("uLightCount", count);
-  glUniform4fv(surface_.Location("uLightPos"), GlShaders::kMaxLights, glm::value_ptr(pos[0]));
-  glUniform4fv(surface_.Location("uLightColour"), GlShaders::kMaxLights, glm::value_ptr(colour[0]));
-  glUniform4fv(surface_.Location("uLightDir"), GlShaders::kMaxLights, glm::value_ptr(dir[0]));
-  glUniform1fv(surface_.Location("uLightInner"), GlShaders::kMaxLights, inner.data());
+  u.variant = {.shadows = shadowsDrawn_,
+               .localLights = u.lightCount,
+               .simple = view.simpleShading,
+               .fogMode = static_cast<int>(u.fog.x)};
 
   glActiveTexture(GL_TEXTURE1);
   glBindTexture(GL_TEXTURE_CUBE_MAP, reflection.cube);
   glActiveTexture(GL_TEXTURE2);
   glBindTexture(GL_TEXTURE_2D, shadowMap_.Texture());
   glActiveTexture(GL_TEXTURE0);
-  (void)size;
+}
+
+bool GlRenderBackend::LitByLocalLight(const DrawItem& item) const {
+  const SurfaceView& u = surfaceView_;
+  for (int i = 0; i < u.lightCount; ++i) {
+    const glm::vec4& light = u.lightPos[static_cast<std::size_t>(i)];
+    if (glm::length(glm::vec3(light) - item.centre) < light.w + item.radius) return true;
+  }
+  return false;
+}
+
+void GlRenderBackend::UseSurface(const Material& material, const Batch& batch) {
+  SurfaceVariant variant = surfaceView_.variant;
+  variant.unlit = material.Shader() == ShaderKind::Unlit;
+  variant.textured = material.MainTexture() != nullptr;
+  // Work that cannot change a batch's pixels is left out of its program.
+  variant.shadows = variant.shadows && batch.shadowed;
+  if (!batch.lit) variant.localLights = 0;
+  if (!surfaces_.Use(variant, surfaceView_.stamp)) return;
+  const SurfaceView& u = surfaceView_;
+  GlProgram& p = surfaces_.Current();
+  p.Set("uViewProj", u.viewProj);
+  p.Set("uEye", u.eye);
+  p.Set("uSunDir", u.sunDir);
+  p.Set("uSunColour", u.sunColour);
+  p.Set("uShadowMatrix", shadowMatrix_);
+  p.Set("uShadowTexel", u.shadowTexel);
+  p.Set("uAmbientUp", u.ambient[0]);
+  p.Set("uAmbientHorizon", u.ambient[1]);
+  p.Set("uAmbientDown", u.ambient[2]);
+  p.Set("uReflectUp", u.reflect[0]);
+  p.Set("uReflectHorizon", u.reflect[1]);
+  p.Set("uReflectDown", u.reflect[2]);
+  p.Set("uReflectTop", u.reflectSky[0]);
+  p.Set("uReflectMiddle", u.reflectSky[1]);
+  p.Set("uReflectBottom", u.reflectSky[2]);
+  p.Set("uEnvIntensity", u.envIntensity);
+  p.Set("uEnvMaxLod", u.envMaxLod);
+  p.Set("uFog", u.fog);
+  p.Set("uFogColourLinear", u.fogColourLinear);
+  glUniform4fv(p.Location("uLightPos"), GlShaders::kMaxLights, glm::value_ptr(u.lightPos[0]));
+  glUniform4fv(p.Location("uLightColour"), GlShaders::kMaxLights, glm::value_ptr(u.lightColour[0]));
+  glUniform4fv(p.Location("uLightDir"), GlShaders::kMaxLights, glm::value_ptr(u.lightDir[0]));
+  glUniform1fv(p.Location("uLightInner"), GlShaders::kMaxLights, u.lightInner.data());
 }
 
 void GlRenderBackend::DrawSky(const RenderView& view) {
@@ -449,17 +528,18 @@ void GlRenderBackend::DrawSky(const RenderView& view) {
       view.sun ? std::optional(view.sun->direction) : std::nullopt;
   const SkyParams p =
       SkyParams::From(*view.environment.sky, sunDir, view.sun ? view.sun->colour : glm::vec3(0.f));
-  sky_.Use();
-  sky_.Set("uInvViewProj", glm::inverse(view.projection * view.view));
-  sky_.Set("uEye", view.eye);
-  sky_.Set("uTop", p.top);
-  sky_.Set("uHorizon", p.horizon);
-  sky_.Set("uGround", p.ground);
-  sky_.Set("uTowardsSun", p.towardsSun);
-  sky_.Set("uSunColour", p.sunColour);
-  sky_.Set("uSunSize", p.sunSize);
-  sky_.Set("uExposure", p.exposure);
-  sky_.Set("uPanorama", p.panorama ? 1 : 0);
+  GlProgram& sky = p.panorama ? panoramaSky_ : sky_;
+  sky.Use();
+  sky.Set("uInvViewProj", glm::inverse(view.projection * view.view));
+  sky.Set("uEye", view.eye);
+  sky.Set("uTop", p.top);
+  sky.Set("uHorizon", p.horizon);
+  sky.Set("uGround", p.ground);
+  sky.Set("uTowardsSun", p.towardsSun);
+  sky.Set("uSunColour", p.sunColour);
+  sky.Set("uSunSize", p.sunSize);
+  sky.Set("uSunCos", glm::vec2(std::cos(p.sunSize), std::cos(p.sunSize * 0.7f)));
+  sky.Set("uExposure", p.exposure);
   glActiveTexture(GL_TEXTURE3);
   glBindTexture(GL_TEXTURE_2D, textures_.Get(view.environment.sky->MainTexture(), frame_));
   glActiveTexture(GL_TEXTURE0);
@@ -566,7 +646,7 @@ void GlRenderBackend::DrawView(const RenderView& view) {
   glDepthFunc(GL_LESS);
   glDisable(GL_BLEND);
   BeginPass(kOpaquePass);
-  SetSurfaceUniforms(view, target.size);
+  SetSurfaceUniforms(view);
   BuildBatches(view.opaque, true, false);
   UploadInstances();
   DrawBatches(false);
@@ -583,7 +663,7 @@ void GlRenderBackend::DrawView(const RenderView& view) {
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     glDepthMask(GL_FALSE);
-    SetSurfaceUniforms(view, target.size);
+    SetSurfaceUniforms(view);
     BuildBatches(view.transparent, false, false);
     UploadInstances();
     DrawBatches(false);

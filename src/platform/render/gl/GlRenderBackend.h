@@ -17,7 +17,9 @@
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlOverlay.h"
 #include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlShadowMap.h"
+#include "platform/render/gl/GlSurfacePrograms.h"
 #include "platform/render/gl/GlTargetCache.h"
 #include "platform/render/gl/GlTextureCache.h"
 
@@ -79,6 +81,27 @@ class GlRenderBackend : public RenderBackend {
     bool mirrored;
     std::size_t start;  // into instances_
     std::size_t count;
+    bool shadowed = true;  // some instance receives shadows within the shadow distance
+    bool lit = true;       // some instance is within reach of a point or spot light
+  };
+  // What every surface program of one view is given.
+  struct SurfaceView {
+    std::uint64_t stamp = 0;
+    SurfaceVariant variant;  // unlit and textured left to each material
+    glm::mat4 viewProj{1.f};
+    glm::vec3 eye{0.f}, sunDir{0.f, -1.f, 0.f}, sunColour{0.f};
+    glm::vec2 shadowTexel{1.f};
+    std::array<glm::vec3, 3> ambient{};     // up, horizon, down
+    std::array<glm::vec3, 3> reflect{};     // the same of the reflection source
+    std::array<glm::vec3, 3> reflectSky{};  // its gradient: top, horizon, ground
+    float envIntensity = 1.f;
+    float envMaxLod = 0.f;
+    float shadowDistance = 0.f;
+    glm::vec4 fog{0.f};
+    glm::vec3 fogColourLinear{0.f};
+    int lightCount = 0;
+    std::array<glm::vec4, GlShaders::kMaxLights> lightPos{}, lightColour{}, lightDir{};
+    std::array<float, GlShaders::kMaxLights> lightInner{};
   };
   struct FrameTarget {
     GLuint fbo = 0;
@@ -86,15 +109,21 @@ class GlRenderBackend : public RenderBackend {
   };
 
   // shadowCasters: only items that cast shadows and, with `casterSpace` (the shadow map's
-  // light matrix), only those whose bounds reach the map.
+  // light matrix), only those whose bounds reach the map and start within
+  // `casterDistance` of the eye.
   void BuildBatches(const std::vector<DrawItem>& items, bool merge, bool shadowCasters,
-                    const glm::mat4* casterSpace = nullptr);
+                    const glm::mat4* casterSpace = nullptr, float casterDistance = 0.f);
   void UploadInstances();
   void BindInstances(std::size_t start);
   void DrawBatches(bool depthOnly);
   void DrawShadowMap(const RenderView& view);
   void DrawShadowMapPass(const RenderView& view);
-  void SetSurfaceUniforms(const RenderView& view, glm::ivec2 size);
+  // Works out a view's surface uniforms; UseSurface makes the program for a material
+  // current and gives it those uniforms the first time the view uses it.
+  void SetSurfaceUniforms(const RenderView& view);
+  void UseSurface(const Material& material, const Batch& batch);
+  // Whether a point or spot light of the view reaches an item's bounds.
+  bool LitByLocalLight(const DrawItem& item) const;
   void DrawSky(const RenderView& view);
   void DrawParticles(const RenderView& view);
   FrameTarget TargetOf(const RenderTexture* target);
@@ -109,9 +138,11 @@ class GlRenderBackend : public RenderBackend {
   bool gles_;
   std::string device_;
   std::uint64_t frame_ = 0;
-  GlProgram surface_;
+  GlSurfacePrograms surfaces_;
+  SurfaceView surfaceView_;
   GlProgram depth_;
   GlProgram sky_;
+  GlProgram panoramaSky_;
   GlProgram particle_;
   GlMeshCache meshes_;
   GlTextureCache textures_;

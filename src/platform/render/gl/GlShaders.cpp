@@ -18,6 +18,17 @@ namespace gh::GlShaders {
   "  return clamp(exp(-e * e), 0.0, 1.0);\n"                                                 \
   "}\n"
 
+// The surface programs come in variants chosen by #defines that GlSurfacePrograms puts
+// before the body: a software rasteriser runs both sides of every branch, so work a view
+// does not need is compiled out rather than skipped at run time.
+//   UNLIT        base colour only
+//   TEXTURED     samples the main texture (otherwise it is white)
+//   SHADOWS      samples the sun's shadow map
+//   LOCAL_LIGHTS how many point and spot lights (a constant, so the loop unrolls and
+//                reads its uniforms directly instead of gathering them per pixel)
+//   SIMPLE       cheaper lighting for the lowest levels: reflections of the source's
+//                up/side/down light rather than of its cube
+//   FOG_MODE     0 off, 1 linear, 2 exponential, 3 exponential squared
 const char* const kSurfaceVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec3 aNormal;
@@ -37,9 +48,10 @@ out vec3 vWorld;
 out vec3 vNormal;
 out vec2 vUv;
 out vec4 vColour;
-out vec4 vParams;
-out vec3 vEmission;
+flat out vec4 vParams;  // per instance: no need to interpolate
+flat out vec3 vEmission;
 out vec4 vShadow;
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
 void main() {
   mat4 model = mat4(aModel0, aModel1, aModel2, aModel3);
   vec4 world = model * vec4(aPosition, 1.0);
@@ -52,33 +64,34 @@ void main() {
   vNormal = (c0 * aNormal.x + c1 * aNormal.y + c2 * aNormal.z) * mirror;
   vWorld = world.xyz;
   vUv = aUv * uMainST.xy + uMainST.zw;
-  vColour = aColour * aInstanceColour;
+  // Colours go linear here, once per vertex rather than once per pixel.
+  vec4 colour = aColour * aInstanceColour;
+  vColour = vec4(ToLinear(colour.rgb), colour.a);
   vParams = aInstanceParams;
-  vEmission = aInstanceEmission.rgb;
+  vEmission = ToLinear(aInstanceEmission.rgb);
   vShadow = uShadowMatrix * world;
   gl_Position = uViewProj * world;
 }
 )";
 
-const char* const kSurfaceFragment = GH_COMMON R"(
+const char* const kSurfaceFragment = R"(
+precision highp float;
+precision highp int;
 #define MAX_LIGHTS 8
 in vec3 vWorld;
 in vec3 vNormal;
 in vec2 vUv;
-in vec4 vColour;
-in vec4 vParams;     // metallic, glossiness, receives shadows, unused
-in vec3 vEmission;
+in vec4 vColour;     // linear
+flat in vec4 vParams;    // metallic, glossiness, receives shadows, unused
+flat in vec3 vEmission;  // linear
 in vec4 vShadow;
 uniform sampler2D uMainTex;
 uniform samplerCube uEnv;
 uniform highp sampler2DShadow uShadowMap;
-uniform int uUnlit;
 uniform vec3 uEye;
 uniform vec3 uSunDir;      // where sunlight travels
 uniform vec3 uSunColour;   // 0 without a sun
-uniform int uShadows;
 uniform vec2 uShadowTexel;
-uniform int uLightCount;
 uniform vec4 uLightPos[MAX_LIGHTS];     // xyz, range
 uniform vec4 uLightColour[MAX_LIGHTS];  // rgb x intensity, 1 for spots
 uniform vec4 uLightDir[MAX_LIGHTS];     // xyz, cos outer
@@ -86,11 +99,35 @@ uniform float uLightInner[MAX_LIGHTS];  // cos inner
 uniform vec3 uAmbientUp;
 uniform vec3 uAmbientHorizon;
 uniform vec3 uAmbientDown;
+uniform vec3 uReflectUp;       // the reflection source's light from above, the side, below
+uniform vec3 uReflectHorizon;
+uniform vec3 uReflectDown;
+uniform vec3 uReflectTop;      // its gradient's own colours: top, horizon, ground
+uniform vec3 uReflectMiddle;
+uniform vec3 uReflectBottom;
 uniform float uEnvIntensity;
 uniform float uEnvMaxLod;
+uniform vec4 uFog;            // mode, density, start, end
+uniform vec3 uFogColourLinear;
 out vec4 fragColour;
 
 const float PI = 3.14159265;
+
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+
+float FogFactor(float d) {
+#if FOG_MODE == 1
+  return clamp((uFog.w - d) / max(uFog.w - uFog.z, 1e-4), 0.0, 1.0);
+#elif FOG_MODE == 2
+  return clamp(exp(-uFog.y * d), 0.0, 1.0);
+#elif FOG_MODE == 3
+  float e = uFog.y * d;
+  return clamp(exp(-e * e), 0.0, 1.0);
+#else
+  return 1.0;
+#endif
+}
 
 vec3 Ambient(vec3 n) {
   return n.y > 0.0 ? mix(uAmbientHorizon, uAmbientUp, n.y) : mix(uAmbientHorizon, uAmbientDown, -n.y);
@@ -107,7 +144,9 @@ vec3 Specular(vec3 n, vec3 v, vec3 l, vec3 f0, float a) {
   float D = a2 / (PI * d * d);
   float k = a * 0.5;
   float V = 0.25 / ((nov * (1.0 - k) + k) * (nol * (1.0 - k) + k));
-  vec3 F = f0 + (1.0 - f0) * pow(1.0 - max(dot(v, h), 0.0), 5.0);
+  float x = 1.0 - max(dot(v, h), 0.0);
+  float x2 = x * x;
+  vec3 F = f0 + (1.0 - f0) * (x2 * x2 * x);
   return D * V * F * PI;
 }
 
@@ -120,10 +159,11 @@ vec3 EnvBrdf(vec3 f0, float roughness, float nov) {
   return f0 * ab.x + ab.y;
 }
 
+#ifdef SHADOWS
 float SunShadow() {
-  if (uShadows == 0 || vParams.z < 0.5) return 1.0;
   vec3 p = vShadow.xyz / vShadow.w;
-  if (p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0) return 1.0;
+  if (vParams.z < 0.5 || p.x <= 0.0 || p.y <= 0.0 || p.x >= 1.0 || p.y >= 1.0 || p.z >= 1.0)
+    return 1.0;
   float s = 0.0;
   s += texture(uShadowMap, vec3(p.xy + vec2(-0.5, -0.5) * uShadowTexel, p.z));
   s += texture(uShadowMap, vec3(p.xy + vec2(0.5, -0.5) * uShadowTexel, p.z));
@@ -131,51 +171,70 @@ float SunShadow() {
   s += texture(uShadowMap, vec3(p.xy + vec2(0.5, 0.5) * uShadowTexel, p.z));
   return s * 0.25;
 }
+#else
+float SunShadow() { return 1.0; }
+#endif
 
 void main() {
+#ifdef TEXTURED
   vec4 tex = texture(uMainTex, vec2(vUv.x, 1.0 - vUv.y));
-  vec4 base = vec4(ToLinear(vColour.rgb * tex.rgb), clamp(vColour.a * tex.a, 0.0, 1.0));
+  vec4 base = vec4(vColour.rgb * ToLinear(tex.rgb), clamp(vColour.a * tex.a, 0.0, 1.0));
+#else
+  vec4 base = vec4(vColour.rgb, clamp(vColour.a, 0.0, 1.0));
+#endif
+#if FOG_MODE != 0
   float dist = length(vWorld - uEye);
+#endif
   vec3 colour;
-  if (uUnlit == 1) {
-    colour = base.rgb;
-  } else {
-    vec3 n = normalize(vNormal);
-    vec3 v = normalize(uEye - vWorld);
-    if (!gl_FrontFacing) n = -n;
-    float metallic = clamp(vParams.x, 0.0, 1.0);
-    float roughness = clamp(1.0 - vParams.y, 0.04, 1.0);
-    float a = roughness * roughness;
-    vec3 diffuse = base.rgb * (1.0 - metallic);
-    vec3 f0 = mix(vec3(0.04), base.rgb, metallic);
-    float nov = max(dot(n, v), 1e-4);
-    colour = vec3(0.0);
-    if (dot(uSunColour, uSunColour) > 0.0) {
-      vec3 l = -uSunDir;
-      float nol = max(dot(n, l), 0.0);
-      colour += (diffuse + Specular(n, v, l, f0, a)) * uSunColour * nol * SunShadow();
-    }
-    for (int i = 0; i < MAX_LIGHTS; ++i) {
-      if (i >= uLightCount) break;
-      vec3 toLight = uLightPos[i].xyz - vWorld;
-      float d = length(toLight);
-      vec3 l = toLight / max(d, 1e-4);
-      float range = uLightPos[i].w;
-      float q = d / range;
-      float window = clamp(1.0 - q * q * q * q, 0.0, 1.0);
-      float atten = window * window / (1.0 + 25.0 * q * q);
-      if (uLightColour[i].w > 0.5)
-        atten *= smoothstep(uLightDir[i].w, uLightInner[i], dot(-l, uLightDir[i].xyz));
-      float nol = max(dot(n, l), 0.0);
-      colour += (diffuse + Specular(n, v, l, f0, a)) * uLightColour[i].rgb * nol * atten;
-    }
-    colour += diffuse * Ambient(n);
-    vec3 r = reflect(-v, n);
-    vec3 env = textureLod(uEnv, r, roughness * uEnvMaxLod).rgb;
-    colour += env * EnvBrdf(f0, roughness, nov) * uEnvIntensity;
-    colour += ToLinear(vEmission);
+#ifdef UNLIT
+  colour = base.rgb;
+#else
+  vec3 n = normalize(vNormal);
+  vec3 v = normalize(uEye - vWorld);
+  if (!gl_FrontFacing) n = -n;
+  float metallic = clamp(vParams.x, 0.0, 1.0);
+  float roughness = clamp(1.0 - vParams.y, 0.04, 1.0);
+  float a = roughness * roughness;
+  vec3 diffuse = base.rgb * (1.0 - metallic);
+  vec3 f0 = mix(vec3(0.04), base.rgb, metallic);
+  float nov = max(dot(n, v), 1e-4);
+  vec3 l = -uSunDir;
+  float sunNol = max(dot(n, l), 0.0);
+  colour = (diffuse + Specular(n, v, l, f0, a)) * uSunColour * sunNol * SunShadow();
+#if LOCAL_LIGHTS > 0
+  for (int i = 0; i < LOCAL_LIGHTS; ++i) {
+    vec3 toLight = uLightPos[i].xyz - vWorld;
+    float d = length(toLight);
+    vec3 l = toLight / max(d, 1e-4);
+    float range = uLightPos[i].w;
+    float q = d / range;
+    float window = clamp(1.0 - q * q * q * q, 0.0, 1.0);
+    float atten = window * window / (1.0 + 25.0 * q * q);
+    if (uLightColour[i].w > 0.5)
+      atten *= smoothstep(uLightDir[i].w, uLightInner[i], dot(-l, uLightDir[i].xyz));
+    float nol = max(dot(n, l), 0.0);
+    colour += (diffuse + Specular(n, v, l, f0, a)) * uLightColour[i].rgb * nol * atten;
   }
-  colour = mix(ToLinear(uFogColour), colour, FogFactor(dist));
+#endif
+  colour += diffuse * Ambient(n);
+  vec3 r = reflect(-v, n);
+#ifdef SIMPLE
+  // The reflection source's gradient stands in for its cube: sharp on smooth surfaces,
+  // its blurred light on rough ones.
+  vec3 sharp = r.y >= 0.0 ? mix(uReflectMiddle, uReflectTop, sqrt(max(r.y, 0.0)))
+                          : mix(uReflectMiddle, uReflectBottom, min(-r.y * 3.0, 1.0));
+  vec3 soft = r.y > 0.0 ? mix(uReflectHorizon, uReflectUp, r.y)
+                        : mix(uReflectHorizon, uReflectDown, -r.y);
+  vec3 env = mix(sharp, soft, roughness);
+#else
+  vec3 env = textureLod(uEnv, r, roughness * uEnvMaxLod).rgb;
+#endif
+  colour += env * EnvBrdf(f0, roughness, nov) * uEnvIntensity;
+  colour += vEmission;
+#endif
+#if FOG_MODE != 0
+  colour = mix(uFogColourLinear, colour, FogFactor(dist));
+#endif
   fragColour = vec4(ToDisplay(colour), base.a);
 }
 )";
@@ -198,19 +257,22 @@ out vec4 fragColour;
 void main() { fragColour = vec4(1.0); }
 )";
 
-// A full-screen triangle at the far plane.
+// A full-screen triangle at the far plane. PANORAMA picks the picture sky over the
+// gradient one (two programs, so neither pays for the other's work).
 const char* const kSkyVertex = R"(
-out vec2 vNdc;
+uniform mat4 uInvViewProj;
+out vec4 vFar;  // the far plane point, homogeneous: interpolates exactly across the screen
 void main() {
   vec2 p = vec2(gl_VertexID == 1 ? 3.0 : -1.0, gl_VertexID == 2 ? 3.0 : -1.0);
-  vNdc = p;
+  vFar = uInvViewProj * vec4(p, 1.0, 1.0);
   gl_Position = vec4(p, 1.0, 1.0);
 }
 )";
 
-const char* const kSkyFragment = GH_COMMON R"(
-in vec2 vNdc;
-uniform mat4 uInvViewProj;
+const char* const kSkyFragment = R"(
+precision highp float;
+precision highp int;
+in vec4 vFar;
 uniform vec3 uEye;
 uniform vec3 uTop;        // linear
 uniform vec3 uHorizon;
@@ -218,29 +280,30 @@ uniform vec3 uGround;
 uniform vec3 uTowardsSun;
 uniform vec3 uSunColour;
 uniform float uSunSize;
+uniform vec2 uSunCos;     // cos(size), cos(0.7 size)
 uniform float uExposure;
-uniform int uPanorama;
 uniform sampler2D uPanoramaTex;
 out vec4 fragColour;
 const float PI = 3.14159265;
+vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
+vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
 void main() {
-  vec4 far = uInvViewProj * vec4(vNdc, 1.0, 1.0);
-  vec3 d = normalize(far.xyz / far.w - uEye);
+  vec3 d = normalize(vFar.xyz / vFar.w - uEye);
   vec3 c;
-  if (uPanorama == 1) {
-    float u = atan(d.z, d.x) / (2.0 * PI) + 0.5;
-    float v = asin(clamp(d.y, -1.0, 1.0)) / PI + 0.5;
-    c = ToLinear(texture(uPanoramaTex, vec2(u, 1.0 - v)).rgb);
-  } else if (d.y >= 0.0) {
-    c = mix(uHorizon, uTop, pow(d.y, 0.5));
-  } else {
-    c = mix(uHorizon, uGround, min(-d.y * 3.0, 1.0));
-  }
+#ifdef PANORAMA
+  float u = atan(d.z, d.x) / (2.0 * PI) + 0.5;
+  float v = asin(clamp(d.y, -1.0, 1.0)) / PI + 0.5;
+  c = ToLinear(texture(uPanoramaTex, vec2(u, 1.0 - v)).rgb);
+#else
+  c = d.y >= 0.0 ? mix(uHorizon, uTop, sqrt(max(d.y, 0.0)))
+                 : mix(uHorizon, uGround, min(-d.y * 3.0, 1.0));
+#endif
   if (uSunSize > 0.0) {
     float ca = dot(d, uTowardsSun);
-    float disc = smoothstep(cos(uSunSize), cos(uSunSize * 0.7), ca);
-    float glow = pow(max(ca, 0.0), 64.0) * 0.25;
-    c += uSunColour * (disc * 4.0 + glow) * smoothstep(-0.02, 0.02, d.y);
+    float disc = smoothstep(uSunCos.x, uSunCos.y, ca);
+    float g = max(ca, 0.0);
+    g *= g; g *= g; g *= g; g *= g; g *= g; g *= g;  // to the 64th
+    c += uSunColour * (disc * 4.0 + g * 0.25) * smoothstep(-0.02, 0.02, d.y);
   }
   fragColour = vec4(ToDisplay(c * uExposure), 1.0);
 }
