@@ -40,16 +40,16 @@ RoadPlace DrivableRoad::Locate(const glm::vec3& position, const glm::vec3& forwa
 
   const glm::vec3 heading = Flat(forward);
   const float headingLength = glm::length(heading);
-  const float alongHeading =
-      headingLength > 1e-4f ? glm::dot(heading, frame.forward) / headingLength : 1.f;
+  const float alongHeading = headingLength > 1e-4f ? glm::dot(heading, frame.forward) / headingLength
+                                                   : 1.f;
   place.across = std::abs(alongHeading) < std::cos(glm::radians(settings_.acrossAngle));
   const float moving = glm::dot(Flat(velocity), frame.forward);
   place.travel = std::abs(moving) > settings_.travelSpeed ? (moving > 0.f ? 1 : -1)
                                                           : (alongHeading >= 0.f ? 1 : -1);
 
   const bool far = p.distance > settings_.drivableEdge + settings_.farOff;
-  const bool below =
-      p.height < -settings_.belowSurface && p.distance < settings_.drivableEdge + settings_.farOff;
+  const bool below = p.height < -settings_.belowSurface &&
+                     p.distance < settings_.drivableEdge + settings_.farOff;
   place.outOfWorld = far || below || !std::isfinite(position.y);
   return place;
 }

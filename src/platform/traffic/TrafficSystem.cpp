@@ -651,7 +651,15 @@ bool TrafficSystem::CanRejoin(std::size_t slot, const PlayerPose& player) const 
       nearLane = true;
   }
   if (!nearLane) return false;
-  return !player.object || GapToPlayer(slot, player) > settings_.rejoinClearance;
+  if (!player.object) return true;
+  // The player behind it, nose to its tail, is not in its way: it pulls away from there.
+  const float gap = GapToPlayer(slot, player);
+  const glm::vec3 heading = frame.forward * static_cast<float>(direction);
+  const float behind = -glm::dot(Flat(player.position - t.Position()), heading);
+  const float length = bodies_[static_cast<std::size_t>(state.body)].size.z;
+  if (behind > 0.5f * length + playerHalfLength_ * 0.5f)
+    return gap > settings_.rejoinBehindClearance;
+  return gap > settings_.rejoinClearance;
 }
 
 void TrafficSystem::Rejoin(std::size_t slot) {

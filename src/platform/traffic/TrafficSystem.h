@@ -66,9 +66,10 @@ struct TrafficSettings {
   float armGap = 1.2f;         // metres of air (plus a few steps' closing) that make a car dynamic
   float wreckSpeed = 7.f;      // relative m/s of a hit that wrecks the car
   float settleSeconds = 1.2f;  // a shoved car at rest this long may drive on
-  float wreckSettleSeconds = 4.f;  // a wreck on its wheels and along its lane: this long
-  float rejoinClearance = 3.f;     // metres of air to the player before it drives on
-  float rejoinMaxAngle = 25.f;     // degrees off its lane's heading it may drive on from
+  float wreckSettleSeconds = 4.f;      // a wreck on its wheels and along its lane: this long
+  float rejoinClearance = 3.f;         // metres of air to the player before it drives on
+  float rejoinBehindClearance = 0.5f;  // the same with the player behind it
+  float rejoinMaxAngle = 25.f;         // degrees off its lane's heading it may drive on from
   // A knocked car at rest this long on the road but too far off its lane's heading or line to
   // drive on (a wreck: not before its settle time) steers back onto a lane, seen or not, and
   // then drives on: the road is never left blocked by a car lying across it.

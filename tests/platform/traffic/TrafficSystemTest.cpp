@@ -214,6 +214,36 @@ TEST_F(TrafficSystemTest, AKnockedCarLeftAcrossItsLaneInViewStraightensAndDrives
   EXPECT_GT(car->GetTransform().Forward().z, 0.99f);
 }
 
+TEST_F(TrafficSystemTest, AKnockedCarDrivesOnWithThePlayerStillAtItsTail) {
+  // Nudged from behind and the player stays right at its tail: the player is not in its
+  // way, so it pulls away rather than wait for room that never comes.
+  TrafficSettings settings;
+  settings.minCars = settings.maxCars = 1;
+  settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+  lanes_ = {{1.75f, 1, 40, 40}};
+  playerStart_ = {1.75f, 0.f, 1992.f};
+  Build(settings, true);
+  Step();
+  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  ASSERT_TRUE(flow.PlaceCar(0, 0, 2000.f, 0.f));
+  Step();
+  Rigidbody* body = player_->GetComponent<Rigidbody>();
+  body->SetVelocity({0.f, 0.f, 4.f});
+  Step(50);
+  ASSERT_EQ(traffic_->KnockCount(), 1);
+  ASSERT_EQ(flow.Car(0).mode, TrafficCarMode::Detached);
+  // Held a metre behind its tail.
+  body->SetKinematic(true);
+  Object* car = traffic_->CarObject(0);
+  const float tail = car->GetTransform().Position().z - 2.25f;
+  player_->GetTransform().SetPosition({1.75f, 0.f, tail - 1.f - 2.3f});
+  Step(50 * 4);
+  EXPECT_EQ(flow.Car(0).mode, TrafficCarMode::Lane);
+  flow.SetDesiredSpeed(0, 40.f);
+  Step(50 * 3);
+  EXPECT_GT(car->GetTransform().Position().z, tail + 12.f);
+}
+
 TEST_F(TrafficSystemTest, DensityAndRemovalAsAWhole) {
   TrafficSettings settings;
   settings.density = 0.f;
