@@ -869,7 +869,8 @@ void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
     const glm::vec3 d = position - player.position;
     if (glm::dot(d, d) < headingReach * headingReach) c.forward = object->GetTransform().Forward();
     c.eligible = !(v && v->struck_);
-    c.inOwnLane = onLane && state.lane == state.targetLane && state.drift == 0.f;
+    c.inOwnLane =
+        onLane && state.lane == state.targetLane && state.drift == 0.f && state.passLane < 0;
     near.push_back(c);
   }
   NearMissPlayer p;
