@@ -83,7 +83,7 @@ bool TrafficFlow::OverlapsLane(float lateral, float halfWidth, int lane) const {
 bool TrafficFlow::Occupies(const TrafficCar& car, int lane) const {
   if (car.mode == TrafficCarMode::Parked) return false;
   if (car.mode == TrafficCarMode::Lane && (car.lane == lane || car.targetLane == lane)) return true;
-  return (car.mode == TrafficCarMode::Detached || car.drift != 0.f) &&
+  return (car.mode == TrafficCarMode::Detached || car.drift != 0.f || car.pass > 0.f) &&
          OverlapsLane(car.lateral, HalfWidth(car), lane);
 }
 
@@ -176,6 +176,8 @@ void TrafficFlow::Spawn(TrafficCar& car, int lane, float s, float speed) {
   car.speed = speed;
   car.waiting = 0.f;
   car.drift = 0.f;
+  car.passLane = -1;
+  car.pass = 0.f;
   car.halfAcross = car.halfAlong = 0.f;
   ++respawns_;
 }
@@ -323,7 +325,8 @@ bool TrafficFlow::LaneHasRoom(int lane, float key, float halfLength, float speed
 
 void TrafficFlow::ConsiderLaneChange(TrafficCar& car, std::size_t slot, const Entry* leader,
                                      float key, float dt) {
-  if (!settings_.laneChanges || car.lane != car.targetLane || car.drift != 0.f) return;
+  if (!settings_.laneChanges || car.lane != car.targetLane || car.drift != 0.f || car.passLane >= 0)
+    return;
   const bool blocked =
       leader && leader->key - key < 80.f && leader->speed < car.desiredSpeed * 0.9f;
   const bool stuck = blocked && car.waiting > 0.5f;
@@ -360,6 +363,7 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
   // Every car decides from the same picture of the road, then all move.
   std::vector<float>& accelerations = accelerations_;
   accelerations.assign(cars_.size(), 0.f);
+  std::optional<Entry> passLeader;
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     TrafficCar& car = cars_[slot];
     if (car.mode != TrafficCarMode::Lane) continue;
@@ -372,11 +376,20 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
       const Entry* other = LeaderOf(car.targetLane, key, self);
       if (car.change >= 0.7f || (other && (!leader || other->key < leader->key))) leader = other;
     }
+    if (car.passLane >= 0 && car.pass >= 0.7f) {
+      // Over in the oncoming lane: what it meets there, and its own lane beyond the obstacle.
+      const float past =
+          key + road_->Delta(car.s, car.passS) * static_cast<float>(Lane(car.lane).direction);
+      leader = LeaderOf(car.lane, past, self);
+      passLeader = OncomingAhead(car, car.passLane, key, self);
+      if (passLeader && (!leader || passLeader->key < leader->key)) leader = &*passLeader;
+    }
     accelerations[slot] = Acceleration(car, leader, key);
     const bool held = leader && car.speed < 1.f &&
                       leader->key - key - leader->halfLength - HalfLength(car) < 15.f;
     car.waiting = held ? car.waiting + dt : 0.f;
     ConsiderLaneChange(car, slot, leader, key, dt);
+    ConsiderPassing(car, slot, leader, key);
   }
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     TrafficCar& car = cars_[slot];
@@ -395,7 +408,66 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     const float back = settings_.returnSpeed * dt;
     car.drift = std::abs(car.drift) <= back ? 0.f : car.drift - std::copysign(back, car.drift);
     car.lateral = from + (to - from) * Smooth(std::clamp(car.change, 0.f, 1.f)) + car.drift;
+    if (car.passLane >= 0) {
+      StepPass(car, dt);
+      if (car.passLane >= 0) car.lateral += (Lane(car.passLane).offset - from) * Smooth(car.pass);
+    }
   }
+}
+
+// --- going round a standing obstacle
+
+std::optional<TrafficFlow::Entry> TrafficFlow::OncomingAhead(const TrafficCar& car, int lane,
+                                                             float key, int self) const {
+  // Keys of the oncoming lane grow the other way: ahead of this car is a smaller one.
+  const float here = Key(lane, car.s);
+  std::optional<Entry> nearest;
+  for (const Entry& e : laneEntries_[static_cast<std::size_t>(lane)]) {
+    if (e.slot == self) continue;
+    const float ahead = here - e.key;
+    if (ahead < 0.f || (nearest && ahead >= nearest->key - key)) continue;
+    nearest = Entry{key + ahead, e.halfLength, -e.speed, e.slot};
+  }
+  return nearest;
+}
+
+void TrafficFlow::ConsiderPassing(TrafficCar& car, std::size_t slot, const Entry* leader,
+                                  float key) {
+  if (!settings_.passing || car.passLane >= 0 || car.lane != car.targetLane || !leader) return;
+  if (car.waiting < settings_.passAfterSeconds || leader->speed > 1.f) return;
+  const TrafficLane& here = Lane(car.lane);
+  int oncoming = -1;
+  for (int l = 0; l < LaneCount(); ++l) {
+    const TrafficLane& other = Lane(l);
+    const float step = std::abs(other.offset - here.offset);
+    if (l == car.lane || step > settings_.laneWidth + 0.5f) continue;
+    if (other.direction == here.direction) return;  // a lane of its own way: it changes lanes
+    oncoming = l;
+  }
+  if (oncoming < 0) return;
+  // Clear from just behind it to well past the obstacle: nothing standing, nothing coming.
+  const float here0 = Key(oncoming, car.s);
+  for (const Entry& e : laneEntries_[static_cast<std::size_t>(oncoming)]) {
+    if (e.slot == static_cast<int>(slot)) continue;
+    const float ahead = here0 - e.key;
+    if (ahead > -8.f - e.halfLength && ahead < settings_.passClearAhead + e.halfLength) return;
+  }
+  car.passLane = oncoming;
+  car.pass = 0.f;
+  const float dir = static_cast<float>(here.direction);
+  car.passS = road_->Normalise(car.s + dir * (leader->key - key + leader->halfLength));
+}
+
+void TrafficFlow::StepPass(TrafficCar& car, float dt) {
+  const float rate = dt / std::max(settings_.passSeconds, 0.1f);
+  const float dir = static_cast<float>(Lane(car.lane).direction);
+  const bool past = road_->Delta(car.passS, car.s) * dir > HalfLength(car) + 4.f;
+  if (!past) {
+    car.pass = std::min(car.pass + rate, 1.f);
+    return;
+  }
+  car.pass = std::max(car.pass - rate, 0.f);
+  if (car.pass <= 0.f) car.passLane = -1;
 }
 
 // --- physics hand-over
@@ -405,6 +477,8 @@ void TrafficFlow::Detach(std::size_t slot) {
   TrafficCar& car = cars_[slot];
   car.speed = VelocityAlong(car);
   car.mode = TrafficCarMode::Detached;
+  car.passLane = -1;
+  car.pass = 0.f;
 }
 
 void TrafficFlow::UpdateDetached(std::size_t slot, float s, float lateral, float velocityAlong,

@@ -56,6 +56,12 @@ struct TrafficFlowSettings {
   // takes a queued car away once nobody sees it, and it comes back ahead.
   float queuedSeconds = 2.5f;
   float returnSpeed = 0.8f;  // m/s a car shoved off its lane line drifts back onto it
+  // Stopped this long behind something standing, with no lane of its own way to change to,
+  // a car goes round it through the nearest oncoming lane once that is clear this far ahead.
+  bool passing = true;
+  float passAfterSeconds = 1.f;
+  float passClearAhead = 90.f;
+  float passSeconds = 1.5f;  // to swing over, and back
   std::uint64_t seed = 1;
 };
 
@@ -82,6 +88,9 @@ struct TrafficCar {
   float retry = 0.f;      // parked without a free place: seconds before trying again
   float waiting = 0.f;    // seconds stopped close behind something
   float drift = 0.f;      // metres off its lane line (back from a shove), shrinking to 0
+  int passLane = -1;      // the oncoming lane it goes round a standing obstacle through
+  float pass = 0.f;       // how far over into it, 0..1
+  float passS = 0.f;      // the obstacle's far end: back over once past it
   // A detached car's half extents across and along the road as it lies (0: its body's).
   float halfAcross = 0.f;
   float halfAlong = 0.f;
@@ -165,6 +174,10 @@ class TrafficFlow {
   void ConsiderLaneChange(TrafficCar& car, std::size_t slot, const Entry* leader, float key,
                           float dt);
   bool LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const;
+  // Passing: whether to start, and the nearest thing ahead met in the oncoming lane.
+  void ConsiderPassing(TrafficCar& car, std::size_t slot, const Entry* leader, float key);
+  std::optional<Entry> OncomingAhead(const TrafficCar& car, int lane, float key, int self) const;
+  void StepPass(TrafficCar& car, float dt);
   bool OverlapsLane(float lateral, float halfWidth, int lane) const;
   // The car takes room in `lane`: its own, the one it changes to, or any it overlaps.
   bool Occupies(const TrafficCar& car, int lane) const;

@@ -535,7 +535,103 @@ void TrafficSystem::StepStruck(std::size_t slot, float dt, const PlayerPose& pla
   }
   const bool rested = vehicle.quietSeconds > settings_.wreckRestSeconds ||
                       vehicle.struckSeconds > settings_.wreckMaxSeconds;
-  if (rested && !Seen(position)) flow_->Release(slot);
+  if (rested && !Seen(position)) {
+    flow_->Release(slot);
+    return;
+  }
+  if (vehicle.straightening) {
+    StepStraighten(slot, dt, player);
+  } else if (vehicle.quietSeconds > std::max(settle, settings_.straightenSeconds) &&
+             CanStraighten(slot, player)) {
+    StartStraighten(slot);
+  }
+}
+
+bool TrafficSystem::CanStraighten(std::size_t slot, const PlayerPose& player) const {
+  const Transform& t = cars_[slot].object->GetTransform();
+  if (glm::dot(t.Up(), glm::vec3(0.f, 1.f, 0.f)) < 0.95f) return false;  // on its side
+  // Still on the road: beyond the outer lanes it blocks nobody.
+  const TrafficCar& state = flow_->Car(slot);
+  bool onLanes = false;
+  for (int l = 0; l < flow_->LaneCount(); ++l)
+    if (std::abs(state.lateral - flow_->Lane(l).offset) < settings_.flow.laneWidth) onLanes = true;
+  if (!onLanes) return false;
+  return !player.object || GapToPlayer(slot, player) > settings_.rejoinClearance;
+}
+
+void TrafficSystem::StartStraighten(std::size_t slot) {
+  Car& car = cars_[slot];
+  TrafficVehicle& vehicle = *car.vehicle;
+  const TrafficCar& state = flow_->Car(slot);
+  const RoadFrame frame = road_->At(state.s);
+  const glm::vec3 f =
+      glm::normalize(Flat(car.object->GetTransform().Forward()) + glm::vec3(0.f, 0.f, 1e-6f));
+  // The lane it gets onto soonest, turning and edging across at once.
+  const float yaw = std::atan2(glm::dot(f, frame.right), glm::dot(f, frame.forward));
+  float soonest = 1e9f;
+  for (int l = 0; l < flow_->LaneCount(); ++l) {
+    const float turn =
+        flow_->Lane(l).direction > 0 ? std::abs(yaw) : glm::pi<float>() - std::abs(yaw);
+    const float seconds =
+        std::max(glm::degrees(turn) / settings_.straightenTurnRate,
+                 std::abs(flow_->Lane(l).offset - state.lateral) / settings_.straightenSlideSpeed);
+    if (seconds < soonest) {
+      soonest = seconds;
+      vehicle.straightenLane = l;
+    }
+  }
+  vehicle.straightening = true;
+  car.body->SetVelocity(glm::vec3(0.f));
+  car.body->SetAngularVelocity(glm::vec3(0.f));
+  car.body->SetKinematic(true);
+  ++straightens_;
+}
+
+bool TrafficSystem::SweepBlocked(std::size_t slot) const {
+  auto reach = [this](std::size_t i) {
+    const glm::vec3 size = bodies_[static_cast<std::size_t>(flow_->Car(i).body)].size;
+    return 0.5f * std::hypot(size.x, size.z);
+  };
+  const glm::vec3 here = cars_[slot].object->GetTransform().Position();
+  for (std::size_t i = 0; i < cars_.size(); ++i) {
+    const TrafficVehicle* v = cars_[i].vehicle.Get();
+    const Object* o = cars_[i].object.Get();
+    if (i == slot || !v || !o || !o->ActiveSelf() || !v->struck_ || v->straightening) continue;
+    const glm::vec3 d = Flat(o->GetTransform().Position() - here);
+    const float room = reach(slot) + reach(i) + 0.3f;
+    if (glm::dot(d, d) < room * room) return true;
+  }
+  return false;
+}
+
+void TrafficSystem::StepStraighten(std::size_t slot, float dt, const PlayerPose& player) {
+  Car& car = cars_[slot];
+  TrafficVehicle& vehicle = *car.vehicle;
+  Rigidbody& rb = *car.body;
+  // The player right beside it: it waits rather than turn into the player's car.
+  if (player.object && GapToPlayer(slot, player) < settings_.straightenHoldGap) return;
+  // A knocked car within its turning circle would be swept aside: a while, it waits for
+  // that one to drive on or clear first.
+  if (vehicle.quietSeconds < settings_.straightenSeconds + settings_.straightenWaitSeconds &&
+      SweepBlocked(slot))
+    return;
+  const TrafficCar& state = flow_->Car(slot);
+  const RoadFrame frame = road_->At(state.s);
+  const int lane = vehicle.straightenLane;
+  const int direction = flow_->Lane(lane).direction;
+  // Yaw toward the lane's heading, and across toward its line.
+  const glm::vec3 heading = frame.forward * static_cast<float>(direction);
+  const glm::vec3 f =
+      glm::normalize(Flat(rb.Rotation() * glm::vec3(0.f, 0.f, 1.f)) + glm::vec3(0.f, 0.f, 1e-6f));
+  const float angle = std::atan2(glm::cross(f, Flat(heading)).y, glm::dot(f, Flat(heading)));
+  const float turn = glm::radians(settings_.straightenTurnRate) * dt;
+  const float yaw = std::clamp(angle, -turn, turn);
+  const float across = flow_->Lane(lane).offset - state.lateral;
+  const float slide =
+      std::clamp(across, -settings_.straightenSlideSpeed * dt, settings_.straightenSlideSpeed * dt);
+  rb.MoveRotation(glm::angleAxis(yaw, glm::vec3(0.f, 1.f, 0.f)) * rb.Rotation());
+  rb.MovePosition(rb.Position() + frame.right * slide);
+  if (std::abs(angle) < glm::radians(3.f) && std::abs(across) < 0.3f) Rejoin(slot);
 }
 
 bool TrafficSystem::CanRejoin(std::size_t slot, const PlayerPose& player) const {
@@ -555,7 +651,15 @@ bool TrafficSystem::CanRejoin(std::size_t slot, const PlayerPose& player) const 
       nearLane = true;
   }
   if (!nearLane) return false;
-  return !player.object || GapToPlayer(slot, player) > settings_.rejoinClearance;
+  if (!player.object) return true;
+  // The player behind it, nose to its tail, is not in its way: it pulls away from there.
+  const float gap = GapToPlayer(slot, player);
+  const glm::vec3 heading = frame.forward * static_cast<float>(direction);
+  const float behind = -glm::dot(Flat(player.position - t.Position()), heading);
+  const float length = bodies_[static_cast<std::size_t>(state.body)].size.z;
+  if (behind > 0.5f * length + playerHalfLength_ * 0.5f)
+    return gap > settings_.rejoinBehindClearance;
+  return gap > settings_.rejoinClearance;
 }
 
 void TrafficSystem::Rejoin(std::size_t slot) {
@@ -625,6 +729,11 @@ void TrafficSystem::Strike(std::size_t slot, float impactSpeed) {
   Car& car = cars_[slot];
   TrafficVehicle& vehicle = *car.vehicle;
   if (vehicle.struck_) {
+    if (vehicle.straightening && impactSpeed > 2.f) {  // shoved again: back to physics
+      vehicle.straightening = false;
+      vehicle.quietSeconds = 0.f;
+      car.body->SetKinematic(false);
+    }
     if (!vehicle.wrecked_ && impactSpeed > settings_.wreckSpeed) {
       vehicle.wrecked_ = true;
       ++wrecks_;
@@ -657,7 +766,7 @@ void TrafficSystem::Retire(std::size_t slot) {
 void TrafficSystem::Reset(std::size_t slot) {
   Car& car = cars_[slot];
   if (TrafficVehicle* v = car.vehicle.Get()) {
-    v->armed = v->struck_ = v->wrecked_ = false;
+    v->armed = v->struck_ = v->wrecked_ = v->straightening = false;
     v->quietSeconds = v->struckSeconds = 0.f;
   }
   if (Rigidbody* rb = car.body.Get()) {
@@ -760,7 +869,8 @@ void TrafficSystem::ReportNearMisses(const PlayerPose& player) {
     const glm::vec3 d = position - player.position;
     if (glm::dot(d, d) < headingReach * headingReach) c.forward = object->GetTransform().Forward();
     c.eligible = !(v && v->struck_);
-    c.inOwnLane = onLane && state.lane == state.targetLane && state.drift == 0.f;
+    c.inOwnLane =
+        onLane && state.lane == state.targetLane && state.drift == 0.f && state.passLane < 0;
     near.push_back(c);
   }
   NearMissPlayer p;

@@ -66,16 +66,25 @@ struct TrafficSettings {
   float armGap = 1.2f;         // metres of air (plus a few steps' closing) that make a car dynamic
   float wreckSpeed = 7.f;      // relative m/s of a hit that wrecks the car
   float settleSeconds = 1.2f;  // a shoved car at rest this long may drive on
-  float wreckSettleSeconds = 4.f;    // a wreck on its wheels and along its lane: this long
-  float rejoinClearance = 3.f;       // metres of air to the player before it drives on
-  float rejoinMaxAngle = 25.f;       // degrees off its lane's heading it may drive on from
-  float wreckRestSeconds = 2.f;      // a wreck at rest this long may clear (when unseen)
-  float wreckMaxSeconds = 20.f;      // or this long after the hit, at rest or not
-  float wreckClearDistance = 60.f;   // without a camera: a wreck clears only this far away
-  float maxTumbleRate = 1.5f;        // radians per second of roll and pitch a struck car keeps
-  float maxRiseSpeed = 2.f;          // m/s a struck car may be thrown upwards
-  float struckFriction = 0.5f;       // a shoved car's tyres skid and scrub along the road
-  float centreOfMassHeight = 0.35f;  // of the body's height, above the road
+  float wreckSettleSeconds = 4.f;      // a wreck on its wheels and along its lane: this long
+  float rejoinClearance = 3.f;         // metres of air to the player before it drives on
+  float rejoinBehindClearance = 0.5f;  // the same with the player behind it
+  float rejoinMaxAngle = 25.f;         // degrees off its lane's heading it may drive on from
+  // A knocked car at rest this long on the road but too far off its lane's heading or line to
+  // drive on (a wreck: not before its settle time) steers back onto a lane, seen or not, and
+  // then drives on: the road is never left blocked by a car lying across it.
+  float straightenSeconds = 3.f;
+  float straightenTurnRate = 60.f;    // degrees per second it turns while doing so
+  float straightenSlideSpeed = 1.2f;  // m/s it edges across toward the lane line
+  float straightenHoldGap = 1.f;      // metres of air to the player below which it waits
+  float straightenWaitSeconds = 3.f;  // how long it waits for a knocked car in its sweep
+  float wreckRestSeconds = 2.f;       // a wreck at rest this long may clear (when unseen)
+  float wreckMaxSeconds = 20.f;       // or this long after the hit, at rest or not
+  float wreckClearDistance = 60.f;    // without a camera: a wreck clears only this far away
+  float maxTumbleRate = 1.5f;         // radians per second of roll and pitch a struck car keeps
+  float maxRiseSpeed = 2.f;           // m/s a struck car may be thrown upwards
+  float struckFriction = 0.5f;        // a shoved car's tyres skid and scrub along the road
+  float centreOfMassHeight = 0.35f;   // of the body's height, above the road
   // What the player sees: the main camera's view out to this far (a car closer than
   // `nearSight` is seen whatever the camera does).
   float sightDistance = 350.f;
@@ -132,6 +141,7 @@ class TrafficSystem : public SceneSystem {
   int WreckCount() const { return wrecks_; }
   int RejoinCount() const { return rejoins_; }
   int QueueRespawnCount() const { return queueRespawns_; }
+  int StraightenCount() const { return straightens_; }  // knocked cars turned back onto a lane
   // Cars on their lanes within `radius` of the player going slower than `speed` m/s.
   int StoppedCarsWithin(float radius, float speed = 1.f) const;
   // Whether the player could see `position` now (the main camera's view; without a camera,
@@ -181,6 +191,10 @@ class TrafficSystem : public SceneSystem {
   void HandleKnocks(float dt, const PlayerPose& player);
   void StepStruck(std::size_t slot, float dt, const PlayerPose& player);
   bool CanRejoin(std::size_t slot, const PlayerPose& player) const;
+  bool CanStraighten(std::size_t slot, const PlayerPose& player) const;
+  void StartStraighten(std::size_t slot);
+  void StepStraighten(std::size_t slot, float dt, const PlayerPose& player);
+  bool SweepBlocked(std::size_t slot) const;
   void Rejoin(std::size_t slot);
   void KeepGrounded(Rigidbody& body) const;
   void ReleaseQueued();
@@ -226,6 +240,7 @@ class TrafficSystem : public SceneSystem {
   int wrecks_ = 0;
   int rejoins_ = 0;
   int queueRespawns_ = 0;
+  int straightens_ = 0;
   std::mt19937_64 rng_;
   // Within one step: the main camera, looked up once (a scene-wide search).
   mutable Ref<Camera> stepCamera_;

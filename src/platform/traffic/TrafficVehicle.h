@@ -32,6 +32,9 @@ class TrafficVehicle : public Component, public CollisionListener {
   bool wrecked_ = false;     // hit hard: it does not drive on, it clears away unseen
   float quietSeconds = 0.f;  // struck and at rest for this long
   float struckSeconds = 0.f;
+  // Left at rest off its lane: it turns back onto this lane and drives on.
+  bool straightening = false;
+  int straightenLane = 0;
 };
 
 }  // namespace gh

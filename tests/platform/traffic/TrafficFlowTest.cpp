@@ -151,6 +151,33 @@ TEST_P(BrakingTest, BrakesForWhatStandsAheadWithoutTouchingIt) {
 
 INSTANTIATE_TEST_SUITE_P(StoppedCarOrPlayer, BrakingTest, ::testing::Bool());
 
+TEST_F(TrafficFlowTest, OnOneLaneEachWayAQueuedCarGoesRoundAStandingOneWhenTheWayIsClear) {
+  // A car stands in the lane; the one behind stops, then goes round it through the oncoming
+  // lane, but only once the car coming the other way has gone by, and is back on its line.
+  TrafficFlowSettings settings;
+  settings.poolSize = 3;
+  settings.aheadDistance = settings.behindDistance = 5000.f;
+  TrafficFlow flow(StraightRoad(3000.f), {{-1.75f, -1, 60, 60}, {1.75f, 1, 60, 60}}, settings);
+  ASSERT_TRUE(flow.PlaceCar(0, 1, 1500.f, 0.f));  // standing
+  ASSERT_TRUE(flow.PlaceCar(1, 1, 1440.f, 50.f));
+  ASSERT_TRUE(flow.PlaceCar(2, 0, 1620.f, 60.f));  // coming the other way
+  const float dt = 0.02f;
+  float widestBeforeMet = 0.f;
+  bool stopped = false;
+  for (int i = 0; i < 50 * 25; ++i) {
+    flow.Step(dt, std::nullopt);
+    const TrafficCar& c = flow.Car(1);
+    if (c.speed < 0.5f) stopped = true;
+    if (flow.Car(2).s > c.s) widestBeforeMet = std::max(widestBeforeMet, 1.75f - c.lateral);
+  }
+  EXPECT_TRUE(stopped);
+  EXPECT_LT(widestBeforeMet, 0.5f);  // it waited for the oncoming car
+  EXPECT_GT(flow.Car(1).s, 1530.f);  // past the standing car
+  EXPECT_NEAR(flow.Car(1).lateral, 1.75f, 0.01f);
+  EXPECT_EQ(flow.Car(1).lane, 1);
+  EXPECT_LT(flow.Car(0).s, 1505.f);  // still standing (at its creep)
+}
+
 TEST_F(TrafficFlowTest, CarsLeftBehindRespawnAheadOutOfSight) {
   TrafficFlowSettings settings;
   settings.poolSize = 40;

@@ -166,6 +166,84 @@ TEST_F(TrafficSystemTest, AKnockTurnsTheCarIntoAWreckThatLeavesOnceThePlayerIsGo
   EXPECT_EQ(traffic_->DynamicCars(), 0);
 }
 
+TEST_F(TrafficSystemTest, AKnockedCarLeftAcrossItsLaneInViewStraightensAndDrivesOn) {
+  // Shoved round until it lies across the road, in plain view of the player: it may not
+  // drive on from there as it lies, nor be taken away while seen, so it turns back onto a
+  // lane by itself and drives off, and the road is clear again.
+  TrafficSettings settings;
+  settings.minCars = settings.maxCars = 1;
+  settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+  lanes_ = {{-1.75f, -1, 40, 40}, {1.75f, 1, 40, 40}};
+  playerStart_ = {1.75f, 0.f, 1992.f};
+  Build(settings, true);
+  Step();
+  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  ASSERT_TRUE(flow.PlaceCar(0, 1, 2000.f, 0.f));
+  Step();
+  Rigidbody* body = player_->GetComponent<Rigidbody>();
+  body->SetVelocity({0.f, 0.f, 4.f});  // a nudge into its tail
+  Step(50);
+  ASSERT_EQ(traffic_->KnockCount(), 1);
+  ASSERT_EQ(flow.Car(0).mode, TrafficCarMode::Detached);
+  // The player backs off and waits 20 m behind, in view; the car lies 70 degrees across.
+  body->SetKinematic(true);
+  player_->GetTransform().SetPosition({1.75f, 0.f, 1980.f});
+  Object* car = traffic_->CarObject(0);
+  Rigidbody* carBody = car->GetComponent<Rigidbody>();
+  carBody->MovePosition({0.5f, 0.f, 2002.f});
+  carBody->MoveRotation(glm::angleAxis(glm::radians(70.f), glm::vec3(0.f, 1.f, 0.f)));
+  carBody->SetVelocity(glm::vec3(0.f));
+  carBody->SetAngularVelocity(glm::vec3(0.f));
+  ASSERT_TRUE(traffic_->Seen(car->GetTransform().Position()));
+  const std::uint32_t generation = flow.Car(0).generation;
+  double back = -1.0;
+  for (int i = 0; i < 50 * 10 && back < 0.0; ++i) {
+    Step();
+    if (flow.Car(0).mode == TrafficCarMode::Lane) back = i * kStep;
+  }
+  ASSERT_GE(back, 0.0);
+  EXPECT_LT(back, 7.0);
+  EXPECT_EQ(traffic_->StraightenCount(), 1);
+  EXPECT_EQ(flow.Car(0).generation, generation);  // the same car, not a respawn
+  EXPECT_EQ(flow.Car(0).lane, 1);                 // the nearer lane, its nose's way
+  flow.SetDesiredSpeed(0, 40.f);
+  Step(50 * 3);
+  EXPECT_EQ(flow.Car(0).mode, TrafficCarMode::Lane);
+  EXPECT_GT(car->GetTransform().Position().z, 2012.f);  // driving on
+  EXPECT_NEAR(Where(*car).lateral, 1.75f, 0.3f);
+  EXPECT_GT(car->GetTransform().Forward().z, 0.99f);
+}
+
+TEST_F(TrafficSystemTest, AKnockedCarDrivesOnWithThePlayerStillAtItsTail) {
+  // Nudged from behind and the player stays right at its tail: the player is not in its
+  // way, so it pulls away rather than wait for room that never comes.
+  TrafficSettings settings;
+  settings.minCars = settings.maxCars = 1;
+  settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+  lanes_ = {{1.75f, 1, 40, 40}};
+  playerStart_ = {1.75f, 0.f, 1992.f};
+  Build(settings, true);
+  Step();
+  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  ASSERT_TRUE(flow.PlaceCar(0, 0, 2000.f, 0.f));
+  Step();
+  Rigidbody* body = player_->GetComponent<Rigidbody>();
+  body->SetVelocity({0.f, 0.f, 4.f});
+  Step(50);
+  ASSERT_EQ(traffic_->KnockCount(), 1);
+  ASSERT_EQ(flow.Car(0).mode, TrafficCarMode::Detached);
+  // Held a metre behind its tail.
+  body->SetKinematic(true);
+  Object* car = traffic_->CarObject(0);
+  const float tail = car->GetTransform().Position().z - 2.25f;
+  player_->GetTransform().SetPosition({1.75f, 0.f, tail - 1.f - 2.3f});
+  Step(50 * 4);
+  EXPECT_EQ(flow.Car(0).mode, TrafficCarMode::Lane);
+  flow.SetDesiredSpeed(0, 40.f);
+  Step(50 * 3);
+  EXPECT_GT(car->GetTransform().Position().z, tail + 12.f);
+}
+
 TEST_F(TrafficSystemTest, DensityAndRemovalAsAWhole) {
   TrafficSettings settings;
   settings.density = 0.f;
