@@ -1,10 +1,13 @@
 #include "platform/vehicle/VehicleCamera.h"
 
+#include <algorithm>
 #include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
 #include "platform/input/Input.h"
+#include "platform/physics/PhysicsWorld.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/vehicle/VehicleController.h"
 #include "platform/vehicle/VehicleRegistry.h"
 
@@ -116,7 +119,7 @@ VehicleCamera::View VehicleCamera::Desired(const VehicleController& car, float d
     case CameraMode::TPS: {
       const glm::vec3 back = Flat(t.Forward());
       const float distance = settings_.distance + car.SpeedKmh() * settings_.speedPullBack;
-      v.position = p - back * distance + up * settings_.height;
+      v.position = OverCars(car, p - back * distance + up * settings_.height);
       v.rotation = LookRotation(p + up * 1.f - v.position, up);
       break;
     }
@@ -153,6 +156,30 @@ VehicleCamera::View VehicleCamera::Desired(const VehicleController& car, float d
       break;
   }
   return v;
+}
+
+glm::vec3 VehicleCamera::OverCars(const VehicleController& car, const glm::vec3& position) const {
+  // A car queued close behind would otherwise fill the screen from inside: the camera
+  // rises over it and looks down at the player's car. Only bodies count: the road, rails
+  // and scenery never move the camera.
+  const PhysicsWorld* world = GetScene().FindSystem<PhysicsWorld>();
+  if (!world) return position;
+  const glm::vec3 pivot = car.GetTransform().Position() + glm::vec3(0.f, 1.f, 0.f);
+  const Rigidbody* mine = car.GetObject().GetComponent<Rigidbody>();
+  const auto blocked = [&](const glm::vec3& at) {
+    const glm::vec3 to = at - pivot;
+    const float length = glm::length(to);
+    if (length < 1e-3f) return false;
+    for (const RaycastHit& hit : world->RaycastAll(pivot, to / length, length + 0.4f))
+      if (hit.rigidbody && hit.rigidbody != mine) return true;
+    return false;
+  };
+  for (int step = 0; step <= settings_.riseSteps; ++step) {
+    const glm::vec3 at =
+        position + glm::vec3(0.f, settings_.riseStep * static_cast<float>(step), 0.f);
+    if (!blocked(at)) return at;
+  }
+  return position;
 }
 
 void VehicleCamera::LateUpdate() {

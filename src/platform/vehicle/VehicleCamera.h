@@ -22,11 +22,13 @@ constexpr int kCameraModeCount = 6;
 const char* CameraModeName(CameraMode mode);
 
 struct VehicleCameraSettings {
-  float distance = 6.5f;                      // chase: behind the car
-  float height = 2.2f;                        // chase: above it
-  float followRate = 8.f;                     // 1/s: how quickly the chase position catches up
-  float rotationRate = 6.f;                   // 1/s: how quickly the chase view turns with the car
-  float speedPullBack = 0.012f;               // extra distance per km/h
+  float distance = 6.5f;         // chase: behind the car
+  float height = 2.2f;           // chase: above it
+  float followRate = 8.f;        // 1/s: how quickly the chase position catches up
+  float rotationRate = 6.f;      // 1/s: how quickly the chase view turns with the car
+  float speedPullBack = 0.012f;  // extra distance per km/h
+  float riseStep = 0.8f;         // chase: how it climbs over a car behind
+  int riseSteps = 5;
   glm::vec3 driverEye{-0.35f, 1.15f, 0.15f};  // FPS, car-local, when the car has no "DriverCamera"
   glm::vec3 wheelView{-1.15f, 0.45f, 1.1f};   // WHEEL, car-local
   float fixedDistance = 60.f;                 // FIXED: moves on when the car is this far
@@ -65,6 +67,8 @@ class VehicleCamera : public Component {
     glm::quat rotation{1.f, 0.f, 0.f, 0.f};
   };
   View Desired(const VehicleController& car, float dt);
+  // The chase position raised over any other car between it and the player's car.
+  glm::vec3 OverCars(const VehicleController& car, const glm::vec3& position) const;
 
   VehicleCameraSettings settings_;
   CameraMode mode_ = CameraMode::TPS;

@@ -3,6 +3,8 @@
 #include <cmath>
 
 #include "platform/input/Input.h"
+#include "platform/physics/BoxCollider.h"
+#include "platform/physics/Rigidbody.h"
 #include "platform/physics/SphereCollider.h"
 #include "platform/vehicle/CameraShakeService.h"
 #include "platform/vehicle/EngineSoundComponent.h"
@@ -146,6 +148,31 @@ TEST_F(CameraScene, EachModePlacesTheCameraAroundTheCar) {
   const glm::vec3 toCar =
       glm::normalize(rig.car->GetTransform().Position() - cameraObject->GetTransform().Position());
   EXPECT_GT(glm::dot(cameraObject->GetTransform().Forward(), toCar), 0.95f);
+}
+
+TEST_F(CameraScene, TheChaseViewRisesOverACarBehindButNotOverAWall) {
+  rig.scene.Run(1.0);
+  const float normal = CarLocal(cameraObject->GetTransform().Position()).y;
+  const auto put = [&](const char* name, bool body) {
+    Scene& s = rig.scene.GetScene();
+    Scene::ConstructionScope scope(s);
+    Object& o = s.CreateObject(name);
+    // Across the line from the car to the chase view, 3 m behind the car.
+    o.GetTransform().SetPosition(rig.car->GetTransform().TransformPoint({0.f, 1.f, -3.f}));
+    o.GetTransform().SetRotation(rig.car->GetTransform().Rotation());
+    o.AddComponent<BoxCollider>(glm::vec3(2.f, 1.6f, 1.f));
+    if (body) o.AddComponent<Rigidbody>(RigidbodySettings{.isKinematic = true});
+    return &o;
+  };
+  Object* wall = put("Wall", false);
+  rig.scene.Run(1.0);
+  EXPECT_NEAR(CarLocal(cameraObject->GetTransform().Position()).y, normal, 0.05f);
+  rig.scene.GetScene().Destroy(*wall);
+  put("Van", true);
+  rig.scene.Run(1.0);
+  const glm::vec3 over = CarLocal(cameraObject->GetTransform().Position());
+  EXPECT_GT(over.y, normal + 0.5f);
+  EXPECT_LT(over.z, -4.f);  // still behind, not pulled into the car
 }
 
 TEST_F(CameraScene, ChaseCameraFollowsSmoothly) {
