@@ -67,35 +67,45 @@ class NeighbourShape : public btBvhTriangleMeshShape {
 
   // Corners sorted along a slanted axis: two corners within the equal distance lie within
   // that distance along it, so each corner is compared with a short run of its neighbours.
+  // A triangle is a neighbour where at least two pairs of corners meet, as the generator
+  // needs for a shared edge; the looser distance here only adds candidates.
   void FindNeighbours(btScalar equalDistanceSquared) {
     const btVector3 axis = btVector3(0.5377f, 0.2186f, 0.8143f).normalized();
-    const btScalar reach = std::sqrt(equalDistanceSquared) * 2.f;  // a looser test only adds
-    const btScalar near = reach * reach;                           // candidates
+    const btScalar reach = std::sqrt(equalDistanceSquared) * 2.f;
+    const btScalar near = reach * reach;
     const int n = static_cast<int>(corners_.size());
     std::vector<std::pair<btScalar, int>> sorted(static_cast<std::size_t>(n));
     for (int i = 0; i < n; ++i) sorted[i] = {corners_[i].dot(axis), i};
     std::sort(sorted.begin(), sorted.end());
-    std::vector<std::pair<int, int>> pairs;
-    for (int i = 0; i < n; ++i) {
-      const auto [along, a] = sorted[i];
-      for (int j = i + 1; j < n && sorted[j].first - along <= reach; ++j) {
-        const int b = sorted[j].second;
-        if (a / 3 == b / 3 || corners_[a].distance2(corners_[b]) > near) continue;
-        pairs.push_back({a / 3, b / 3});
-        pairs.push_back({b / 3, a / 3});
-      }
-    }
-    std::sort(pairs.begin(), pairs.end());
-    pairs.erase(std::unique(pairs.begin(), pairs.end()), pairs.end());
+    std::vector<int> rank(static_cast<std::size_t>(n));
+    for (int i = 0; i < n; ++i) rank[sorted[i].second] = i;
     const int count = n / 3;
     first_.assign(static_cast<std::size_t>(count) + 1, 0);
     neighbours_.clear();
-    neighbours_.reserve(pairs.size());
-    for (const auto& [t, other] : pairs) {
-      ++first_[t + 1];
-      neighbours_.push_back(other);
+    std::vector<std::pair<int, int>> met;  // (triangle, corner pairs that meet)
+    auto meet = [&](int t, int corner, int k) {
+      const int other = sorted[k].second;
+      if (other / 3 == t || corners_[corner].distance2(corners_[other]) > near) return;
+      for (auto& [u, pairs] : met)
+        if (u == other / 3) {
+          ++pairs;
+          return;
+        }
+      met.push_back({other / 3, 1});
+    };
+    for (int t = 0; t < count; ++t) {
+      met.clear();
+      for (int corner = 3 * t; corner < 3 * t + 3; ++corner) {
+        const int r = rank[corner];
+        const btScalar along = sorted[r].first;
+        for (int k = r - 1; k >= 0 && along - sorted[k].first <= reach; --k) meet(t, corner, k);
+        for (int k = r + 1; k < n && sorted[k].first - along <= reach; ++k) meet(t, corner, k);
+      }
+      std::sort(met.begin(), met.end());
+      for (const auto& [u, pairs] : met)
+        if (pairs >= 2) neighbours_.push_back(u);
+      first_[t + 1] = static_cast<int>(neighbours_.size());
     }
-    for (int t = 0; t < count; ++t) first_[t + 1] += first_[t];
   }
 
   const std::vector<btVector3>& corners_;
