@@ -29,10 +29,11 @@ void Engine::DestroyServices() {
   }
 }
 
-void Engine::Store(std::type_index type, Service service) {
-  service.type = type;
+void Engine::Store(const std::type_info& type, Service service) {
+  service.type = std::type_index(type);
+  service.info = &type;
   for (Service& s : services_) {
-    if (s.type == type) {
+    if (s.type == service.type) {
       s.destroy(s.object);
       s = service;
       return;

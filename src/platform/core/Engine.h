@@ -91,8 +91,7 @@ class Engine {
     T* raw = service.release();
     EngineService* hooks = nullptr;
     if constexpr (std::is_base_of_v<EngineService, T>) hooks = raw;
-    Store(std::type_index(typeid(T)),
-          Service{raw, [](void* p) { delete static_cast<T*>(p); }, hooks});
+    Store(typeid(T), Service{raw, [](void* p) { delete static_cast<T*>(p); }, hooks});
     return *raw;
   }
   // Registers a T made from (engine, args...) when it takes the engine, else from (args...).
@@ -106,8 +105,13 @@ class Engine {
   }
   template <typename T>
   T* Find() const {
+    // One type's info is one object within a binary: pointers first, as names compare by
+    // string (a strcmp for every service passed); by name only for a type not found so.
+    const std::type_info& type = typeid(T);
     for (const Service& s : services_)
-      if (s.type == std::type_index(typeid(T))) return static_cast<T*>(s.object);
+      if (s.info == &type) return static_cast<T*>(s.object);
+    for (const Service& s : services_)
+      if (s.type == std::type_index(type)) return static_cast<T*>(s.object);
     return nullptr;
   }
   // The registered T. A missing one is a wiring fault, never papered over: the error
@@ -140,8 +144,9 @@ class Engine {
     void (*destroy)(void*);
     EngineService* hooks;
     std::type_index type = std::type_index(typeid(void));
+    const std::type_info* info = &typeid(void);
   };
-  void Store(std::type_index type, Service service);
+  void Store(const std::type_info& type, Service service);
   void DestroyServices();
   [[noreturn]] void MissingService(const char* type) const;
   void PerformSceneLoad(int index);

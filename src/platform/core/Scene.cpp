@@ -90,6 +90,7 @@ Object* Scene::Instantiate(std::string_view resourcePath, const glm::vec3& posit
 
 void Scene::Register(Component& component) {
   behaviours_.push_back(&component);  // creation order is the order of every per-frame call
+  startsPending_ = true;
 }
 
 void Scene::Activate(Component& c) {
@@ -106,6 +107,7 @@ void Scene::Activate(Component& c) {
   }
   if (c.enabled_ && !c.enabledCalled_ && !c.destroyed_ && c.object_->ActiveInHierarchy()) {
     c.enabledCalled_ = true;
+    startsPending_ = true;
     c.OnEnable();
   }
 }
@@ -209,6 +211,7 @@ void Scene::FlushDestroyed() {
       });
     }
     std::erase_if(behaviours_, [&](Component* c) { return gone.count(c) > 0; });
+    startsPending_ = true;  // a pass of starts running now has skipped past the gaps
     std::erase_if(pendingActivation_, [&](Component* c) { return gone.count(c) > 0; });
     std::erase_if(roots_, [&](Object* o) { return deadObjects.count(o) > 0; });
     std::erase_if(objects_,
@@ -243,6 +246,8 @@ void Scene::AdoptRoot(std::unique_ptr<Object> root) {
     for (auto& c : o->components_) {
       std::erase(from.behaviours_, c.get());
       behaviours_.push_back(c.get());
+      startsPending_ = true;
+      from.startsPending_ = true;  // its pass, if running, has moved on past a gap
       from.routines_.MoveTo(routines_, *c);
     }
   }
@@ -309,6 +314,9 @@ void Scene::ForEachBehaviour(Fn fn) {
 }
 
 void Scene::RunStarts() {
+  // Only a component that was added or enabled since the last pass can be due a start.
+  if (!startsPending_) return;
+  startsPending_ = false;
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count && i < behaviours_.size(); ++i) {
     Component* c = behaviours_[i];

@@ -123,6 +123,7 @@ class Scene {
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<Object*> roots_;                    // hierarchy order
   std::vector<Component*> behaviours_;            // creation order
+  bool startsPending_ = false;                    // a behaviour may be due its Start
   std::vector<Component*> pendingActivation_;
   std::vector<Object*> destroyObjects_;
   std::vector<Component*> destroyComponents_;

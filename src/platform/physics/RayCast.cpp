@@ -1,7 +1,9 @@
 #include "platform/physics/RayCast.h"
 
+#include <algorithm>
 #include <cmath>
 #include <utility>
+#include <vector>
 
 namespace gh::bt {
 
@@ -77,6 +79,35 @@ struct ChildResults : btCollisionWorld::RayResultCallback {
   int index;
 };
 
+// The children of a compound whose bounds the segment's bounds touch, in index order (the
+// order every child was tested in before): a long wall of boxes has dozens, and a short
+// wheel ray reaches one or two.
+std::vector<int> ChildrenNear(const btCompoundShape& compound, const btTransform& transform,
+                              const btVector3& from, const btVector3& to) {
+  std::vector<int> out;
+  const int count = compound.getNumChildShapes();
+  const btDbvt* tree = compound.getDynamicAabbTree();
+  constexpr int kFew = 4;  // below this, testing each child costs less than the tree walk
+  if (!tree || !tree->m_root || count <= kFew) {
+    out.resize(static_cast<std::size_t>(count));
+    for (int i = 0; i < count; ++i) out[static_cast<std::size_t>(i)] = i;
+    return out;
+  }
+  struct Collect : btDbvt::ICollide {
+    explicit Collect(std::vector<int>& out) : out(out) {}
+    void Process(const btDbvtNode* leaf) override { out.push_back(leaf->dataAsInt); }
+    std::vector<int>& out;
+  } collect(out);
+  const btTransform inverse = transform.inverse();
+  btVector3 lo = inverse * from, hi = lo;
+  const btVector3 end = inverse * to;
+  lo.setMin(end);
+  hi.setMax(end);
+  tree->collideTV(tree->m_root, btDbvtVolume::FromMM(lo, hi), collect);
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
 void TestObject(const btCollisionObject* object, const btVector3& from, const btVector3& to,
                 btCollisionWorld::RayResultCallback& cb) {
   const btCollisionShape* shape = object->getCollisionShape();
@@ -88,7 +119,7 @@ void TestObject(const btCollisionObject* object, const btVector3& from, const bt
   const btTransform fromT(btQuaternion::getIdentity(), from), toT(btQuaternion::getIdentity(), to);
   if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
     const auto* compound = static_cast<const btCompoundShape*>(shape);
-    for (int i = 0; i < compound->getNumChildShapes(); ++i) {
+    for (int i : ChildrenNear(*compound, transform, from, to)) {
       const btTransform child = transform * compound->getChildTransform(i);
       const btCollisionShape* part = compound->getChildShape(i);
       if (part->getShapeType() == BOX_SHAPE_PROXYTYPE) {

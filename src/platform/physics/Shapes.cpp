@@ -1,5 +1,4 @@
 // The shape builders of the four collider kinds.
-#include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
 #include <BulletCollision/CollisionShapes/btTriangleInfoMap.h>
 #include <BulletCollision/CollisionShapes/btTriangleMesh.h>
 #include <btBulletDynamicsCommon.h>
@@ -11,6 +10,7 @@
 #include "platform/physics/BulletConvert.h"
 #include "platform/physics/CapsuleCollider.h"
 #include "platform/physics/MeshCollider.h"
+#include "platform/physics/MeshEdges.h"
 #include "platform/physics/SphereCollider.h"
 
 namespace gh {
@@ -136,15 +136,17 @@ std::unique_ptr<btCollisionShape> MeshCollider::CreateShape(const glm::vec3& sca
     return hull;
   }
   triangles_ = std::make_unique<btTriangleMesh>(true, false);
-  for (std::size_t i = 0; i + 2 < indices_.size(); i += 3)
-    triangles_->addTriangle(bt::ToBt(vertices_[indices_[i]] * scale),
-                            bt::ToBt(vertices_[indices_[i + 1]] * scale),
-                            bt::ToBt(vertices_[indices_[i + 2]] * scale), false);
+  std::vector<btVector3> corners;
+  corners.reserve(indices_.size());
+  for (std::uint32_t index : indices_) corners.push_back(bt::ToBt(vertices_[index] * scale));
+  for (std::size_t i = 0; i + 2 < corners.size(); i += 3)
+    triangles_->addTriangle(corners[i], corners[i + 1], corners[i + 2], false);
   auto mesh = std::make_unique<btBvhTriangleMeshShape>(triangles_.get(), true, true);
   // A body sliding fast over the surface must not catch on the edges between its
   // triangles (a hard knock back and up); contacts there are smoothed to the surface.
   edges_ = std::make_unique<btTriangleInfoMap>();
-  btGenerateInternalEdgeInfo(mesh.get(), edges_.get());
+  MeshEdges::Generate(*triangles_, corners, *edges_);
+  mesh->setTriangleInfoMap(edges_.get());
   return mesh;
 }
 

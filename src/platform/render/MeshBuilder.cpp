@@ -412,11 +412,11 @@ void MeshBuilder::SetColour(Mesh& mesh, glm::vec4 colour) {
 
 MeshBuilder& MeshBuilder::Add(const Mesh& part, const glm::mat4& transform, int subMesh,
                               glm::vec4 colour) {
-  Part p{part, std::max(subMesh, 0)};
+  // Made in place: a Mesh only copies, and a vector that grows would copy every part again.
+  Part& p = parts_.emplace_back(part, std::max(subMesh, 0));
   Transform(p.mesh, transform);
   p.mesh.colours.resize(p.mesh.positions.size(), glm::vec4(1.f));
   for (glm::vec4& c : p.mesh.colours) c *= colour;
-  parts_.push_back(std::move(p));
   return *this;
 }
 

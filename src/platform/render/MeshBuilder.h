@@ -3,6 +3,7 @@
 // Every shape faces outward with counter-clockwise triangles; +Y is up, +Z forward.
 #pragma once
 
+#include <deque>
 #include <glm/glm.hpp>
 #include <span>
 #include <vector>
@@ -57,7 +58,7 @@ class MeshBuilder {
     Mesh mesh;
     int subMesh;
   };
-  std::vector<Part> parts_;
+  std::deque<Part> parts_;  // parts stay put as more come
 };
 
 }  // namespace gh
