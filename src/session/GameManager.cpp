@@ -112,11 +112,28 @@ void GameManager::FixedUpdate() {
   const Rigidbody* body = car->GetComponent<Rigidbody>();
   const RoadPlace place =
       road->Locate(t.Position(), t.Forward(), body ? body->Velocity() : glm::vec3(0.f));
+  if (OverturnedTooLong(t, body, GetEngine().GetTime().FixedDeltaTime())) {
+    // No wheel touches the road, so no input can help: back on its wheels as RESPAWN does.
+    ++rescues_;
+    OnRespawn();
+    return;
+  }
   if (!place.outOfWorld) return;
   Log::Warning("GameManager: the car left the world at (", t.Position().x, ", ", t.Position().y,
                ", ", t.Position().z, "); putting it back on the road");
   ++rescues_;
   OnRespawn();
+}
+
+bool GameManager::OverturnedTooLong(const Transform& t, const Rigidbody* body, float dt) {
+  constexpr float kUprightEnough = 0.3f;  // the car's up against the world's: about 72 degrees
+  constexpr float kAtRest = 1.f;          // m/s
+  const bool overturned = (t.Rotation() * glm::vec3(0.f, 1.f, 0.f)).y < kUprightEnough;
+  const bool resting = !body || glm::length(body->Velocity()) < kAtRest;
+  overturned_ = overturned && resting ? overturned_ + dt : 0.f;
+  if (overturned_ < kOverturnedSeconds) return false;
+  overturned_ = 0.f;
+  return true;
 }
 
 void GameManager::OnRespawn() {
@@ -145,6 +162,7 @@ void GameManager::OnRespawn() {
     body->SetAngularVelocity(glm::vec3(0.f));
   }
   ++respawns_;
+  overturned_ = 0.f;
   Scene& scene = GetScene();
   if (TrafficSystem* traffic = scene.FindSystem<TrafficSystem>())
     traffic->ClearAround(t.Position(), kRespawnClearance);

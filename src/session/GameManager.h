@@ -14,6 +14,8 @@
 namespace gh {
 
 class Camera;
+class Rigidbody;
+class Transform;
 
 class GameManager : public Component {
   GH_COMPONENT(GameManager)
@@ -22,6 +24,7 @@ class GameManager : public Component {
   static constexpr float kNoTrafficFarClipExtra = 200.f;
   static constexpr float kRespawnLift = 3.f;
   static constexpr float kRespawnClearance = 12.f;  // traffic this near the drop leaves
+  static constexpr float kOverturnedSeconds = 3.f;  // on its roof or side, at rest, this long
   static constexpr float kReportBend = 40.f;        // metres ahead the road report's bend looks
   static constexpr float kReportReach = 150.f;      // metres of traffic round the car it lists
 
@@ -58,8 +61,12 @@ class GameManager : public Component {
   Routine PickUpCar();
   void RemoveTraffic();
 
+  // True once the car has lain on its roof or side, at rest, for kOverturnedSeconds.
+  bool OverturnedTooLong(const Transform& t, const Rigidbody* body, float dt);
+
   int respawns_ = 0;
   int rescues_ = 0;
+  float overturned_ = 0.f;  // seconds the car has lain overturned
 };
 
 }  // namespace gh

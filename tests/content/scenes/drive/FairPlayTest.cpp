@@ -227,6 +227,33 @@ TEST_F(RespawnTest, ACarBelowTheRoadIsPutBackOnItAtOnce) {
   EXPECT_LT(std::abs(rig_.Place().height), 1.5f);
 }
 
+TEST_F(RespawnTest, ACarLeftOnItsRoofOrSideIsPutBackOnItsWheels) {
+  // No wheel on the road, so no control can help: after a few seconds at rest the car is
+  // righted as RESPAWN does. A car on its wheels is left alone, however long it stands.
+  struct Case {
+    const char* what;
+    float rollDegrees;
+    bool righted;
+  };
+  const Case cases[] = {
+      {"on its roof", 180.f, true}, {"on its side", 90.f, true}, {"on its wheels", 0.f, false}};
+  float s = rig_.Place().s + 300.f;
+  for (const Case& c : cases) {
+    rig_.PutCar(s, 1.75f, 0.f, 0.f);
+    s += 200.f;
+    Object& car = *rig_.CarObject();
+    Transform& t = car.GetTransform();
+    t.SetRotation(t.Rotation() * glm::angleAxis(glm::radians(c.rollDegrees), glm::vec3(0, 0, 1)));
+    t.SetPosition(t.Position() + glm::vec3(0.f, 1.f, 0.f));
+    const int rescues = rig_.Manager()->RescueCount();
+    Settle(2.0);
+    EXPECT_EQ(rig_.Manager()->RescueCount(), rescues) << c.what << ": too soon";
+    Settle(3.0);
+    EXPECT_EQ(rig_.Manager()->RescueCount(), rescues + (c.righted ? 1 : 0)) << c.what;
+    EXPECT_GT(car.GetTransform().Up().y, 0.9f) << c.what;
+  }
+}
+
 TEST(SpawnPointTest, EverySpawnPointAndTheSpawnedCarLieInsideALane) {
   for (const RoadDesign& d : {RoadDesign::Classic(), RoadDesign::Greenlands(),
                               RoadDesign::NightCity(), RoadDesign::Arena()}) {
