@@ -601,7 +601,9 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
           const RoadFrame f = frameAt(s);
           Tree(props, f.position + f.right * side * (p - 1.2f) + vec3(0.f, kKerb, 0.f), 5.5f, 0.9f);
         }
-      // Buildings along both sides, their fronts on the building line, windows lit.
+      // Buildings along both sides, their fronts on the building line, windows lit; every
+      // third tall one carries a lit poster over the street.
+      int built = 0;
       for (float side : {-1.f, 1.f}) {
         float s = s0 + Uniform(rng, 0.f, 6.f);
         while (s < s1) {
@@ -620,12 +622,26 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
           const float shade = Uniform(rng, 0.14f, 0.32f);
           props.Add(Cube(), At(centreAt, Yaw(f.forward), {width, height, depth}), 0,
                     vec4(shade, shade, shade * 1.15f, 1.f));
+          constexpr glm::vec2 kPoster{12.f, 5.f};
+          constexpr float kPosterHeight = 9.5f;
+          const bool poster = ++built % 3 == 1 && height > 22.f && width > 16.f;
+          if (poster) {
+            const int front0 = static_cast<int>(rng() % posters::kCount);
+            posterFaces.Add(PosterFaces(kPoster, 0.1f, front0, (front0 + 1) % posters::kCount),
+                            At(front - f.right * side * 0.3f + vec3(0.f, kPosterHeight, 0.f),
+                               Yaw(f.forward) + glm::half_pi<float>()));
+          }
+          // No lit window shows through the poster.
+          const auto underPoster = [&](float x, float y) {
+            return poster && std::abs(x) < kPoster.x * 0.5f + 0.8f &&
+                   std::abs(y - kPosterHeight) < kPoster.y * 0.5f + 0.9f;
+          };
           const vec4 warm{1.f, 0.82f, 0.5f, 1.f}, cool{0.6f, 0.78f, 1.f, 1.f};
           int windows = 0;
           for (float y = 3.5f; y < height - 2.f && windows < 140; y += 3.6f)
             for (float x = -width * 0.5f + 2.f; x < width * 0.5f - 1.5f && windows < 140;
                  x += 3.2f) {
-              if (rng() % 100 > 42) continue;
+              if (rng() % 100 > 42 || underPoster(x, y)) continue;
               ++windows;
               const vec3 at = front + f.forward * x + vec3(0.f, y, 0.f) - f.right * side * 0.03f;
               glow.Add(Cube(), At(at, Yaw(f.forward), {1.6f, 1.8f, 0.04f}), 0,

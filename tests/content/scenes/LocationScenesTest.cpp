@@ -57,13 +57,13 @@ TEST(LocationBuildListTest, LocationsSitAtTheirPositionsWithRoadsOfTwentyKilomet
   }
 }
 
-// The billboards of the highway and the mountain road show posters: each face of each board
-// maps onto a part of its texture that is a picture, not a flat colour.
+// The billboards of the highway and the mountain road, and the posters on the city's walls:
+// each face maps onto a part of its texture that is a picture, not a flat colour.
 TEST(BillboardTest, EveryBoardFaceShowsAPoster) {
   test::HeadlessGameEngine engine;
   Scene scene(engine, "Road", 0);
-  const std::pair<RoadDesign, int> roads[] = {{RoadDesign::Classic(), 3},
-                                              {RoadDesign::Greenlands(), 5}};
+  const std::pair<RoadDesign, int> roads[] = {
+      {RoadDesign::Classic(), 3}, {RoadDesign::Greenlands(), 5}, {RoadDesign::NightCity(), 2}};
   for (const auto& [design, index] : roads) {
     const RoadSegmentBuilder builder(std::make_shared<const RoadDesign>(design));
     Object& segment = scene.CreateObject(design.name);
