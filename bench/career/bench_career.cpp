@@ -99,6 +99,11 @@ void CareerRun(benchmark::State& state, bool traffic) {
   const char* location = kLocations[state.range(0)];
   Run run(location, traffic);
   state.SetLabel(location);
+  if (!run.engine->Require<gh::VehicleRegistry>().PlayerVehicle()) {
+    // Without the content no car spawns, and an empty scene would measure as very fast.
+    state.SkipWithError("no player car spawned: the game's content was not found");
+    return;
+  }
   double simulated = 0.0;
   const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) {
