@@ -69,6 +69,15 @@ class GlScene : public ::testing::TestWithParam<bool> {
     o.GetTransform().SetPosition(at);
     return o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(mesh)), std::move(m));
   }
+  // No sun, no ambient light and no reflections over a white floor: only local lights show.
+  void DarkFloor() {
+    sun->SetEnabled(false);
+    auto& settings = scene->System<RenderSettings>();
+    settings.SetAmbientMode(AmbientMode::Flat);
+    settings.SetAmbientLight({0, 0, 0, 1});
+    settings.SetReflectionIntensity(0.f);
+    AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({1, 1, 1, 1}));
+  }
   std::shared_ptr<Material> Solid(glm::vec4 colour) {
     auto m = std::make_shared<Material>();
     m->SetColor("_Color", colour);
@@ -278,12 +287,7 @@ TEST_P(GlScene, OnlyCastersWithinTheShadowDistanceAreDrawnIntoTheShadowMap) {
 
 TEST_P(GlScene, SpotLightLightsItsConeOnly) {
   GH_SKIP_WITHOUT_GL(window);
-  sun->SetEnabled(false);
-  auto& settings = scene->System<RenderSettings>();
-  settings.SetAmbientMode(AmbientMode::Flat);
-  settings.SetAmbientLight({0, 0, 0, 1});
-  settings.SetReflectionIntensity(0.f);
-  AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({1, 1, 1, 1}));
+  DarkFloor();
   auto& lamp = scene->CreateObject("Headlight");
   lamp.GetTransform().SetPosition({0, 2, 6});
   lamp.GetTransform().SetEulerAngles({90.f, 0.f, 0.f});  // straight down
@@ -308,12 +312,7 @@ TEST_P(GlScene, SpotLightLightsItsConeOnly) {
 // lowest (its simpler shading), for every count of lights the level allows.
 TEST_P(GlScene, EveryLocalLightLightsItsOwnSpot) {
   GH_SKIP_WITHOUT_GL(window);
-  sun->SetEnabled(false);
-  auto& settings = scene->System<RenderSettings>();
-  settings.SetAmbientMode(AmbientMode::Flat);
-  settings.SetAmbientLight({0, 0, 0, 1});
-  settings.SetReflectionIntensity(0.f);
-  AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({1, 1, 1, 1}));
+  DarkFloor();
   camera->GetTransform().SetPosition({0, 8, 2});
   camera->GetTransform().LookAt({0, 0, 6});
   const glm::vec4 colours[] = {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}};

@@ -35,6 +35,13 @@ std::vector<TrafficBodyModel> Bodies() {
 // A long straight road on flat ground and a scripted player (no body: it is moved by hand).
 class TrafficSystemTest : public ::testing::Test {
  protected:
+  // One car that stays in play wherever it is along the road.
+  static TrafficSettings OneCar() {
+    TrafficSettings settings;
+    settings.minCars = settings.maxCars = 1;
+    settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+    return settings;
+  }
   void Build(TrafficSettings settings, bool playerBody = false) {
     engine_.AddScene("Road", [=, this](Scene& scene) {
       Object& ground = scene.CreateObject("Ground");
@@ -118,9 +125,7 @@ TEST_F(TrafficSystemTest, CarsLeftBehindComeBackAheadSoThePlayerIsNeverAlone) {
 }
 
 TEST_F(TrafficSystemTest, ACarBrakesForThePlayerStoppedInItsLaneWithoutHittingIt) {
-  TrafficSettings settings;
-  settings.minCars = settings.maxCars = 1;
-  settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+  TrafficSettings settings = OneCar();
   lanes_ = {{1.75f, 1, 100, 100}};
   playerStart_ = {1.9f, 0.f, 2000.f};
   Build(settings, true);
@@ -139,9 +144,7 @@ TEST_F(TrafficSystemTest, ACarBrakesForThePlayerStoppedInItsLaneWithoutHittingIt
 }
 
 TEST_F(TrafficSystemTest, AKnockTurnsTheCarIntoAWreckThatLeavesOnceThePlayerIsGone) {
-  TrafficSettings settings;
-  settings.minCars = settings.maxCars = 1;
-  settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+  TrafficSettings settings = OneCar();
   settings.wreckRestSeconds = 1.f;
   lanes_ = {{1.75f, 1, 0, 0}};  // a car standing in its lane
   playerStart_ = {1.75f, 0.f, 1985.f};
@@ -170,9 +173,7 @@ TEST_F(TrafficSystemTest, AKnockedCarLeftAcrossItsLaneInViewStraightensAndDrives
   // Shoved round until it lies across the road, in plain view of the player: it may not
   // drive on from there as it lies, nor be taken away while seen, so it turns back onto a
   // lane by itself and drives off, and the road is clear again.
-  TrafficSettings settings;
-  settings.minCars = settings.maxCars = 1;
-  settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+  TrafficSettings settings = OneCar();
   lanes_ = {{-1.75f, -1, 40, 40}, {1.75f, 1, 40, 40}};
   playerStart_ = {1.75f, 0.f, 1992.f};
   Build(settings, true);
@@ -217,9 +218,7 @@ TEST_F(TrafficSystemTest, AKnockedCarLeftAcrossItsLaneInViewStraightensAndDrives
 TEST_F(TrafficSystemTest, AKnockedCarDrivesOnWithThePlayerStillAtItsTail) {
   // Nudged from behind and the player stays right at its tail: the player is not in its
   // way, so it pulls away rather than wait for room that never comes.
-  TrafficSettings settings;
-  settings.minCars = settings.maxCars = 1;
-  settings.flow.aheadDistance = settings.flow.behindDistance = 3000.f;
+  TrafficSettings settings = OneCar();
   lanes_ = {{1.75f, 1, 40, 40}};
   playerStart_ = {1.75f, 0.f, 1992.f};
   Build(settings, true);
