@@ -110,14 +110,14 @@ void GameManager::FixedUpdate() {
   if (!car || !road || !road->Ready()) return;
   const Transform& t = car->GetTransform();
   const Rigidbody* body = car->GetComponent<Rigidbody>();
-  const RoadPlace place =
-      road->Locate(t.Position(), t.Forward(), body ? body->Velocity() : glm::vec3(0.f));
   if (OverturnedTooLong(t, body, GetEngine().GetTime().FixedDeltaTime())) {
     // No wheel touches the road, so no input can help: back on its wheels as RESPAWN does.
     ++rescues_;
     OnRespawn();
     return;
   }
+  const RoadPlace place =
+      road->Locate(t.Position(), t.Forward(), body ? body->Velocity() : glm::vec3(0.f));
   if (!place.outOfWorld) return;
   Log::Warning("GameManager: the car left the world at (", t.Position().x, ", ", t.Position().y,
                ", ", t.Position().z, "); putting it back on the road");
@@ -128,12 +128,10 @@ void GameManager::FixedUpdate() {
 bool GameManager::OverturnedTooLong(const Transform& t, const Rigidbody* body, float dt) {
   constexpr float kUprightEnough = 0.3f;  // the car's up against the world's: about 72 degrees
   constexpr float kAtRest = 1.f;          // m/s
-  const bool overturned = (t.Rotation() * glm::vec3(0.f, 1.f, 0.f)).y < kUprightEnough;
+  const bool overturned = t.Up().y < kUprightEnough;
   const bool resting = !body || glm::length(body->Velocity()) < kAtRest;
   overturned_ = overturned && resting ? overturned_ + dt : 0.f;
-  if (overturned_ < kOverturnedSeconds) return false;
-  overturned_ = 0.f;
-  return true;
+  return overturned_ >= kOverturnedSeconds;  // OnRespawn starts the count again
 }
 
 void GameManager::OnRespawn() {

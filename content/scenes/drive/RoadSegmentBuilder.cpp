@@ -626,8 +626,8 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
           constexpr float kPosterHeight = 9.5f;
           const bool poster = ++built % 3 == 1 && height > 22.f && width > 16.f;
           if (poster) {
-            const int front0 = static_cast<int>(rng() % posters::kCount);
-            posterFaces.Add(PosterFaces(kPoster, 0.1f, front0, (front0 + 1) % posters::kCount),
+            const int shown = static_cast<int>(rng() % posters::kCount);
+            posterFaces.Add(PosterFaces(kPoster, 0.1f, shown, (shown + 1) % posters::kCount),
                             At(front - f.right * side * 0.3f + vec3(0.f, kPosterHeight, 0.f),
                                Yaw(f.forward) + glm::half_pi<float>()));
           }

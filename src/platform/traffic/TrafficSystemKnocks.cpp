@@ -5,7 +5,6 @@
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
-#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficGeometry.h"
 #include "platform/traffic/TrafficSystem.h"
