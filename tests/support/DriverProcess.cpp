@@ -15,11 +15,35 @@ std::string GameBinary() {
   return std::string(dir ? dir : GH_TEST_BINARY_DIR) + "/gearhouse";
 }
 
+namespace {
+
+// Game folders handed out by this test process, removed when it ends so that runs of the
+// suite do not pile folders up in the temporary directory.
+class DataDirs {
+ public:
+  ~DataDirs() {
+    std::error_code ec;
+    for (const auto& dir : dirs_) std::filesystem::remove_all(dir, ec);
+  }
+  void Add(const std::filesystem::path& dir) { dirs_.push_back(dir); }
+
+ private:
+  std::vector<std::filesystem::path> dirs_;
+};
+
+DataDirs& OwnedDataDirs() {
+  static DataDirs dirs;
+  return dirs;
+}
+
+}  // namespace
+
 std::string FreshDataDir(const std::string& name) {
   const auto dir = std::filesystem::temp_directory_path() /
                    ("gh-test-" + name + "-" + std::to_string(::getpid()));
   std::filesystem::remove_all(dir);
   std::filesystem::create_directories(dir);
+  OwnedDataDirs().Add(dir);
   return dir.string();
 }
 

@@ -28,7 +28,8 @@ DriverRun RunDriver(const std::vector<std::string>& commands, const std::string&
 
 // The game executable of this build (GH_BINARY_DIR overrides the build folder).
 std::string GameBinary();
-// An empty folder of its own under the temporary folder, for a game's --data-dir.
+// An empty folder of its own under the temporary folder, for a game's --data-dir; removed
+// with what is in it when the test process ends.
 std::string FreshDataDir(const std::string& name);
 
 }  // namespace gh::test
