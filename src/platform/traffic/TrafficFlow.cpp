@@ -407,11 +407,9 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     }
     const float from = Lane(car.lane).offset;
     const float to = Lane(car.targetLane).offset;
-    // Back onto the line as it drives, as a car steers (standing, it cannot slide across),
-    // and easing onto it: its heading comes round smoothly.
-    const float back = std::min({settings_.returnSpeed, car.speed * settings_.returnSlope,
-                                 std::abs(car.drift) * kDriftEase + kDriftEnd}) *
-                       dt;
+    // Back onto the line, easing onto it: its heading comes round smoothly.
+    const float back =
+        std::min(settings_.returnSpeed, std::abs(car.drift) * kDriftEase + kDriftEnd) * dt;
     car.drift = std::abs(car.drift) <= back ? 0.f : car.drift - std::copysign(back, car.drift);
     car.lateral = from + (to - from) * Smooth(std::clamp(car.change, 0.f, 1.f)) + car.drift;
     if (car.passLane >= 0) {

@@ -55,8 +55,7 @@ struct TrafficFlowSettings {
   // Stopped this long behind something (the player, a wreck) counts as queued; the system
   // takes a queued car away once nobody sees it, and it comes back ahead.
   float queuedSeconds = 2.5f;
-  float returnSpeed = 0.8f;  // m/s a car shoved off its lane line drifts back onto it...
-  float returnSlope = 0.3f;  // ...at most this many metres across per metre it drives on
+  float returnSpeed = 0.8f;  // m/s a car shoved off its lane line drifts back onto it
   // Stopped this long behind something standing, with no lane of its own way to change to,
   // a car goes round it through the nearest oncoming lane once that is clear this far ahead.
   bool passing = true;
