@@ -441,6 +441,8 @@ void TrafficSystem::PlaceCars(float dt) {
 
 void TrafficSystem::EaseFromRest(Car& car, glm::vec3& position, glm::quat& rotation,
                                  float dt) const {
+  const bool easing = car.restOffset != glm::vec3(0.f) || car.restTurn.w < 1.f;
+  if (!car.easeFromRest && !easing) return;  // most cars, most steps
   const Rigidbody* rb = car.body.Get();
   if (car.easeFromRest && rb) {
     car.easeFromRest = false;
