@@ -11,6 +11,8 @@ namespace {
 constexpr float kKmh = 1.f / 3.6f;
 constexpr int kPopulateAttempts = 64;
 constexpr float kRetrySeconds = 0.5f;
+constexpr float kDriftEase = 2.f;   // per second: how fast the last of a drift goes
+constexpr float kDriftEnd = 0.02f;  // m/s that finish it off
 
 float Smooth(float t) {
   return t * t * (3.f - 2.f * t);
@@ -405,7 +407,9 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     }
     const float from = Lane(car.lane).offset;
     const float to = Lane(car.targetLane).offset;
-    const float back = settings_.returnSpeed * dt;
+    // Back onto the line, easing onto it: its heading comes round smoothly.
+    const float back =
+        std::min(settings_.returnSpeed, std::abs(car.drift) * kDriftEase + kDriftEnd) * dt;
     car.drift = std::abs(car.drift) <= back ? 0.f : car.drift - std::copysign(back, car.drift);
     car.lateral = from + (to - from) * Smooth(std::clamp(car.change, 0.f, 1.f)) + car.drift;
     if (car.passLane >= 0) {

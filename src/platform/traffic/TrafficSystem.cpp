@@ -27,6 +27,8 @@ constexpr float kWidestView = 2.2f;       // the widest screen's width over its 
 constexpr float kViewMargin = 10.f;       // degrees beyond the screen's edge still counted as seen
 constexpr float kApartMargin = 5.f;       // metres to spare on the quick test of a gap
 constexpr float kHeadingMargin = 30.f;    // metres beyond the near-miss rearm distance
+constexpr float kSteerSpeed = 4.f;        // m/s below which a car's heading turns as at this pace
+constexpr float kSideTurnRate = 30.f;     // degrees per second a car on its lane turns at most
 
 }  // namespace
 
@@ -399,13 +401,26 @@ void TrafficSystem::PlaceCars(float dt) {
     const RoadFrame frame = road_->At(state.s);
     const float direction = static_cast<float>(flow_->Lane(state.lane).direction);
     const bool teleport = !object->ActiveSelf() || car.placedGeneration != state.generation;
-    // Heading: along the lane, turned into a lane change by its sideways pace.
+    // Heading: along the lane, turned into a lane change or a drift back onto the line by its
+    // sideways pace, as a car steers: never as far as a crawling car's pace would turn it, and
+    // coming round no faster than a car turns (a body swung round in one step would throw
+    // off what it touches).
     const float sideways = teleport || dt <= 0.f ? 0.f : (state.lateral - car.lateral) / dt;
+    const float want = std::atan2(sideways, std::max(state.speed, kSteerSpeed));
+    const float turn = glm::radians(kSideTurnRate) * dt;
+    car.sideYaw = teleport ? 0.f : car.sideYaw + std::clamp(want - car.sideYaw, -turn, turn);
     const glm::vec3 heading =
-        frame.forward * direction * std::max(state.speed, 1.f) + frame.right * sideways;
+        frame.forward * (direction * std::cos(car.sideYaw)) + frame.right * std::sin(car.sideYaw);
     const glm::vec3 up = glm::cross(frame.forward, frame.right);
-    const glm::vec3 position = frame.position + frame.right * state.lateral;
-    const glm::quat rotation = Facing(heading, up);
+    glm::vec3 position = frame.position + frame.right * state.lateral;
+    glm::quat rotation = Facing(heading, up);
+    if (teleport) {
+      car.easeFromRest = false;
+      car.restOffset = glm::vec3(0.f);
+      car.restTurn = glm::quat(1.f, 0.f, 0.f, 0.f);
+    } else {
+      EaseFromRest(car, position, rotation, dt);
+    }
     car.lateral = state.lateral;
     car.velocity = frame.forward * direction * state.speed;
     car.lanePosition = position;
@@ -422,6 +437,31 @@ void TrafficSystem::PlaceCars(float dt) {
       rb->MoveRotation(rotation);
     }
   }
+}
+
+void TrafficSystem::EaseFromRest(Car& car, glm::vec3& position, glm::quat& rotation,
+                                 float dt) const {
+  const bool easing = car.restOffset != glm::vec3(0.f) || car.restTurn.w < 1.f;
+  if (!car.easeFromRest && !easing) return;  // most cars, most steps
+  const Rigidbody* rb = car.body.Get();
+  if (car.easeFromRest && rb) {
+    car.easeFromRest = false;
+    car.restOffset = rb->Position() - position;
+    car.restTurn = rb->Rotation() * glm::inverse(rotation);
+    if (car.restTurn.w < 0.f) car.restTurn = -car.restTurn;
+  }
+  const float offset = glm::length(car.restOffset);
+  const float angle = 2.f * std::acos(std::clamp(car.restTurn.w, -1.f, 1.f));
+  if (offset <= 0.f && angle <= 0.f) return;
+  position += car.restOffset;
+  rotation = glm::normalize(car.restTurn * rotation);
+  // Less of the offset at the next step.
+  const float slide = settings_.rejoinSettleSpeed * dt;
+  car.restOffset = offset > slide ? car.restOffset * (1.f - slide / offset) : glm::vec3(0.f);
+  const float turn = glm::radians(settings_.rejoinTurnRate) * dt;
+  car.restTurn = angle > turn
+                     ? glm::slerp(glm::quat(1.f, 0.f, 0.f, 0.f), car.restTurn, 1.f - turn / angle)
+                     : glm::quat(1.f, 0.f, 0.f, 0.f);
 }
 
 void TrafficSystem::FollowLane(Car& car, const glm::vec3& position, const glm::quat& rotation,

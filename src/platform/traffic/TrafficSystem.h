@@ -18,6 +18,7 @@
 #include <vector>
 
 #include <glm/glm.hpp>
+#include <glm/gtc/quaternion.hpp>
 
 #include "platform/core/Ref.h"
 #include "platform/core/SceneSystem.h"
@@ -63,13 +64,16 @@ struct TrafficSettings {
   // gentle shove leaves a car that goes back onto its lane once the player is clear; a hard
   // hit leaves a wreck, which limps on later if it still stands along its lane, or else
   // clears away once nobody sees it.
-  float armGap = 1.2f;         // metres of air (plus a few steps' closing) that make a car dynamic
-  float wreckSpeed = 7.f;      // relative m/s of a hit that wrecks the car
-  float settleSeconds = 1.2f;  // a shoved car at rest this long may drive on
+  float armGap = 1.2f;     // metres of air (plus a few steps' closing) that make a car dynamic
+  float wreckSpeed = 7.f;  // relative m/s of a hit that wrecks the car
+  float chainKnockSpeed = 1.5f;        // m/s a knocked car must close at to knock one on its lane
+  float settleSeconds = 1.2f;          // a shoved car at rest this long may drive on
   float wreckSettleSeconds = 4.f;      // a wreck on its wheels and along its lane: this long
   float rejoinClearance = 3.f;         // metres of air to the player before it drives on
   float rejoinBehindClearance = 0.5f;  // the same with the player behind it
   float rejoinMaxAngle = 25.f;         // degrees off its lane's heading it may drive on from
+  float rejoinTurnRate = 30.f;         // degrees per second it then turns onto that heading
+  float rejoinSettleSpeed = 1.f;       // m/s it closes the rest of the gap to its lane pose
   // A knocked car at rest this long on the road but too far off its lane's heading or line to
   // drive on (a wreck: not before its settle time) steers back onto a lane, seen or not, and
   // then drives on: the road is never left blocked by a car lying across it.
@@ -163,8 +167,14 @@ class TrafficSystem : public SceneSystem {
     std::uint32_t placedGeneration = 0;
     float lateral = 0.f;  // last lateral offset, for the heading during lane changes
     glm::vec3 velocity{0.f};
-    glm::vec3 lanePosition{0.f};                      // where its lane puts it this step
-    float armedSpeed = 0.f;                           // m/s toward larger s while armed
+    glm::vec3 lanePosition{0.f};  // where its lane puts it this step
+    float armedSpeed = 0.f;       // m/s toward larger s while armed
+    float sideYaw = 0.f;          // radians its heading is turned off its lane's by a sideways pace
+    // A car back on its lane drives off from the pose it came to rest in: how far that was
+    // off its lane pose, eased away as it goes (snapped, it would swing into what it touches).
+    bool easeFromRest = false;  // the offsets are taken at the next placing
+    glm::vec3 restOffset{0.f};
+    glm::quat restTurn{1.f, 0.f, 0.f, 0.f};
     std::size_t hint = static_cast<std::size_t>(-1);  // road point near it, for projections
   };
   struct Walker {
@@ -214,6 +224,8 @@ class TrafficSystem : public SceneSystem {
   bool ClearlyApart(std::size_t slot, const PlayerPose& player, float gap) const;
   void MeasurePlayer(const Object& player);
   void FollowLane(Car& car, const glm::vec3& position, const glm::quat& rotation, float dt);
+  // The lane pose a rejoined car is at, eased from where it rested.
+  void EaseFromRest(Car& car, glm::vec3& position, glm::quat& rotation, float dt) const;
   glm::vec3 LaneVelocity(const TrafficCar& car) const;
   void ProjectDetached(std::size_t slot);
   const Camera* MainCamera() const;

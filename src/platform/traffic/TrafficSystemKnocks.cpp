@@ -114,10 +114,10 @@ void TrafficSystem::StartStraighten(std::size_t slot) {
       vehicle.straightenLane = l;
     }
   }
+  // It stays a dynamic body, steered by its velocities: what it meets on the way is shoved
+  // as by a car, never swept aside by a body that nothing stops.
   vehicle.straightening = true;
-  car.body->SetVelocity(glm::vec3(0.f));
-  car.body->SetAngularVelocity(glm::vec3(0.f));
-  car.body->SetKinematic(true);
+  vehicle.straightenWait = 0.f;
   ++straightens_;
 }
 
@@ -142,13 +142,19 @@ void TrafficSystem::StepStraighten(std::size_t slot, float dt, const PlayerPose&
   Car& car = cars_[slot];
   TrafficVehicle& vehicle = *car.vehicle;
   Rigidbody& rb = *car.body;
+  const glm::vec3 velocity = rb.Velocity();
+  auto hold = [&] {
+    rb.SetVelocity({0.f, velocity.y, 0.f});
+    rb.SetAngularVelocity(glm::vec3(0.f));
+  };
   // The player right beside it: it waits rather than turn into the player's car.
-  if (player.object && GapToPlayer(slot, player) < settings_.straightenHoldGap) return;
-  // A knocked car within its turning circle would be swept aside: a while, it waits for
+  if (player.object && GapToPlayer(slot, player) < settings_.straightenHoldGap) return hold();
+  // A knocked car within its turning circle would be shoved aside: a while, it waits for
   // that one to drive on or clear first.
-  if (vehicle.quietSeconds < settings_.straightenSeconds + settings_.straightenWaitSeconds &&
-      SweepBlocked(slot))
-    return;
+  if (vehicle.straightenWait < settings_.straightenWaitSeconds && SweepBlocked(slot)) {
+    vehicle.straightenWait += dt;
+    return hold();
+  }
   const TrafficCar& state = flow_->Car(slot);
   const RoadFrame frame = road_->At(state.s);
   const int lane = vehicle.straightenLane;
@@ -163,9 +169,9 @@ void TrafficSystem::StepStraighten(std::size_t slot, float dt, const PlayerPose&
   const float across = flow_->Lane(lane).offset - state.lateral;
   const float slide =
       std::clamp(across, -settings_.straightenSlideSpeed * dt, settings_.straightenSlideSpeed * dt);
-  rb.MoveRotation(glm::angleAxis(yaw, glm::vec3(0.f, 1.f, 0.f)) * rb.Rotation());
-  rb.MovePosition(rb.Position() + frame.right * slide);
-  if (std::abs(angle) < glm::radians(3.f) && std::abs(across) < 0.3f) Rejoin(slot);
+  if (std::abs(angle) < glm::radians(3.f) && std::abs(across) < 0.3f) return Rejoin(slot);
+  rb.SetVelocity(frame.right * (slide / dt) + glm::vec3(0.f, velocity.y, 0.f));
+  rb.SetAngularVelocity({0.f, yaw / dt, 0.f});
 }
 
 bool TrafficSystem::CanRejoin(std::size_t slot, const PlayerPose& player) const {
@@ -205,6 +211,7 @@ void TrafficSystem::Rejoin(std::size_t slot) {
   Reset(slot);
   car.lateral = flow_->Car(slot).lateral;
   car.placedGeneration = flow_->Car(slot).generation;  // drives on from where it stands
+  car.easeFromRest = true;
   ++rejoins_;
 }
 
@@ -266,7 +273,6 @@ void TrafficSystem::Strike(std::size_t slot, float impactSpeed) {
     if (vehicle.straightening && impactSpeed > 2.f) {  // shoved again: back to physics
       vehicle.straightening = false;
       vehicle.quietSeconds = 0.f;
-      car.body->SetKinematic(false);
     }
     if (!vehicle.wrecked_ && impactSpeed > settings_.wreckSpeed) {
       vehicle.wrecked_ = true;
@@ -314,8 +320,15 @@ void TrafficSystem::Knocked(TrafficVehicle& vehicle, const Collision& collision)
   if (!flow_ || removed_) return;
   const Rigidbody* other = collision.rigidbody;
   if (!other || other->IsKinematic()) return;  // the road, a kerb, another car on its lane
-  // Two cars that are both still following their lanes only brush: the flow parts them.
-  if (const TrafficVehicle* o = other->GetComponent<TrafficVehicle>(); o && !o->struck_) return;
+  if (const TrafficVehicle* o = other->GetComponent<TrafficVehicle>()) {
+    // Two cars that are both still following their lanes only brush: the flow parts them.
+    if (!o->struck_) return;
+    // A knocked car knocks one on its lane only by running into it: one lying against it,
+    // or scraped past as it drives off, leaves it on its lane.
+    if (!vehicle.struck_ &&
+        glm::dot(collision.relativeVelocity, collision.normal) < settings_.chainKnockSpeed)
+      return;
+  }
   const float impact = glm::length(collision.relativeVelocity);
   Strike(vehicle.Slot(), std::isfinite(impact) ? impact : 0.f);
 }

@@ -35,6 +35,7 @@ class TrafficVehicle : public Component, public CollisionListener {
   // Left at rest off its lane: it turns back onto this lane and drives on.
   bool straightening = false;
   int straightenLane = 0;
+  float straightenWait = 0.f;  // seconds it has waited for a knocked car in its way
 };
 
 }  // namespace gh

@@ -243,6 +243,56 @@ TEST_F(TrafficSystemTest, AKnockedCarDrivesOnWithThePlayerStillAtItsTail) {
   EXPECT_GT(car->GetTransform().Position().z, tail + 12.f);
 }
 
+TEST_F(TrafficSystemTest, TwoKnockedCarsLyingTogetherAreNeverFlungAsOneDrivesOnAndOneStraightens) {
+  // Knocked side by side at a standstill, in view: one lies nearly along its lane and drives
+  // on, the other lies askew against it and turns back onto a lane. Neither may move the
+  // other by more than a shove: no car is thrown off at speed from rest.
+  TrafficSettings settings = OneCar();
+  settings.minCars = settings.maxCars = 2;
+  lanes_ = {{-1.75f, -1, 40, 40}, {1.75f, 1, 40, 40}};
+  playerStart_ = {1.75f, 0.f, 1992.f};
+  Build(settings, true);
+  Step();
+  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  Rigidbody* body = player_->GetComponent<Rigidbody>();
+  // Each nudged from behind in turn.
+  for (const std::size_t slot : {std::size_t{0}, std::size_t{1}}) {
+    const float s = 2000.f + 100.f * static_cast<float>(slot);
+    ASSERT_TRUE(flow.PlaceCar(slot, 1, s, 0.f));
+    player_->GetTransform().SetPosition({1.75f, 0.f, s - 8.f});
+    Step();
+    body->SetVelocity({0.f, 0.f, 4.f});
+    Step(50);
+    ASSERT_EQ(flow.Car(slot).mode, TrafficCarMode::Detached) << slot;
+  }
+  body->SetKinematic(true);
+  player_->GetTransform().SetPosition({1.75f, 0.f, 1975.f});  // backed off, watching
+  struct Lying {
+    glm::vec3 position;
+    float yawDegrees;
+  };
+  const Lying lying[] = {{{1.2f, 0.f, 2002.f}, 15.f}, {{-1.9f, 0.f, 2001.5f}, 50.f}};
+  Rigidbody* cars[2];
+  for (std::size_t slot = 0; slot < 2; ++slot) {
+    cars[slot] = traffic_->CarObject(slot)->GetComponent<Rigidbody>();
+    cars[slot]->MovePosition(lying[slot].position);
+    cars[slot]->MoveRotation(
+        glm::angleAxis(glm::radians(lying[slot].yawDegrees), glm::vec3(0.f, 1.f, 0.f)));
+    cars[slot]->SetVelocity(glm::vec3(0.f));
+    cars[slot]->SetAngularVelocity(glm::vec3(0.f));
+  }
+  float fastest = 0.f;
+  for (int i = 0; i < 50 * 8; ++i) {
+    Step();
+    for (std::size_t slot = 0; slot < 2; ++slot)
+      if (flow.Car(slot).mode == TrafficCarMode::Detached)
+        fastest = std::max(fastest, glm::length(cars[slot]->Velocity()));
+  }
+  EXPECT_LT(fastest, 3.f);
+  EXPECT_EQ(flow.Car(0).mode, TrafficCarMode::Lane);  // the one along its lane drove on
+  EXPECT_EQ(traffic_->StraightenCount(), 1);          // the askew one turned back
+}
+
 TEST_F(TrafficSystemTest, DensityAndRemovalAsAWhole) {
   TrafficSettings settings;
   settings.density = 0.f;

@@ -325,7 +325,9 @@ float DriveRig::FreeLine() {
     for (const TrafficCar& c : flow.Cars()) {
       if (c.mode == TrafficCarMode::Parked) continue;
       const float d = design_.path->Delta(me.s, c.s);
-      if (d > -6.f && d < 30.f &&
+      // A car ahead pulling away leaves the lane to follow it in.
+      const bool leaving = d > 8.f && flow.VelocityAlong(c) > std::max(SpeedKmh() / 3.6f, 2.f);
+      if (d > -6.f && d < 30.f && !leaving &&
           std::abs(c.lateral - line) < flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.3f)
         free = false;
     }

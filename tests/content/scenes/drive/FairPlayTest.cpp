@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <vector>
 
 #include "content/scenes/drive/CrashScripts.h"
 #include "content/scenes/drive/DriveRig.h"
@@ -31,11 +32,24 @@ float Heading(const Object& car, const RoadDesign& design, float s) {
 }
 
 TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSeconds) {
-  for (const CrashCase crash : kCrashCases) {
-    DriveRig rig("Day_Classic");
+  struct Case {
+    const char* location;
+    CrashCase crash;
+    std::uint64_t seed;
+  };
+  std::vector<Case> cases;
+  for (const CrashCase crash : kCrashCases) cases.push_back({"Day_Classic", crash, 1});
+  // Traffic seeds that once left the car stuck behind the wreck or the traffic standing.
+  cases.insert(cases.end(), {{"Day_Classic", CrashCase::RearEnd60, 4},
+                             {"Day_Classic", CrashCase::SpinIntoQueue, 4},
+                             {"Day_Classic", CrashCase::RearEnd140, 8},
+                             {"night_moderncity", CrashCase::SpinIntoQueue, 8}});
+  for (const Case& c : cases) {
+    DriveRig rig(c.location, c.seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
-    const CrashOutcome out = PlayCrash(rig, crash);
-    SCOPED_TRACE(std::string(Name(crash)));
+    const CrashOutcome out = PlayCrash(rig, c.crash);
+    SCOPED_TRACE(std::string(c.location) + ": " + std::string(Name(c.crash)) + ", seed " +
+                 std::to_string(c.seed));
     ASSERT_TRUE(out.crashed);
     EXPECT_GE(out.moveAgain, 0.0);
     EXPECT_LT(out.moveAgain, 10.0);
