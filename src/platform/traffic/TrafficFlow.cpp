@@ -301,11 +301,13 @@ float TrafficFlow::Acceleration(const TrafficCar& car, const Entry* leader, floa
     const float gap = leader->key - key - leader->halfLength - HalfLength(car);
     if (gap <= 0.1f) return -p.maxDeceleration * 10.f;  // touching: stop now
     const float dv = v - leader->speed;
+    const float starting = std::max(1.f - v / std::max(p.startSpeed, 0.1f), 0.f);
+    const float ahead = gap + std::max(-dv, 0.f) * p.startAnticipation * starting;
     const float desiredGap =
         p.minimumGap +
         std::max(0.f, v * p.timeHeadway +
                           v * dv / (2.f * std::sqrt(p.maxAcceleration * p.comfortDeceleration)));
-    const float pressure = desiredGap / gap;
+    const float pressure = desiredGap / ahead;
     acc -= p.maxAcceleration * pressure * pressure;
   }
   return std::clamp(acc, -p.maxDeceleration, p.maxAcceleration);

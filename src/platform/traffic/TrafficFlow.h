@@ -46,6 +46,11 @@ struct TrafficFlowSettings {
   float maxAcceleration = 2.2f;
   float comfortDeceleration = 3.f;
   float maxDeceleration = 9.f;
+  // A car moving off behind a leader that pulls away looks this many seconds ahead at the
+  // gap opening: a queue restarts car after car as each one ahead moves, not once a full
+  // following gap has opened in front of each (fading out by `startSpeed` m/s).
+  float startAnticipation = 3.5f;
+  float startSpeed = 8.f;
   // Lane changes.
   bool laneChanges = true;
   float laneChangeSeconds = 2.6f;

@@ -2,6 +2,7 @@
 
 #include <cmath>
 #include <memory>
+#include <vector>
 
 #include "platform/traffic/TrafficFlow.h"
 
@@ -150,6 +151,42 @@ TEST_P(BrakingTest, BrakesForWhatStandsAheadWithoutTouchingIt) {
 }
 
 INSTANTIATE_TEST_SUITE_P(StoppedCarOrPlayer, BrakingTest, ::testing::Bool());
+
+TEST_F(TrafficFlowTest, AQueueMovesOffCarAfterCarAsTheHeadPullsAway) {
+  // Six cars stopped behind a stalled one, which then drives off: each moves off well under
+  // a second after the one ahead (not once a full following gap has opened), and none
+  // closes up on the car ahead on the way.
+  constexpr int kCars = 7;
+  TrafficFlowSettings settings;
+  settings.poolSize = kCars;
+  settings.laneChanges = settings.passing = false;
+  settings.aheadDistance = settings.behindDistance = 5000.f;
+  TrafficFlow flow(StraightRoad(3000.f), {{1.75f, 1, 60, 60}}, settings);
+  ASSERT_TRUE(flow.PlaceCar(0, 0, 1500.f, 0.f));  // stalled at the head
+  for (int i = 1; i < kCars; ++i)
+    ASSERT_TRUE(flow.PlaceCar(static_cast<std::size_t>(i), 0, 1500.f - 12.f * i, 30.f));
+  const float dt = 0.02f;
+  for (int step = 0; step < 50 * 15; ++step) flow.Step(dt, std::nullopt);  // queued up
+  for (int i = 0; i < kCars; ++i) ASSERT_LT(flow.Car(static_cast<std::size_t>(i)).speed, 0.2f);
+  flow.SetDesiredSpeed(0, 60.f);
+  std::vector<float> movedOff(kCars, -1.f);
+  float closest = 1e9f;
+  for (int step = 0; step < 50 * 20; ++step) {
+    flow.Step(dt, std::nullopt);
+    for (int i = 0; i < kCars; ++i) {
+      const TrafficCar& c = flow.Car(static_cast<std::size_t>(i));
+      if (movedOff[i] < 0.f && c.speed > 1.f) movedOff[i] = step * dt;
+      if (i > 0)
+        closest = std::min(closest, flow.Car(static_cast<std::size_t>(i - 1)).s - c.s - 4.5f);
+    }
+  }
+  for (int i = 1; i < kCars; ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GE(movedOff[i], 0.f);
+    EXPECT_LT(movedOff[i] - movedOff[i - 1], 0.8f);
+  }
+  EXPECT_GT(closest, 1.5f);
+}
 
 TEST_F(TrafficFlowTest, OnOneLaneEachWayAQueuedCarGoesRoundAStandingOneWhenTheWayIsClear) {
   // A car stands in the lane; the one behind stops, then goes round it through the oncoming
