@@ -1,7 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "platform/core/Engine.h"
 #include "platform/physics/BoxCollider.h"
@@ -141,6 +143,43 @@ TEST_F(TrafficSystemTest, ACarBrakesForThePlayerStoppedInItsLaneWithoutHittingIt
   EXPECT_LT(flow.Car(0).speed, 0.1f);
   EXPECT_EQ(traffic_->KnockCount(), 0);
   EXPECT_NEAR(player_->GetTransform().Position().z, 2000.f, 0.05f);  // never pushed
+}
+
+TEST_F(TrafficSystemTest, OnOneLaneEachWayAQueueThatCannotGetRoundIsTakenAwayOnlyOutOfSight) {
+  // The player stands across a road of one lane each way for good: ten cars queue behind it
+  // with no way round. Those queued out of sight (no camera: farther than the wreck clearing
+  // distance) leave and come back ahead; none leaves in sight.
+  TrafficSettings settings = OneCar();
+  settings.minCars = settings.maxCars = 10;
+  lanes_ = {{-1.75f, -1, 60, 60}, {1.75f, 1, 60, 60}};
+  playerStart_ = {0.f, 0.f, 2000.f};
+  Build(settings);
+  Step();
+  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  for (std::size_t slot = 0; slot < 10; ++slot) flow.Release(slot);
+  for (std::size_t slot = 0; slot < 10; ++slot)
+    ASSERT_TRUE(flow.PlaceCar(slot, 1, 1975.f - 12.f * static_cast<float>(slot), 60.f));
+  std::vector<std::uint32_t> generation(10);
+  std::vector<float> distance(10);
+  auto look = [&] {
+    for (std::size_t slot = 0; slot < 10; ++slot) {
+      generation[slot] = flow.Car(slot).generation;
+      distance[slot] = std::abs(2000.f - flow.Car(slot).s);
+    }
+  };
+  look();
+  int takenInSight = 0;
+  for (int i = 0; i < 50 * 30; ++i) {
+    Step();
+    for (std::size_t slot = 0; slot < 10; ++slot)
+      if (flow.Car(slot).generation != generation[slot] &&
+          distance[slot] < settings.wreckClearDistance)
+        ++takenInSight;
+    look();
+  }
+  EXPECT_GE(traffic_->QueueRespawnCount(), 1);
+  EXPECT_EQ(takenInSight, 0);
+  EXPECT_EQ(traffic_->KnockCount(), 0);
 }
 
 TEST_F(TrafficSystemTest, AKnockTurnsTheCarIntoAWreckThatLeavesOnceThePlayerIsGone) {

@@ -43,7 +43,12 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
   cases.insert(cases.end(), {{"Day_Classic", CrashCase::RearEnd60, 4},
                              {"Day_Classic", CrashCase::SpinIntoQueue, 4},
                              {"Day_Classic", CrashCase::RearEnd140, 8},
-                             {"night_moderncity", CrashCase::SpinIntoQueue, 8}});
+                             {"night_moderncity", CrashCase::SpinIntoQueue, 8},
+                             // One lane each way: the queue behind the wreck restarting.
+                             {"Day_Greenlands", CrashCase::RearEnd60, 1},
+                             {"Day_Greenlands", CrashCase::SpinIntoQueue, 1},
+                             {"Day_Greenlands", CrashCase::SpinIntoQueue, 3},
+                             {"Day_Greenlands", CrashCase::HeadOn, 3}});
   for (const Case& c : cases) {
     DriveRig rig(c.location, c.seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
@@ -59,13 +64,11 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
   }
 }
 
-TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen) {
-  // Greenlands: nowhere to pull out round a car standing across the road; the cars stuck
-  // out of sight behind it leave and come back ahead, so the road flows again. Over several
-  // traffic seeds, as how long a queue takes to clear depends on where the cars were. Where
-  // the traffic is thin the first car only reaches the standing one as it drives off, in
-  // sight, and simply follows it away: no car needs taking away there, but some seeds must.
-  int seedsTakingAway = 0;
+TEST(CrashTableTest, OnOneLaneEachWayTheQueueBehindACarAcrossTheRoadFlowsAgainSoon) {
+  // Greenlands: nowhere to pull out round a car standing across the road. Over several
+  // traffic seeds, as how long a queue takes to clear depends on where the cars were: once
+  // the car drives off, the queue moves off car after car (or, where it stood out of sight
+  // long enough, its cars were taken away and came back ahead).
   for (std::uint64_t seed = 1; seed <= 8; ++seed) {
     DriveRig rig("Day_Greenlands", seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));
@@ -76,9 +79,7 @@ TEST(CrashTableTest, OnOneLaneEachWayTheQueueThatCannotGetRoundIsTakenAwayUnseen
     EXPECT_LT(out.moveAgain, 10.0);
     EXPECT_GE(out.flowAgain, 0.0);
     EXPECT_LT(out.flowAgain, 10.0);
-    if (out.queueRespawns > 0) ++seedsTakingAway;
   }
-  EXPECT_GE(seedsTakingAway, 1);
 }
 
 TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
