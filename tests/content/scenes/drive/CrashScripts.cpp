@@ -91,7 +91,8 @@ CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit) {
       queue.push_back(rig.PutTraffic(own, head, 0.f));  // stalled at the head of the queue
       for (int i = 1; i <= 3; ++i)
         queue.push_back(rig.PutTraffic(own, head - 9.f * static_cast<float>(i), 0.f, 100.f));
-      const float spinFrom = head - 27.f - 18.f;
+      // 12 m short of its tail: from farther back the slide may carry the car past it.
+      const float spinFrom = head - 27.f - 12.f;
       // The car breaks away into a spin and slides on, handbrake up, into the queue's tail.
       bool spun = false;
       run(

@@ -137,7 +137,7 @@ VehicleInputs DriveRig::Follow(float lateral, float kmh, int direction, float ne
   return SteerTo(design_.path->PointAt(p.s + static_cast<float>(direction) * ahead, lateral), kmh);
 }
 
-float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direction) {
+float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direction, float over) {
   // As fast as still stops short of the nearest car ahead on the way to `lateral`.
   const TrafficSystem* traffic = Traffic();
   if (!traffic) return 1e9f;
@@ -147,8 +147,12 @@ float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direct
     if (c.mode == TrafficCarMode::Parked) continue;
     const float d = design_.path->Delta(me.s, c.s) * static_cast<float>(direction);
     const float half = flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.2f;
+    // Where the car is across the road by the time it gets there (half way over at best).
+    const float there =
+        over > 0.f ? me.lateral + (lateral - me.lateral) * std::clamp(0.5f * d / over, 0.f, 0.5f)
+                   : me.lateral;
     const bool inTheWay =
-        std::abs(c.lateral - lateral) < half || std::abs(c.lateral - me.lateral) < half;
+        std::abs(c.lateral - lateral) < half || std::abs(c.lateral - there) < half;
     if (d < 0.f || d > 80.f || !inTheWay) continue;
     const float gap = d - 2.5f - flow.Body(c.body).length * 0.5f - 4.f;
     const float along = std::max(flow.VelocityAlong(c) * static_cast<float>(direction), 0.f);
@@ -351,15 +355,25 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
     if (reversing_ <= 0.f) committed_ = 3.f;
     return {.brake = 1.f, .steer = -ahead.steer};  // backwards, the wheel turns the other way
   }
-  stuck_ = speed < 3.f ? stuck_ + dt : 0.f;
+  committed_ = std::max(committed_ - dt, 0.f);
+  if (speed < 30.f && committed_ <= 0.f) FreeLine();
+  // Standing, or only creeping on at a walking pace with the way ahead shut: a player backs
+  // out rather than nudge on into what is in the way.
+  const Object* car = CarObject();
+  const float aim = speed < 30.f ? 8.f : 15.f;
+  // Slow for what is in the way, but not for a car it is already steering clear of.
+  const float safe =
+      car ? SafeSpeedKmh(design_.path->Project(car->GetTransform().Position(), hint_), freeLine_, 1,
+                         aim)
+          : kmh;
+  const bool shut = speed < 8.f && safe < 4.f;
+  stuck_ = speed < 3.f || shut ? stuck_ + dt : 0.f;
   if (stuck_ > 1.f) {
     stuck_ = 0.f;
     reversing_ = 2.f;
     FreeLine();
   }
-  committed_ = std::max(committed_ - dt, 0.f);
-  if (speed < 30.f && committed_ <= 0.f) FreeLine();
-  VehicleInputs in = Follow(freeLine_, kmh, 1, speed < 30.f ? 8.f : 15.f);
+  VehicleInputs in = Follow(freeLine_, std::min(kmh, safe), 1, aim, false);
   if (speed < 5.f) {
     in.brake = 0.f;  // held at a standstill the brake would put it in reverse
     in.throttle = 1.f;

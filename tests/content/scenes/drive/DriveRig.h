@@ -81,7 +81,9 @@ class DriveRig {
   VehicleInputs SteerTo(const glm::vec3& target, float kmh);
   // Inputs that free a car stuck against something, while that takes.
   std::optional<VehicleInputs> Unstick();
-  float SafeSpeedKmh(const RoadProjection& me, float lateral, int direction);
+  // (`over` > 0: the car is steering over to `lateral`, getting there about that many
+  // metres on; a car it will be clear of by the time it gets there is not in the way.)
+  float SafeSpeedKmh(const RoadProjection& me, float lateral, int direction, float over = 0.f);
   // The lateral of the nearest lane with room just ahead (kept in freeLine_).
   float FreeLine();
 

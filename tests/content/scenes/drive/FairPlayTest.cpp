@@ -48,7 +48,12 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
                              {"Day_Greenlands", CrashCase::RearEnd60, 1},
                              {"Day_Greenlands", CrashCase::SpinIntoQueue, 1},
                              {"Day_Greenlands", CrashCase::SpinIntoQueue, 3},
-                             {"Day_Greenlands", CrashCase::HeadOn, 3}});
+                             {"Day_Greenlands", CrashCase::HeadOn, 3},
+                             // The player's car once nudging on against a car in its way.
+                             {"Day_Classic", CrashCase::RearEnd140, 6},
+                             // The spin once sliding past the queue on three lanes.
+                             {"night_moderncity", CrashCase::SpinIntoQueue, 4},
+                             {"night_moderncity", CrashCase::SpinIntoQueue, 6}});
   for (const Case& c : cases) {
     DriveRig rig(c.location, c.seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
