@@ -13,8 +13,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <string>
 
+#include "content/scenes/drive/CareerRun.h"
 #include "content/scenes/drive/CrashScripts.h"
 #include "content/scenes/drive/DriveRig.h"
 #include "platform/core/Object.h"
@@ -123,6 +125,36 @@ void BM_CrashRecovery(benchmark::State& state) {
 }
 BENCHMARK(BM_CrashRecovery)
     ->ArgsProduct({{0, 1, 2}, {0, 1, 2, 3, 4}, {1, 2, 3, 4, 5, 6, 7, 8}})
+    ->Iterations(1)
+    ->Unit(benchmark::kMillisecond);
+
+// Five-minute career runs as a player drives them (see CareerRun): lane keeping, weaving,
+// overtaking in the oncoming lanes and three crashes, RESPAWN pressed after 10 s stuck.
+// The events (stands, crashes, respawns, rescues, roll-overs) go to standard error.
+void BM_CareerFiveMinutes(benchmark::State& state) {
+  const char* location = kLocations[state.range(0)];
+  const auto seed = static_cast<std::uint64_t>(state.range(1));
+  state.SetLabel(std::string(location) + ", seed " + std::to_string(seed));
+  for (auto _ : state) {
+    gh::DriveRig rig(location, seed);
+    const gh::CareerRunOutcome out = gh::PlayCareerRun(rig);
+    const double minutes = out.seconds / 60.0;
+    state.counters["stuck"] = out.stuckEpisodes;
+    state.counters["crashes"] = out.crashes;
+    state.counters["crash_not_left"] = out.crashesNotLeft;
+    state.counters["respawns"] = out.respawns;
+    state.counters["rescues"] = out.rescues;
+    state.counters["rollovers"] = out.rollovers;
+    state.counters["knocks"] = out.knocks;
+    state.counters["near_misses_per_min"] = out.nearMisses / minutes;
+    state.counters["points_per_min"] = out.points / minutes;
+    for (const gh::CareerRunEvent& e : out.events)
+      std::fprintf(stderr, "%s seed %llu  %6.1f s  %s\n", location,
+                   static_cast<unsigned long long>(seed), e.time, e.what.c_str());
+  }
+}
+BENCHMARK(BM_CareerFiveMinutes)
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 3, 4}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

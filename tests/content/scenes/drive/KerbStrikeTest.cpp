@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -66,6 +67,23 @@ TEST(KerbStrikeTest, ACarClippingTheCityKerbAtSpeedStaysOnItsWheels) {
         EXPECT_EQ(rig.Manager()->RescueCount(), rescues) << where;
       }
     }
+  }
+}
+
+TEST(KerbStrikeTest, WeavingThroughTheNightCityForTwoMinutesNeverRollsTheCar) {
+  // The weaving drive passes cars as close as it can, out over the kerb and along the
+  // pavement where that is the free side: the car clips the kerb again and again at
+  // 100-120 km/h. It used to end on its roof within two minutes on every seed.
+  for (const std::uint64_t seed : {1u, 2u, 3u}) {
+    DriveRig rig("night_moderncity", seed);
+    float lowestUp = 1.f;
+    const double start = rig.Time();
+    while (rig.Time() - start < 120.0) {
+      rig.Step(rig.Weave(120.f, 0.45f));
+      lowestUp = std::min(lowestUp, rig.CarObject()->GetTransform().Up().y);
+    }
+    EXPECT_GT(lowestUp, 0.3f) << "seed " << seed;  // never past 72 degrees
+    EXPECT_EQ(rig.Manager()->RescueCount(), 0) << "seed " << seed;
   }
 }
 
