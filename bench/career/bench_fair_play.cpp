@@ -154,7 +154,7 @@ void BM_CareerFiveMinutes(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_CareerFiveMinutes)
-    ->ArgsProduct({{0, 1, 2}, {1, 2, 3, 4}})
+    ->ArgsProduct({{0, 1, 2}, {1, 2, 3, 4, 5, 6}})
     ->Iterations(1)
     ->Unit(benchmark::kMillisecond);
 

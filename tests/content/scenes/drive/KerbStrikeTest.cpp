@@ -87,5 +87,35 @@ TEST(KerbStrikeTest, WeavingThroughTheNightCityForTwoMinutesNeverRollsTheCar) {
   }
 }
 
+TEST(CityWallTest, NosedIntoTheBuildingWallAtFullThrottleTheCarScrapesAlongAndAway) {
+  // Up on the pavement, nose a little into the wall before the buildings, throttle held and
+  // the wheel straight: the car slides along the smooth face and picks up speed, on all four
+  // wheels. The ground used to end short of the wall and the car stood there.
+  DriveRig rig("night_moderncity");
+  const RoadDesign& d = rig.Design();
+  rig.Traffic()->SetKeepMinimum(false);
+  rig.Traffic()->SetDensity(0.f);
+  rig.Traffic()->ClearAround(rig.Position(), 1e6f);
+  const float wall = d.BarrierLine().line;
+  float s = rig.Place().s + 200.f;
+  for (const float angle : {2.f, 5.f, 10.f, 20.f}) {
+    for (const float side : {1.f, -1.f}) {
+      while (glm::dot(d.path->At(s).forward, d.path->At(s + 300.f).forward) < 0.9995f) s += 50.f;
+      rig.PutCar(s, side * (wall - 1.6f), side * angle, 20.f);
+      s += 400.f;
+      float widest = 0.f;
+      for (int i = 0; i < 600; ++i) {
+        rig.Step({.throttle = 1.f});
+        widest = std::max(widest, rig.Place().lateral * side);
+      }
+      const std::string where =
+          std::to_string(static_cast<int>(angle)) + " degrees, side " + std::to_string(side);
+      EXPECT_GT(widest, wall - 1.2f) << where;  // it did reach the wall
+      EXPECT_GT(rig.SpeedKmh(), 60.f) << where;
+      EXPECT_GT(rig.CarObject()->GetTransform().Up().y, 0.95f) << where;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace gh
