@@ -52,8 +52,8 @@ bool IsBoxList(const btCollisionObjectWrapper* w) {
          w->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
 }
 
-// `wall` is one box of a box list, `other` the object touching it. A contact on the box's
-// end, where the next box carries the wall on, is turned to the box's side face: a car
+// `wall` is one box of a box list (the manifold's second object when `wallIsB`). A contact
+// on the box's end, where the next box carries the wall on, is turned to its side face: a car
 // sliding along a wall of boxes met every seam's end face within its penetration of a
 // step, and was stopped dead and thrown over.
 void SmoothSeamContact(btManifoldPoint& point, const btCollisionObjectWrapper* wall, bool wallIsB) {
