@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Object.h"
+#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/PhysicsWorld_local.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelVehicle.h"
@@ -88,10 +89,13 @@ void PhysicsWorld::Impl::BuildOwnObject(Collider& c, Kind kind) {
     object->setActivationState(DISABLE_DEACTIVATION);
     triggers.push_back(&c);
   } else {
-    // Triangle meshes have their contacts smoothed over inner edges (see SmoothEdgeContact).
-    const bool mesh = shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+    // Triangle meshes have their contacts smoothed over inner edges, walls of boxes over
+    // their seams (see SmoothEdgeContact).
+    const int type = shape->getShapeType();
+    const bool smoothed = type == TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+                          (type == COMPOUND_SHAPE_PROXYTYPE && dynamic_cast<BoxListCollider*>(&c));
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                              (mesh ? btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : 0));
+                              (smoothed ? btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : 0));
     object->setActivationState(ISLAND_SLEEPING);
   }
   c.syncedPosition_ = pose.position;
