@@ -123,6 +123,7 @@ Object& TrafficSystem::Build(std::shared_ptr<const RoadPath> road, std::vector<T
         person.AddComponent<CapsuleCollider>(0.3f, std::max(model.height, 0.7f));
     capsule.SetCenter({0.f, model.height * 0.5f, 0.f});
     capsule.SetTrigger(true);
+    capsule.SetIgnoresKinematicBodies(true);  // only a car thrown at it knocks it down
     TrafficPedestrian& pedestrian = person.AddComponent<TrafficPedestrian>(*this, i);
     if (model.build)
       model.build(person,
