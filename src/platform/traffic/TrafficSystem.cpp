@@ -27,6 +27,11 @@ constexpr float kWidestView = 2.2f;       // the widest screen's width over its 
 constexpr float kViewMargin = 10.f;       // degrees beyond the screen's edge still counted as seen
 constexpr float kApartMargin = 5.f;       // metres to spare on the quick test of a gap
 constexpr float kHeadingMargin = 30.f;    // metres beyond the near-miss rearm distance
+constexpr float kFarCarDistance = 150.f;  // metres along the road from the player
+constexpr std::uint32_t kFarCarStride = 2;     // steps between the poses of a car beyond
+constexpr float kWalkerNearDistance = 50.f;    // metres along the road from the player
+constexpr std::uint32_t kFarWalkerStride = 4;  // steps between the poses of a walker beyond
+constexpr float kWalkerTurnDistance = 0.5f;    // metres a walker goes between turns
 
 }  // namespace
 
@@ -364,9 +369,10 @@ void TrafficSystem::FixedStep(float dt) {
   HandleKnocks(dt, player);
   flow_->Step(dt, player.focus);
   ReleaseQueued();
-  PlaceCars(dt);
+  PlaceCars(dt, player);
   StepWalkers(dt, player);
   ReportNearMisses(player);
+  ++steps_;
   inStep_ = false;  // outside a step, Seen looks afresh
 }
 
@@ -386,7 +392,7 @@ glm::vec3 TrafficSystem::LaneVelocity(const TrafficCar& car) const {
   return road_->At(car.s).forward * flow_->VelocityAlong(car);
 }
 
-void TrafficSystem::PlaceCars(float dt) {
+void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     Car& car = cars_[slot];
     Object* object = car.object.Get();
@@ -397,26 +403,33 @@ void TrafficSystem::PlaceCars(float dt) {
       continue;
     }
     if (state.mode != TrafficCarMode::Lane) continue;
-    const RoadFrame frame = road_->At(state.s);
+    const RoadFrame frame = road_->At(state.s, car.stretch);
     const float direction = static_cast<float>(flow_->Lane(state.lane).direction);
     const bool teleport = !object->ActiveSelf() || car.placedGeneration != state.generation;
     // Heading: along the lane, turned into a lane change by its sideways pace.
     const float sideways = teleport || dt <= 0.f ? 0.f : (state.lateral - car.lateral) / dt;
-    const glm::vec3 heading =
-        frame.forward * direction * std::max(state.speed, 1.f) + frame.right * sideways;
-    const glm::vec3 up = glm::cross(frame.forward, frame.right);
     const glm::vec3 position = frame.position + frame.right * state.lateral;
-    const glm::quat rotation = Facing(heading, up);
     car.lateral = state.lateral;
     car.velocity = frame.forward * direction * state.speed;
     car.lanePosition = position;
+    const bool armed = car.vehicle && car.vehicle->armed;
+    // A car far along the road from the player is put where its lane says every other step
+    // only: it is out of everything's reach there, and a step behind at most.
+    if (!teleport && !armed && player.focus &&
+        std::abs(road_->Delta(player.focus->s, state.s)) > kFarCarDistance &&
+        (steps_ + slot) % kFarCarStride != 0)
+      continue;
+    const glm::vec3 heading =
+        frame.forward * direction * std::max(state.speed, 1.f) + frame.right * sideways;
+    const glm::vec3 up = glm::cross(frame.forward, frame.right);
+    const glm::quat rotation = Facing(heading, up);
     if (teleport) {
       Reset(slot);  // a wreck that respawns comes back as a car on its lane
       car.placedGeneration = state.generation;
       object->GetTransform().SetPosition(position);
       object->GetTransform().SetRotation(rotation);
       if (!object->ActiveSelf()) object->SetActive(true);
-    } else if (car.vehicle && car.vehicle->armed) {
+    } else if (armed) {
       FollowLane(car, position, rotation, dt);
     } else if (Rigidbody* rb = car.body.Get()) {
       rb->MovePosition(position);
@@ -490,27 +503,41 @@ void TrafficSystem::StepWalkers(float dt, const PlayerPose& player) {
   if (walkers_.empty()) return;
   const float window = settings_.pedestrianWindow;
   const float focusS = player.focus ? player.focus->s : 0.f;
-  for (Walker& walker : walkers_) {
+  for (std::size_t i = 0; i < walkers_.size(); ++i) {
+    Walker& walker = walkers_[i];
     Object* object = walker.object.Get();
     TrafficPedestrian* pedestrian = walker.pedestrian.Get();
     if (!object || !pedestrian) continue;
+    bool fresh = false;
     if (!walker.placed) {
       PlaceWalker(walker, focusS, 10.f, window);
+      fresh = true;
     } else if (pedestrian->downSeconds_ > 0.f) {
       pedestrian->downSeconds_ -= dt;
-      if (pedestrian->downSeconds_ <= 0.f) PlaceWalker(walker, focusS, window * 0.5f, window);
-      continue;  // lying where it fell
+      if (pedestrian->downSeconds_ > 0.f) continue;  // lying where it fell
+      PlaceWalker(walker, focusS, window * 0.5f, window);
+      fresh = true;
     } else {
       walker.s = road_->Normalise(walker.s + walker.direction * walker.speed * dt);
-      if (std::abs(road_->Delta(focusS, walker.s)) > window)
+      if (std::abs(road_->Delta(focusS, walker.s)) > window) {
         PlaceWalker(walker, focusS, window * 0.5f, window);
+        fresh = true;
+      }
     }
+    // Far from the player a walker is put where it walked every few steps only: a few
+    // centimetres behind at most, where nobody could tell.
+    const bool far = std::abs(road_->Delta(focusS, walker.s)) > kWalkerNearDistance;
+    if (!fresh && far && (steps_ + i) % kFarWalkerStride != 0) continue;
     const float offset = settings_.pavements[static_cast<std::size_t>(walker.pavement)];
     const RoadFrame frame = road_->At(walker.s);
     Transform& t = object->GetTransform();
     t.SetPosition(frame.position + frame.right * offset +
                   glm::vec3(0.f, settings_.pavementHeight, 0.f));
-    t.SetRotation(Facing(frame.forward * walker.direction, glm::vec3(0.f, 1.f, 0.f)));
+    // Its heading barely turns over a stride: set again after each half metre.
+    if (fresh || std::abs(road_->Delta(walker.turnedAt, walker.s)) > kWalkerTurnDistance) {
+      t.SetRotation(Facing(frame.forward * walker.direction, glm::vec3(0.f, 1.f, 0.f)));
+      walker.turnedAt = walker.s;
+    }
   }
 }
 

@@ -163,9 +163,10 @@ class TrafficSystem : public SceneSystem {
     std::uint32_t placedGeneration = 0;
     float lateral = 0.f;  // last lateral offset, for the heading during lane changes
     glm::vec3 velocity{0.f};
-    glm::vec3 lanePosition{0.f};                      // where its lane puts it this step
-    float armedSpeed = 0.f;                           // m/s toward larger s while armed
-    std::size_t hint = static_cast<std::size_t>(-1);  // road point near it, for projections
+    glm::vec3 lanePosition{0.f};                         // where its lane puts it this step
+    float armedSpeed = 0.f;                              // m/s toward larger s while armed
+    std::size_t hint = static_cast<std::size_t>(-1);     // road point near it, for projections
+    std::size_t stretch = static_cast<std::size_t>(-1);  // the road stretch its lane pose was on
   };
   struct Walker {
     Ref<Object> object;
@@ -174,6 +175,7 @@ class TrafficSystem : public SceneSystem {
     int pavement = 0;
     float direction = 1.f;
     float speed = 1.3f;
+    float turnedAt = 0.f;  // s where its heading was last set
     bool placed = false;
   };
   struct PlayerPose {
@@ -203,7 +205,7 @@ class TrafficSystem : public SceneSystem {
   void Strike(std::size_t slot, float impactSpeed);
   void Retire(std::size_t slot);
   void Reset(std::size_t slot);
-  void PlaceCars(float dt);
+  void PlaceCars(float dt, const PlayerPose& player);
   void StepWalkers(float dt, const PlayerPose& player);
   void PlaceWalker(Walker& walker, float focusS, float nearDistance, float farDistance);
   void ReportNearMisses(const PlayerPose& player);
@@ -246,6 +248,7 @@ class TrafficSystem : public SceneSystem {
   mutable Ref<Camera> stepCamera_;
   mutable bool stepCameraKnown_ = false;
   bool inStep_ = false;
+  std::uint32_t steps_ = 0;            // fixed steps run, for the work done every few steps
   std::vector<NearMissCar> nearCars_;  // scratch, kept to spare the allocation per step
 };
 
