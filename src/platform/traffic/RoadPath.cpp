@@ -58,14 +58,15 @@ RoadPath::RoadPath(std::vector<glm::vec3> points, bool closed) : closed_(closed)
 float RoadPath::Normalise(float s) const {
   if (!std::isfinite(s)) return 0.f;
   if (!closed_) return std::clamp(s, 0.f, length_);
-  s = std::fmod(s, length_);
+  // fmod leaves anything within one length as it is: most calls need no division.
+  if (!(std::abs(s) < length_)) s = std::fmod(s, length_);
   return s < 0.f ? s + length_ : s;
 }
 
 float RoadPath::Delta(float a, float b) const {
   float d = b - a;
   if (closed_) {
-    d = std::fmod(d, length_);
+    if (!(std::abs(d) < length_)) d = std::fmod(d, length_);
     if (d > length_ * 0.5f) d -= length_;
     if (d < -length_ * 0.5f) d += length_;
   }
