@@ -18,7 +18,6 @@ struct PhysicsHandle {
   int layer = 0;                  // layer the collision filter was set up with
   bool dynamic = false;           // moved by forces (a non-kinematic body)
   bool ignoresKinematic = false;  // a trigger that pairs with no kinematic body
-  bool ignoresStatic = false;     // a body that pairs with no static collider
   bool inWorld = false;
 };
 

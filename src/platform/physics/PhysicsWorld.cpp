@@ -77,11 +77,7 @@ void PhysicsWorld::Impl::PreStep(float dt) {
     if (!rb->body_) continue;
     btRigidBody& body = *rb->body_;
     const int layer = rb->GetObject().Layer();
-    if (layer != rb->handle_.layer ||
-        rb->handle_.ignoresStatic == rb->settings_.collidesWithStatic) {
-      rb->handle_.ignoresStatic = !rb->settings_.collidesWithStatic;
-      UpdateFilter(body, rb->handle_, layer);  // its pairs found again under the new filter
-    }
+    if (layer != rb->handle_.layer) UpdateFilter(body, rb->handle_, layer);
     if (rb->settings_.isKinematic) {
       // Where its object stands is needed only for what no target was given.
       const bool targeted = rb->kinematicTarget_ && rb->kinematicRotation_;

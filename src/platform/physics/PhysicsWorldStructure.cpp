@@ -29,9 +29,6 @@ bool PairAllowed(const PhysicsHandle& a, const PhysicsHandle& b) {
   if (!a.body && !b.body) return false;
   const bool trigger = a.kind == Kind::Trigger || b.kind == Kind::Trigger;
   if (IgnoresKinematic(a, b) || IgnoresKinematic(b, a)) return false;
-  if ((a.ignoresStatic && b.kind == Kind::StaticCollider) ||
-      (b.ignoresStatic && a.kind == Kind::StaticCollider))
-    return false;
   return trigger || a.dynamic || b.dynamic;
 }
 
@@ -191,7 +188,6 @@ void PhysicsWorld::Impl::BuildBody(Rigidbody& rb) {
                              .id = nextId++,
                              .layer = rb.GetObject().Layer(),
                              .dynamic = !kinematic,
-                             .ignoresStatic = !rb.settings_.collidesWithStatic,
                              .inWorld = true};
   body.setUserPointer(&rb.handle_);
   body.setSleepingThresholds(0.1f, 0.1f);

@@ -84,10 +84,6 @@ void Rigidbody::SetKinematic(bool kinematic) {
   if (world_) world_->BodyChanged(*this);
 }
 
-void Rigidbody::SetCollidesWithStatic(bool collides) {
-  settings_.collidesWithStatic = collides;  // the world's next step sets the filter
-}
-
 void Rigidbody::SetDrag(float drag) {
   if (!std::isfinite(drag)) return;
   settings_.drag = std::max(drag, 0.f);

@@ -31,9 +31,6 @@ struct RigidbodySettings {
   float angularDrag = 0.05f;  // angular damping per second, 0..1
   bool useGravity = true;
   bool isKinematic = false;
-  // False: a dynamic body that passes through static colliders (the road) and meets only
-  // other bodies; one steered along a path until something touches it.
-  bool collidesWithStatic = true;
   bool interpolate = false;                 // render-frame poses blend between the last two steps
   std::optional<glm::vec3> centerOfMass{};  // local; unset: from the colliders' volumes
 };
@@ -49,8 +46,6 @@ class Rigidbody : public Component {
   void SetMass(float mass);
   bool IsKinematic() const { return settings_.isKinematic; }
   void SetKinematic(bool kinematic);
-  bool CollidesWithStatic() const { return settings_.collidesWithStatic; }
-  void SetCollidesWithStatic(bool collides);  // from the next step on
   float Drag() const { return settings_.drag; }
   void SetDrag(float drag);
   float AngularDrag() const { return settings_.angularDrag; }

@@ -27,8 +27,6 @@ constexpr float kWidestView = 2.2f;       // the widest screen's width over its 
 constexpr float kViewMargin = 10.f;       // degrees beyond the screen's edge still counted as seen
 constexpr float kApartMargin = 5.f;       // metres to spare on the quick test of a gap
 constexpr float kHeadingMargin = 30.f;    // metres beyond the near-miss rearm distance
-constexpr float kFarCarDistance = 150.f;  // metres along the road from the player
-constexpr std::uint32_t kFarCarStride = 2;     // steps between the poses of a car beyond
 constexpr float kWalkerNearDistance = 50.f;    // metres along the road from the player
 constexpr std::uint32_t kFarWalkerStride = 4;  // steps between the poses of a walker beyond
 constexpr float kWalkerTurnDistance = 0.5f;    // metres a walker goes between turns
@@ -369,7 +367,7 @@ void TrafficSystem::FixedStep(float dt) {
   HandleKnocks(dt, player);
   flow_->Step(dt, player.focus);
   ReleaseQueued();
-  PlaceCars(dt, player);
+  PlaceCars(dt);
   StepWalkers(dt, player);
   ReportNearMisses(player);
   ++steps_;
@@ -392,7 +390,7 @@ glm::vec3 TrafficSystem::LaneVelocity(const TrafficCar& car) const {
   return road_->At(car.s).forward * flow_->VelocityAlong(car);
 }
 
-void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
+void TrafficSystem::PlaceCars(float dt) {
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     Car& car = cars_[slot];
     Object* object = car.object.Get();
@@ -413,12 +411,6 @@ void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
     car.velocity = frame.forward * direction * state.speed;
     car.lanePosition = position;
     const bool armed = car.vehicle && car.vehicle->armed;
-    // A car far along the road from the player is put where its lane says every other step
-    // only: it is out of everything's reach there, and a step behind at most.
-    if (!teleport && !armed && player.focus &&
-        std::abs(road_->Delta(player.focus->s, state.s)) > kFarCarDistance &&
-        (steps_ + slot) % kFarCarStride != 0)
-      continue;
     const glm::vec3 heading =
         frame.forward * direction * std::max(state.speed, 1.f) + frame.right * sideways;
     const glm::vec3 up = glm::cross(frame.forward, frame.right);

@@ -247,9 +247,6 @@ void TrafficSystem::ProjectDetached(std::size_t slot) {
 void TrafficSystem::Arm(std::size_t slot) {
   Car& car = cars_[slot];
   car.vehicle->armed = true;
-  // Steered along its lane like a kinematic car: the road need not hold it up, only the
-  // player's car meets it (Bullet's work on it against the road's triangles is spared).
-  car.body->SetCollidesWithStatic(false);
   car.body->SetKinematic(false);
   car.body->SetVelocity(LaneVelocity(flow_->Car(slot)));
 }
@@ -257,7 +254,6 @@ void TrafficSystem::Arm(std::size_t slot) {
 void TrafficSystem::Disarm(std::size_t slot) {
   Car& car = cars_[slot];
   car.vehicle->armed = false;
-  car.body->SetCollidesWithStatic(true);
   car.body->SetVelocity(glm::vec3(0.f));
   car.body->SetAngularVelocity(glm::vec3(0.f));
   car.body->SetKinematic(true);
@@ -289,7 +285,6 @@ void TrafficSystem::Strike(std::size_t slot, float impactSpeed) {
     }
   }
   vehicle.armed = false;
-  car.body->SetCollidesWithStatic(true);  // left to physics: on the road again
   vehicle.struck_ = true;
   vehicle.wrecked_ = impactSpeed > settings_.wreckSpeed;
   vehicle.quietSeconds = vehicle.struckSeconds = 0.f;
@@ -309,7 +304,6 @@ void TrafficSystem::Reset(std::size_t slot) {
     v->quietSeconds = v->struckSeconds = 0.f;
   }
   if (Rigidbody* rb = car.body.Get()) {
-    rb->SetCollidesWithStatic(true);
     rb->SetVelocity(glm::vec3(0.f));
     rb->SetAngularVelocity(glm::vec3(0.f));
     rb->SetKinematic(true);
