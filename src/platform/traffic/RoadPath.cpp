@@ -139,12 +139,12 @@ void RoadPath::ProjectOnSegment(std::size_t i, const glm::vec3& world, RoadProje
 
 RoadProjection RoadPath::Project(const glm::vec3& world, std::size_t& hint) const {
   RoadProjection best;
-  float bestDistance = std::numeric_limits<float>::infinity();
+  float bestSquared = std::numeric_limits<float>::infinity();
   std::size_t bestIndex = 0;
   const std::size_t segments = SegmentCount();
   if (hint >= segments || segments <= 2 * kSearchWindow) {
     for (std::size_t i = 0; i < segments; ++i)
-      ProjectOnSegment(i, world, best, bestDistance, bestIndex);
+      ProjectOnSegment(i, world, best, bestSquared, bestIndex);
   } else {
     // Look around the hint; when the nearest point sits on the edge of the window the
     // point has moved far, so widen to the whole road.
@@ -155,14 +155,14 @@ RoadProjection RoadPath::Project(const glm::vec3& world, std::size_t& hint) cons
       const std::size_t i =
           closed_ ? (first + k) % segments : hint - std::min(hint, kSearchWindow) + k;
       if (i >= segments) break;
-      const float before = bestDistance;
-      ProjectOnSegment(i, world, best, bestDistance, bestIndex);
-      if (bestDistance < before) found = k;
+      const float before = bestSquared;
+      ProjectOnSegment(i, world, best, bestSquared, bestIndex);
+      if (bestSquared < before) found = k;
     }
-    const bool atEdge = (found == 0 || found == count - 1) && bestDistance > 1.f;  // squared
+    const bool atEdge = (found == 0 || found == count - 1) && bestSquared > 1.f;
     if (atEdge) {
       for (std::size_t i = 0; i < segments; ++i)
-        ProjectOnSegment(i, world, best, bestDistance, bestIndex);
+        ProjectOnSegment(i, world, best, bestSquared, bestIndex);
     }
   }
   hint = bestIndex;

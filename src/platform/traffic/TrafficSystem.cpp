@@ -406,22 +406,21 @@ void TrafficSystem::PlaceCars(float dt) {
     const bool teleport = !object->ActiveSelf() || car.placedGeneration != state.generation;
     // Heading: along the lane, turned into a lane change by its sideways pace.
     const float sideways = teleport || dt <= 0.f ? 0.f : (state.lateral - car.lateral) / dt;
-    const glm::vec3 position = frame.position + frame.right * state.lateral;
-    car.lateral = state.lateral;
-    car.velocity = frame.forward * direction * state.speed;
-    car.lanePosition = position;
-    const bool armed = car.vehicle && car.vehicle->armed;
     const glm::vec3 heading =
         frame.forward * direction * std::max(state.speed, 1.f) + frame.right * sideways;
     const glm::vec3 up = glm::cross(frame.forward, frame.right);
+    const glm::vec3 position = frame.position + frame.right * state.lateral;
     const glm::quat rotation = Facing(heading, up);
+    car.lateral = state.lateral;
+    car.velocity = frame.forward * direction * state.speed;
+    car.lanePosition = position;
     if (teleport) {
       Reset(slot);  // a wreck that respawns comes back as a car on its lane
       car.placedGeneration = state.generation;
       object->GetTransform().SetPosition(position);
       object->GetTransform().SetRotation(rotation);
       if (!object->ActiveSelf()) object->SetActive(true);
-    } else if (armed) {
+    } else if (car.vehicle && car.vehicle->armed) {
       FollowLane(car, position, rotation, dt);
     } else if (Rigidbody* rb = car.body.Get()) {
       rb->MovePosition(position);
