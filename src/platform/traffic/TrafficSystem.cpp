@@ -520,7 +520,7 @@ void TrafficSystem::StepWalkers(float dt, const PlayerPose& player) {
     const bool far = std::abs(road_->Delta(focusS, walker.s)) > kWalkerNearDistance;
     if (!fresh && far && (steps_ + i) % kFarWalkerStride != 0) continue;
     const float offset = settings_.pavements[static_cast<std::size_t>(walker.pavement)];
-    const RoadFrame frame = road_->At(walker.s);
+    const RoadFrame frame = road_->At(walker.s, walker.stretch);
     Transform& t = object->GetTransform();
     t.SetPosition(frame.position + frame.right * offset +
                   glm::vec3(0.f, settings_.pavementHeight, 0.f));

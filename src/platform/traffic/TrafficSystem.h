@@ -175,7 +175,8 @@ class TrafficSystem : public SceneSystem {
     int pavement = 0;
     float direction = 1.f;
     float speed = 1.3f;
-    float turnedAt = 0.f;  // s where its heading was last set
+    float turnedAt = 0.f;                                // s where its heading was last set
+    std::size_t stretch = static_cast<std::size_t>(-1);  // the road stretch it was on
     bool placed = false;
   };
   struct PlayerPose {
