@@ -27,6 +27,8 @@ constexpr float kWidestView = 2.2f;       // the widest screen's width over its 
 constexpr float kViewMargin = 10.f;       // degrees beyond the screen's edge still counted as seen
 constexpr float kApartMargin = 5.f;       // metres to spare on the quick test of a gap
 constexpr float kHeadingMargin = 30.f;    // metres beyond the near-miss rearm distance
+constexpr float kFarCarDistance = 150.f;  // metres along the road from the player
+constexpr std::uint32_t kFarCarStride = 2;     // steps between the poses of a car beyond
 constexpr float kWalkerNearDistance = 50.f;    // metres along the road from the player
 constexpr std::uint32_t kFarWalkerStride = 4;  // steps between the poses of a walker beyond
 constexpr float kWalkerTurnDistance = 0.5f;    // metres a walker goes between turns
@@ -203,9 +205,9 @@ int TrafficSystem::CarsWithin(float radius) const {
   if (!player || removed_) return 0;
   const glm::vec3 p = player->GetTransform().Position();
   int n = 0;
-  for (const Car& car : cars_) {
-    const Object* o = car.object.Get();
-    if (o && o->ActiveSelf() && glm::distance(o->GetTransform().Position(), p) <= radius) ++n;
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    const Object* o = cars_[slot].object.Get();
+    if (o && o->ActiveSelf() && glm::distance(CarPosition(slot), p) <= radius) ++n;
   }
   return n;
 }
@@ -226,7 +228,7 @@ int TrafficSystem::StoppedCarsWithin(float radius, float speed) const {
     const Object* o = cars_[slot].object.Get();
     const TrafficCar& state = flow_->Car(slot);
     if (!o || !o->ActiveSelf() || state.mode != TrafficCarMode::Lane) continue;
-    if (state.speed < speed && glm::distance(o->GetTransform().Position(), p) <= radius) ++n;
+    if (state.speed < speed && glm::distance(CarPosition(slot), p) <= radius) ++n;
   }
   return n;
 }
@@ -265,7 +267,7 @@ void TrafficSystem::ClearAround(const glm::vec3& position, float radius) {
     if (!o || !o->ActiveSelf()) continue;
     // Across the ground: the car is dropped from above the road. Cars near enough to be
     // dynamic go too, as they are the ones in the way.
-    glm::vec3 offset = o->GetTransform().Position() - position;
+    glm::vec3 offset = CarPosition(slot) - position;
     offset.y = 0.f;
     if (glm::length(offset) > radius) continue;
     flow_->Release(slot);
@@ -367,7 +369,7 @@ void TrafficSystem::FixedStep(float dt) {
   HandleKnocks(dt, player);
   flow_->Step(dt, player.focus);
   ReleaseQueued();
-  PlaceCars(dt);
+  PlaceCars(dt, player);
   StepWalkers(dt, player);
   ReportNearMisses(player);
   ++steps_;
@@ -380,17 +382,27 @@ void TrafficSystem::ReleaseQueued() {
     const Object* object = cars_[slot].object.Get();
     const TrafficVehicle* v = cars_[slot].vehicle.Get();
     if (!object || !object->ActiveSelf() || !flow_->Queued(slot)) continue;
-    if ((v && v->armed) || Seen(object->GetTransform().Position())) continue;
+    if ((v && v->armed) || Seen(CarPosition(slot))) continue;
     flow_->Release(slot);
     ++queueRespawns_;
   }
+}
+
+glm::vec3 TrafficSystem::CarPosition(std::size_t slot) const {
+  // A car on its lane stands where it was last placed: its object may be a step behind.
+  const Car& car = cars_[slot];
+  const TrafficCar& state = flow_->Car(slot);
+  const TrafficVehicle* v = car.vehicle.Get();
+  const bool onLane = v && !v->armed && !v->struck_ && state.mode == TrafficCarMode::Lane &&
+                      car.placedGeneration == state.generation;
+  return onLane ? car.lanePosition : car.object->GetTransform().Position();
 }
 
 glm::vec3 TrafficSystem::LaneVelocity(const TrafficCar& car) const {
   return road_->At(car.s).forward * flow_->VelocityAlong(car);
 }
 
-void TrafficSystem::PlaceCars(float dt) {
+void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     Car& car = cars_[slot];
     Object* object = car.object.Get();
@@ -406,21 +418,29 @@ void TrafficSystem::PlaceCars(float dt) {
     const bool teleport = !object->ActiveSelf() || car.placedGeneration != state.generation;
     // Heading: along the lane, turned into a lane change by its sideways pace.
     const float sideways = teleport || dt <= 0.f ? 0.f : (state.lateral - car.lateral) / dt;
-    const glm::vec3 heading =
-        frame.forward * direction * std::max(state.speed, 1.f) + frame.right * sideways;
-    const glm::vec3 up = glm::cross(frame.forward, frame.right);
     const glm::vec3 position = frame.position + frame.right * state.lateral;
-    const glm::quat rotation = Facing(heading, up);
     car.lateral = state.lateral;
     car.velocity = frame.forward * direction * state.speed;
     car.lanePosition = position;
+    const bool armed = car.vehicle && car.vehicle->armed;
+    // A car far along the road from the player is put where its lane says every other step
+    // only: out of everyone's reach there, a step behind at most (what the system tells of
+    // it is its lane pose, always this step's).
+    if (!teleport && !armed && player.focus &&
+        std::abs(road_->Delta(player.focus->s, state.s)) > kFarCarDistance &&
+        (steps_ + slot) % kFarCarStride != 0)
+      continue;
+    const glm::vec3 heading =
+        frame.forward * direction * std::max(state.speed, 1.f) + frame.right * sideways;
+    const glm::vec3 up = glm::cross(frame.forward, frame.right);
+    const glm::quat rotation = Facing(heading, up);
     if (teleport) {
       Reset(slot);  // a wreck that respawns comes back as a car on its lane
       car.placedGeneration = state.generation;
       object->GetTransform().SetPosition(position);
       object->GetTransform().SetRotation(rotation);
       if (!object->ActiveSelf()) object->SetActive(true);
-    } else if (car.vehicle && car.vehicle->armed) {
+    } else if (armed) {
       FollowLane(car, position, rotation, dt);
     } else if (Rigidbody* rb = car.body.Get()) {
       rb->MovePosition(position);

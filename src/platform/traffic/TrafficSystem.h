@@ -206,7 +206,8 @@ class TrafficSystem : public SceneSystem {
   void Strike(std::size_t slot, float impactSpeed);
   void Retire(std::size_t slot);
   void Reset(std::size_t slot);
-  void PlaceCars(float dt);
+  void PlaceCars(float dt, const PlayerPose& player);
+  glm::vec3 CarPosition(std::size_t slot) const;  // where an active car stands now
   void StepWalkers(float dt, const PlayerPose& player);
   void PlaceWalker(Walker& walker, float focusS, float nearDistance, float farDistance);
   void ReportNearMisses(const PlayerPose& player);

@@ -205,6 +205,7 @@ void TrafficSystem::Rejoin(std::size_t slot) {
   Reset(slot);
   car.lateral = flow_->Car(slot).lateral;
   car.placedGeneration = flow_->Car(slot).generation;  // drives on from where it stands
+  car.lanePosition = t.Position();                     // until its lane places it
   ++rejoins_;
 }
 
