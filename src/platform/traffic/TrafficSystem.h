@@ -1,7 +1,8 @@
 // The traffic and pedestrian simulation of a driving scene (`scene.System<TrafficSystem>()`):
 // a pool of cars of several bodies on the lanes of one road, both directions, kept around
 // the player (the active object tagged "Player", unless told otherwise) however far it goes.
-// Cars are kinematic bodies moved along their lanes by TrafficFlow each physics step; one
+// Cars are kinematic bodies moved along their lanes by TrafficFlow each physics step (those
+// far along the road from the player every other step, a step behind at most); one
 // that the player is about to touch turns dynamic (still driven along its lane), and one
 // that is knocked is left to physics until it comes to rest out of sight and respawns.
 // Walkers stroll the pavements. Every car carries a box collider on a child object named
