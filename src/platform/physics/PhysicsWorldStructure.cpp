@@ -19,12 +19,17 @@ using Kind = PhysicsHandle::Kind;
 
 namespace {
 
+bool IgnoresKinematic(const PhysicsHandle& trigger, const PhysicsHandle& other) {
+  return trigger.ignoresKinematic && other.kind == Kind::Body && !other.dynamic;
+}
+
 // At least one side belongs to a body, never two parts of one body, and solid pairs need a
 // moving side.
 bool PairAllowed(const PhysicsHandle& a, const PhysicsHandle& b) {
   if (a.body && a.body == b.body) return false;
   if (!a.body && !b.body) return false;
   const bool trigger = a.kind == Kind::Trigger || b.kind == Kind::Trigger;
+  if (IgnoresKinematic(a, b) || IgnoresKinematic(b, a)) return false;
   return trigger || a.dynamic || b.dynamic;
 }
 
@@ -81,7 +86,9 @@ void PhysicsWorld::Impl::BuildOwnObject(Collider& c, Kind kind) {
                             .id = nextId++,
                             .layer = c.GetObject().Layer(),
                             .dynamic = false,
+                            .ignoresKinematic = kind == Kind::Trigger && c.ignoresKinematic_,
                             .inWorld = true};
+  c.boundsStale_ = false;
   object->setUserPointer(&c.handle_);
   if (kind == Kind::Trigger) {
     object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |

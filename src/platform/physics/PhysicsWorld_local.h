@@ -148,6 +148,8 @@ struct PhysicsWorld::Impl {
   void UpdateFilter(btCollisionObject& object, PhysicsHandle& handle, int layer);
   void PreStep(float dt);
   void RestIdleKinematics(float dt);
+  // Triggers that kinematic bodies cannot set off, away from the first `bodyMovers` movers.
+  void RestIdleTriggers(std::size_t bodyMovers);
   // Brings the bounds of resting kinematic bodies within `min`-`max` up to date (queries).
   void RefreshRestingBounds(const btVector3& min, const btVector3& max);
   void PostStep();
