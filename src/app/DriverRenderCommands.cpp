@@ -98,11 +98,12 @@ nlohmann::json FrameStats(Engine& engine, int frames, double dt) {
           {"quality_name", std::string(quality.LevelName())},
           {"draw_calls", s.drawCalls},
           {"triangles", s.triangles},
+          {"particles", s.particles},
           {"ui_quads", s.uiQuads}};
 }
 
-// Milliseconds per frame in each pass of the GL backend over `frames` more frames (each
-// pass then ends with a wait for the rasteriser, so these frames run slower).
+// Milliseconds and million shaded samples per frame in each pass of the GL backend over `frames`
+// more frames (each pass then ends with a wait for the rasteriser, so these frames run slower).
 nlohmann::json PassStats(Engine& engine, int frames, double dt) {
   auto* gl = dynamic_cast<GlRenderBackend*>(&engine.Require<Renderer>().Backend());
   if (!gl) throw DriverError("passes needs --render");
@@ -112,8 +113,11 @@ nlohmann::json PassStats(Engine& engine, int frames, double dt) {
   gl->SetProfiling(false);
   static const char* const kNames[] = {"shadow", "opaque", "sky", "transparent", "particles", "ui"};
   nlohmann::json out = nlohmann::json::object();
-  for (int p = 0; p < GlRenderBackend::kPassCount; ++p)
-    out[kNames[p]] = gl->PassCosts()[static_cast<std::size_t>(p)].ms / frames;
+  for (int p = 0; p < GlRenderBackend::kPassCount; ++p) {
+    const GlRenderBackend::PassCost& cost = gl->PassCosts()[static_cast<std::size_t>(p)];
+    out[kNames[p]] = {{"ms", cost.ms / frames},
+                      {"mpx", static_cast<double>(cost.samples) / frames / 1e6}};
+  }
   return out;
 }
 

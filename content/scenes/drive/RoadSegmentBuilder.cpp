@@ -22,7 +22,7 @@ namespace {
 using glm::vec3;
 using glm::vec4;
 
-constexpr int kSurface = 0, kMarkings = 1, kMetal = 2;
+constexpr int kSurface = 0, kMarkings = 1;
 constexpr float kMarkingLift = 0.012f;
 constexpr float kKerb = 0.15f;
 
@@ -440,17 +440,22 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
       }
     }
   }
-  // Surface (slot 0), paint (slot 1) and metal (slot 2) in one mesh.
+  // Surface (slot 0) and paint (slot 1) in one mesh. The ground casts no shadow: it would
+  // fill the whole shadow map to shade nothing but itself. The rails cast theirs.
   MeshBuilder road;
   surface.RecalculateNormals();
   road.Add(surface, glm::mat4(1.f), kSurface);
   if (!paint.Empty()) road.Add(paint.Build("RoadPaint"), glm::mat4(1.f), kMarkings);
-  if (!rails.Empty()) road.Add(rails.Build("GuardRails"), glm::mat4(1.f), kMetal);
   Object& ground = scene.CreateObject("Surface", &segment);
   MeshRenderer& roadRenderer =
       ground.AddComponent<MeshRenderer>(std::make_shared<Mesh>(road.Build("Road")));
-  roadRenderer.SetSharedMaterials({mat.surface, mat.markings, mat.metal});
+  roadRenderer.SetSharedMaterials({mat.surface, mat.markings});
+  roadRenderer.SetShadowCasting(ShadowCasting::Off);
   ground.AddComponent<MeshCollider>(std::move(cv), std::move(ci));
+  if (!rails.Empty()) {
+    Object& o = scene.CreateObject("GuardRails", &segment);
+    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(rails.Build("GuardRails")), mat.metal);
+  }
 
   // --- scenery
   MeshBuilder props, glow, posterFaces;
