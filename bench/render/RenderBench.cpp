@@ -360,7 +360,15 @@ void Run(benchmark::State& state, bool withUi, int quality) {
     state.SkipWithError(("no GL display: " + scene.Error()).c_str());
     return;
   }
+  const auto start = std::chrono::steady_clock::now();
   for (auto _ : state) scene.Frame();
+  const double frameMs =
+      std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count() /
+      static_cast<double>(state.iterations());
+  // The yardstick of the same run, as BM_FrameProfile reports it.
+  const double clearMs = scene.ClearFrameMs(30);
+  state.counters["clear_ms"] = clearMs;
+  state.counters["x_clear"] = frameMs / clearMs;
   // GH_BENCH_SHOT=picture.png keeps a look at the scene.
   if (const char* shot = std::getenv("GH_BENCH_SHOT"); shot && withUi) scene.Shoot(shot);
   const RenderStats& s = scene.Stats();

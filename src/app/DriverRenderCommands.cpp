@@ -1,17 +1,23 @@
+#include "app/AppOptions.h"
 #include "app/AutomationDriver.h"
 #include "app/DriverCommands.h"
 #include "platform/core/Engine.h"
 #include "platform/render/Font.h"
 #include "platform/render/Image.h"
+#include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiOverlay.h"
+#include "platform/render/gl/GlRenderBackend.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/Text.h"
 #include "platform/ui/UIDrawItem.h"
 #include "platform/ui/UIImage.h"
 #include "platform/ui/UISystem.h"
 
+#include <algorithm>
+#include <chrono>
 #include <map>
+#include <vector>
 
 namespace gh {
 
@@ -57,6 +63,64 @@ nlohmann::json ScreenTexts(Engine& engine) {
   return out;
 }
 
+// Runs `frames` frames with the frame-rate cap lifted (so a wait for the next frame slot
+// does not count) and reports wall milliseconds per frame: simulation, drawing and present.
+nlohmann::json FrameStats(Engine& engine, int frames, double dt) {
+  QualitySettings& quality = engine.Require<QualitySettings>();
+  const int cap = quality.TargetFrameRate();
+  const bool vsync = quality.VSync();
+  quality.SetTargetFrameRate(-1);
+  quality.SetVSync(false);
+  std::vector<double> ms;
+  ms.reserve(static_cast<std::size_t>(frames));
+  for (int i = 0; i < frames; ++i) {
+    const auto start = std::chrono::steady_clock::now();
+    engine.Frame(dt);
+    ms.push_back(std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
+                     .count());
+  }
+  quality.SetTargetFrameRate(cap);
+  quality.SetVSync(vsync);
+  double sum = 0.0;
+  for (double m : ms) sum += m;
+  std::sort(ms.begin(), ms.end());
+  const auto at = [&ms](double share) {
+    return ms[std::min(ms.size() - 1,
+                       static_cast<std::size_t>(share * static_cast<double>(ms.size())))];
+  };
+  const RenderStats& s = engine.Require<Renderer>().LastFrameStats();
+  return {{"frames", frames},
+          {"mean_ms", sum / frames},
+          {"p50_ms", at(0.5)},
+          {"p95_ms", at(0.95)},
+          {"max_ms", ms.back()},
+          {"quality", quality.Level()},
+          {"quality_name", std::string(quality.LevelName())},
+          {"draw_calls", s.drawCalls},
+          {"triangles", s.triangles},
+          {"particles", s.particles},
+          {"ui_quads", s.uiQuads}};
+}
+
+// Milliseconds and million shaded samples per frame in each pass of the GL backend over `frames`
+// more frames (each pass then ends with a wait for the rasteriser, so these frames run slower).
+nlohmann::json PassStats(Engine& engine, int frames, double dt) {
+  auto* gl = dynamic_cast<GlRenderBackend*>(&engine.Require<Renderer>().Backend());
+  if (!gl) throw DriverError("passes needs --render");
+  gl->SetProfiling(true);
+  gl->ResetPassCosts();
+  for (int i = 0; i < frames; ++i) engine.Frame(dt);
+  gl->SetProfiling(false);
+  static const char* const kNames[] = {"shadow", "opaque", "sky", "transparent", "particles", "ui"};
+  nlohmann::json out = nlohmann::json::object();
+  for (int p = 0; p < GlRenderBackend::kPassCount; ++p) {
+    const GlRenderBackend::PassCost& cost = gl->PassCosts()[static_cast<std::size_t>(p)];
+    out[kNames[p]] = {{"ms", cost.ms / frames},
+                      {"mpx", static_cast<double>(cost.samples) / frames / 1e6}};
+  }
+  return out;
+}
+
 }  // namespace
 
 void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize) {
@@ -68,6 +132,15 @@ void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize) {
     const Image image = renderer.RenderFrameToImage(frameSize.x, frameSize.y);
     if (!WritePng(file, image)) throw DriverError("cannot write " + file);
     return nlohmann::json{{"width", frameSize.x}, {"height", frameSize.y}};
+  });
+  // How long frames take: runs `frames` (default 120) and reports their times; with
+  // "passes": true, as many more frames with the time of each drawing pass.
+  driver.Register("stats", [&engine, &driver](const nlohmann::json& c) {
+    const int frames = c.contains("frames") ? AutomationDriver::Int(c, "frames", 1, 100000) : 120;
+    nlohmann::json stats = FrameStats(engine, frames, driver.Options().frameDt);
+    if (c.contains("passes") && AutomationDriver::Bool(c, "passes"))
+      stats["passes_ms"] = PassStats(engine, frames, driver.Options().frameDt);
+    return stats;
   });
   // The texts on screen and the rectangle of an object (pixels, origin bottom-left), for
   // checks of the layout.

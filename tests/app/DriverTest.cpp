@@ -30,6 +30,25 @@ TEST(DriverTest, AnswersEveryLineAndSurvivesBadInput) {
   EXPECT_EQ(run.replies[9]["value"], 1.0);
 }
 
+TEST(DriverTest, StatsRunsTheFramesItTimes) {
+  const DriverRun run =
+      RunDriver({R"({"cmd":"frames","count":0})", R"({"cmd":"stats","frames":12})",
+                 R"({"cmd":"frames","count":0})", R"({"cmd":"stats","frames":2,"passes":true})",
+                 R"({"cmd":"stats","frames":0})"},
+                "--data-dir " + FreshDataDir("driver-stats"));
+  ASSERT_EQ(run.replies.size(), 5u) << run.stderrText;
+  EXPECT_EQ(run.replies[2]["frames"].get<int>() - run.replies[0]["frames"].get<int>(), 12);
+  const json& stats = run.replies[1];
+  EXPECT_EQ(stats["frames"], 12);
+  EXPECT_GT(stats["mean_ms"].get<double>(), 0.0);
+  EXPECT_LE(stats["p50_ms"].get<double>(), stats["p95_ms"].get<double>());
+  EXPECT_LE(stats["p95_ms"].get<double>(), stats["max_ms"].get<double>());
+  EXPECT_TRUE(stats["quality_name"].is_string());
+  EXPECT_TRUE(stats["quality"].is_number_integer());
+  EXPECT_EQ(run.replies[3]["ok"], false);  // pass times need a GL backend
+  EXPECT_EQ(run.replies[4]["ok"], false);
+}
+
 TEST(DriverTest, StoresKeepWhatTheirRulesKeepAcrossRestarts) {
   const std::string dir = FreshDataDir("driver-prefs");
   const std::string args = "--data-dir " + dir;

@@ -22,7 +22,7 @@ namespace {
 using glm::vec3;
 using glm::vec4;
 
-constexpr int kSurface = 0, kMarkings = 1, kMetal = 2;
+constexpr int kSurface = 0, kMarkings = 1;
 constexpr float kMarkingLift = 0.012f;
 constexpr float kKerb = 0.15f;
 
@@ -67,32 +67,52 @@ const Mesh& Cone() {
   }();
   return m;
 }
+// Their stand-ins in far views, where a tree is a few pixels across.
+const Mesh& FarColumn() {
+  static const Mesh m = MeshBuilder::Cylinder(0.5f, 1.f, 5);
+  return m;
+}
+const Mesh& FarBall() {
+  static const Mesh m = MeshBuilder::Sphere(0.5f, 6, 4);
+  return m;
+}
+const Mesh& FarCone() {
+  static const Mesh m = [] {
+    const glm::vec2 profile[] = {{0.5f, 0.f}, {0.f, 1.f}};
+    return MeshBuilder::Lathe(profile, 6);
+  }();
+  return m;
+}
+// Props whose bounds are this far from the camera are drawn with the stand-ins.
+constexpr float kFarProps = 150.f;
 
 void Tree(MeshBuilder& b, vec3 base, float height, float shade) {
-  b.Add(Column(), At(base + vec3(0.f, height * 0.2f, 0.f), 0.f, {0.3f, height * 0.4f, 0.3f}), 0,
-        kBark);
+  b.Add(Column(), FarColumn(),
+        At(base + vec3(0.f, height * 0.2f, 0.f), 0.f, {0.3f, height * 0.4f, 0.3f}), 0, kBark);
   const vec4 leaves{0.18f * shade, 0.42f * shade, 0.14f * shade, 1.f};
-  b.Add(Ball(), At(base + vec3(0.f, height * 0.62f, 0.f), 0.f, vec3(height * 0.55f)), 0, leaves);
-  b.Add(Ball(), At(base + vec3(0.4f, height * 0.82f, 0.2f), 0.f, vec3(height * 0.38f)), 0,
-        leaves * 1.1f);
+  b.Add(Ball(), FarBall(), At(base + vec3(0.f, height * 0.62f, 0.f), 0.f, vec3(height * 0.55f)), 0,
+        leaves);
+  b.Add(Ball(), FarBall(), At(base + vec3(0.4f, height * 0.82f, 0.2f), 0.f, vec3(height * 0.38f)),
+        0, leaves * 1.1f);
 }
 
 void Pine(MeshBuilder& b, vec3 base, float height, float shade) {
-  b.Add(Column(), At(base + vec3(0.f, height * 0.12f, 0.f), 0.f, {0.25f, height * 0.25f, 0.25f}), 0,
-        kBark);
+  b.Add(Column(), FarColumn(),
+        At(base + vec3(0.f, height * 0.12f, 0.f), 0.f, {0.25f, height * 0.25f, 0.25f}), 0, kBark);
   const vec4 needles{0.09f * shade, 0.3f * shade, 0.14f * shade, 1.f};
-  b.Add(Cone(),
+  b.Add(Cone(), FarCone(),
         At(base + vec3(0.f, height * 0.18f, 0.f), 0.f,
            {height * 0.42f, height * 0.55f, height * 0.42f}),
         0, needles);
-  b.Add(Cone(),
+  b.Add(Cone(), FarCone(),
         At(base + vec3(0.f, height * 0.45f, 0.f), 0.f,
            {height * 0.3f, height * 0.55f, height * 0.3f}),
         0, needles * 1.15f);
 }
 
 void Rock(MeshBuilder& b, vec3 base, float size, float yaw) {
-  b.Add(Ball(), At(base + vec3(0.f, size * 0.2f, 0.f), yaw, {size, size * 0.6f, size * 0.8f}), 0,
+  b.Add(Ball(), FarBall(),
+        At(base + vec3(0.f, size * 0.2f, 0.f), yaw, {size, size * 0.6f, size * 0.8f}), 0,
         vec4(0.48f, 0.47f, 0.45f, 1.f));
 }
 
@@ -446,17 +466,22 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
       }
     }
   }
-  // Surface (slot 0), paint (slot 1) and metal (slot 2) in one mesh.
+  // Surface (slot 0) and paint (slot 1) in one mesh. The ground casts no shadow: it would
+  // fill the whole shadow map to shade nothing but itself. The rails cast theirs.
   MeshBuilder road;
   surface.RecalculateNormals();
   road.Add(surface, glm::mat4(1.f), kSurface);
   if (!paint.Empty()) road.Add(paint.Build("RoadPaint"), glm::mat4(1.f), kMarkings);
-  if (!rails.Empty()) road.Add(rails.Build("GuardRails"), glm::mat4(1.f), kMetal);
   Object& ground = scene.CreateObject("Surface", &segment);
   MeshRenderer& roadRenderer =
       ground.AddComponent<MeshRenderer>(std::make_shared<Mesh>(road.Build("Road")));
-  roadRenderer.SetSharedMaterials({mat.surface, mat.markings, mat.metal});
+  roadRenderer.SetSharedMaterials({mat.surface, mat.markings});
+  roadRenderer.SetShadowCasting(ShadowCasting::Off);
   ground.AddComponent<MeshCollider>(std::move(cv), std::move(ci));
+  if (!rails.Empty()) {
+    Object& o = scene.CreateObject("GuardRails", &segment);
+    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(rails.Build("GuardRails")), mat.metal);
+  }
 
   // --- scenery
   MeshBuilder props, glow, posterFaces;
@@ -660,7 +685,8 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
   }
   if (!props.Empty()) {
     Object& o = scene.CreateObject("Props", &segment);
-    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(props.Build("Props")), mat.props);
+    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(props.Build("Props")), mat.props)
+        .SetFarMesh(std::make_shared<Mesh>(props.BuildCoarse("Props Far")), kFarProps);
   }
   if (!glow.Empty()) {
     Object& o = scene.CreateObject("Glow", &segment);

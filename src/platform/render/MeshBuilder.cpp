@@ -410,17 +410,42 @@ void MeshBuilder::SetColour(Mesh& mesh, glm::vec4 colour) {
   mesh.Commit();
 }
 
+namespace {
+
+void Place(Mesh& mesh, const glm::mat4& transform, glm::vec4 colour) {
+  MeshBuilder::Transform(mesh, transform);
+  mesh.colours.resize(mesh.positions.size(), glm::vec4(1.f));
+  for (glm::vec4& c : mesh.colours) c *= colour;
+}
+
+}  // namespace
+
 MeshBuilder& MeshBuilder::Add(const Mesh& part, const glm::mat4& transform, int subMesh,
                               glm::vec4 colour) {
   // Made in place: a Mesh only copies, and a vector that grows would copy every part again.
   Part& p = parts_.emplace_back(part, std::max(subMesh, 0));
-  Transform(p.mesh, transform);
-  p.mesh.colours.resize(p.mesh.positions.size(), glm::vec4(1.f));
-  for (glm::vec4& c : p.mesh.colours) c *= colour;
+  Place(p.mesh, transform, colour);
+  return *this;
+}
+
+MeshBuilder& MeshBuilder::Add(const Mesh& part, const Mesh& coarse, const glm::mat4& transform,
+                              int subMesh, glm::vec4 colour) {
+  Add(part, transform, subMesh, colour);
+  Mesh& stand = coarse_.emplace_back(coarse);
+  Place(stand, transform, colour);
+  parts_.back().coarse = &stand;
   return *this;
 }
 
 Mesh MeshBuilder::Build(std::string name) const {
+  return Merge(std::move(name), false);
+}
+
+Mesh MeshBuilder::BuildCoarse(std::string name) const {
+  return Merge(std::move(name), true);
+}
+
+Mesh MeshBuilder::Merge(std::string name, bool coarse) const {
   Mesh out(std::move(name));
   int subCount = 0;
   for (const Part& p : parts_) subCount = std::max(subCount, p.subMesh + 1);
@@ -428,12 +453,13 @@ Mesh MeshBuilder::Build(std::string name) const {
     const auto start = static_cast<std::uint32_t>(out.indices.size());
     for (const Part& p : parts_) {
       if (p.subMesh != s) continue;
+      const Mesh& m = coarse && p.coarse ? *p.coarse : p.mesh;
       const std::uint32_t base = Base(out);
-      out.positions.insert(out.positions.end(), p.mesh.positions.begin(), p.mesh.positions.end());
-      out.normals.insert(out.normals.end(), p.mesh.normals.begin(), p.mesh.normals.end());
-      out.uvs.insert(out.uvs.end(), p.mesh.uvs.begin(), p.mesh.uvs.end());
-      out.colours.insert(out.colours.end(), p.mesh.colours.begin(), p.mesh.colours.end());
-      for (std::uint32_t i : p.mesh.indices) out.indices.push_back(base + i);
+      out.positions.insert(out.positions.end(), m.positions.begin(), m.positions.end());
+      out.normals.insert(out.normals.end(), m.normals.begin(), m.normals.end());
+      out.uvs.insert(out.uvs.end(), m.uvs.begin(), m.uvs.end());
+      out.colours.insert(out.colours.end(), m.colours.begin(), m.colours.end());
+      for (std::uint32_t i : m.indices) out.indices.push_back(base + i);
     }
     out.subMeshes.push_back({start, static_cast<std::uint32_t>(out.indices.size()) - start});
   }

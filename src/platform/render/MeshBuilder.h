@@ -50,15 +50,23 @@ class MeshBuilder {
   // (its own submeshes are folded into it), tinted by `colour` in its vertex colours.
   MeshBuilder& Add(const Mesh& part, const glm::mat4& transform = glm::mat4(1.f), int subMesh = 0,
                    glm::vec4 colour = glm::vec4(1.f));
+  // The same with a coarser shape that stands in for `part` in BuildCoarse.
+  MeshBuilder& Add(const Mesh& part, const Mesh& coarse, const glm::mat4& transform, int subMesh,
+                   glm::vec4 colour);
   Mesh Build(std::string name = "Merged") const;
+  // Every part, each given as coarse as it was given: the mesh for far views.
+  Mesh BuildCoarse(std::string name = "Merged Coarse") const;
   bool Empty() const { return parts_.empty(); }
 
  private:
   struct Part {
     Mesh mesh;
     int subMesh;
+    const Mesh* coarse = nullptr;  // its stand-in, set up as mesh is; null: mesh itself
   };
-  std::deque<Part> parts_;  // parts stay put as more come
+  Mesh Merge(std::string name, bool coarse) const;
+  std::deque<Mesh> coarse_;  // the stand-ins, placed and tinted
+  std::deque<Part> parts_;   // parts stay put as more come
 };
 
 }  // namespace gh

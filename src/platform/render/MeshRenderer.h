@@ -26,6 +26,15 @@ class MeshRenderer : public Component {
   const std::shared_ptr<Mesh>& GetMesh() const { return mesh_; }
   // The mesh bounds in world space (empty without a mesh).
   Bounds WorldBounds() const;
+  // A coarser stand-in (same submeshes) drawn once the mesh's bounds are at least
+  // `distance` metres from the camera: far small triangles cost a software rasteriser
+  // whole blocks of pixels each. Null: always the mesh.
+  void SetFarMesh(std::shared_ptr<Mesh> mesh, float distance) {
+    farMesh_ = std::move(mesh);
+    farDistance_ = distance;
+  }
+  const std::shared_ptr<Mesh>& FarMesh() const { return farMesh_; }
+  float FarDistance() const { return farDistance_; }
 
   // --- materials by slot. A slot without a material draws nothing.
   std::size_t MaterialCount() const { return materials_.size(); }
@@ -50,6 +59,8 @@ class MeshRenderer : public Component {
 
  private:
   std::shared_ptr<Mesh> mesh_;
+  std::shared_ptr<Mesh> farMesh_;
+  float farDistance_ = 0.f;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> instanced_;
   ShadowCasting shadows_ = ShadowCasting::On;

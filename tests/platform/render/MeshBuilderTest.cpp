@@ -172,6 +172,25 @@ TEST(MeshBuilder, MergePlacesPartsInSubmeshesWithTransformsAndColours) {
   EXPECT_EQ(m.colours[m.indices[0]], glm::vec4(1.f));
 }
 
+TEST(MeshBuilder, CoarseBuildSwapsOnlyThePartsGivenAStandIn) {
+  const Mesh ball = MeshBuilder::Sphere(0.5f, 9, 7), coarseBall = MeshBuilder::Sphere(0.5f, 5, 4);
+  const Mesh box = MeshBuilder::Box({1, 1, 1});
+  MeshBuilder b;
+  const glm::mat4 there = glm::translate(glm::mat4(1.f), {0, 3, 0});
+  b.Add(ball, coarseBall, there, 1, {0, 1, 0, 1});
+  b.Add(box, glm::mat4(1.f), 0);
+  const Mesh fine = b.Build(), coarse = b.BuildCoarse();
+  ASSERT_EQ(coarse.SubMeshCount(), fine.SubMeshCount());
+  EXPECT_EQ(coarse.GetSubMesh(0).indexCount, fine.GetSubMesh(0).indexCount);  // the box stays
+  EXPECT_EQ(fine.GetSubMesh(1).indexCount, ball.indices.size());
+  EXPECT_EQ(coarse.GetSubMesh(1).indexCount, coarseBall.indices.size());
+  // The stand-in is placed and tinted as its part is.
+  const std::uint32_t v = coarse.indices[coarse.GetSubMesh(1).indexStart];
+  EXPECT_EQ(coarse.colours[v], glm::vec4(0, 1, 0, 1));
+  EXPECT_NEAR(coarse.GetBounds().max.y, 3.5f, 1e-5f);
+  EXPECT_EQ(MisorientedTriangles(coarse), 0);
+}
+
 TEST(Mesh, CommitRejectsIndicesPastTheVertices) {
   Mesh m("Broken");
   m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};

@@ -112,6 +112,19 @@ TEST_F(HeadlessRenderer, CullsByFrustumFarClipAndLayer) {
   EXPECT_EQ(info->fields.at("farClipPlane")(camera), 500.f);
 }
 
+TEST_F(HeadlessRenderer, FarMeshStandsInFromItsDistanceToTheNearestPoint) {
+  auto coarse = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+  MeshRenderer& near = AddCube("Near", {0, 0, 40}, std::make_shared<Material>());
+  near.SetFarMesh(coarse, 50.f);
+  EXPECT_EQ(View().opaque.at(0).mesh, cube.get());
+  near.GetTransform().SetPosition({0, 0, 50.4f});  // centre past 50, nearest face not
+  EXPECT_EQ(View().opaque.at(0).mesh, cube.get());
+  near.GetTransform().SetPosition({0, 0, 51.f});
+  EXPECT_EQ(View().opaque.at(0).mesh, coarse.get());
+  near.SetFarMesh(nullptr, 50.f);
+  EXPECT_EQ(View().opaque.at(0).mesh, cube.get());
+}
+
 TEST_F(HeadlessRenderer, TransparentItemsComeBackToFront) {
   auto glass = std::make_shared<Material>(ShaderKind::Transparent);
   AddCube("Near", {0, 0, 3}, glass);
