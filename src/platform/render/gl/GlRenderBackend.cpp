@@ -1,8 +1,10 @@
 #include "platform/render/gl/GlRenderBackend.h"
 
 #include <algorithm>
+#include <bit>
 #include <cmath>
 #include <cstring>
+#include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
 #include <unordered_map>
@@ -57,6 +59,7 @@ struct BatchKey {
   bool unlit;
   bool doubleSided;
   bool mirrored;
+  std::uint32_t lights = 0;  // the view's point and spot lights that reach it, one bit each
   bool operator==(const BatchKey&) const = default;
 };
 
@@ -67,7 +70,7 @@ struct BatchKeyHash {
     mix(k.subMesh);
     mix(std::hash<const void*>()(k.texture));
     mix(std::hash<float>()(k.st.x + k.st.y * 3.f + k.st.z * 7.f + k.st.w * 11.f));
-    mix((k.unlit ? 1u : 0u) | (k.doubleSided ? 2u : 0u) | (k.mirrored ? 4u : 0u));
+    mix((k.unlit ? 1u : 0u) | (k.doubleSided ? 2u : 0u) | (k.mirrored ? 4u : 0u) | (k.lights << 3));
     return h;
   }
 };
@@ -264,6 +267,23 @@ bool ReachesShadowMap(const DrawItem& item, const glm::mat4& lightSpace) {
   return hi.x >= -1.f && lo.x <= 1.f && hi.y >= -1.f && lo.y <= 1.f && hi.z >= -1.f && lo.z <= 1.f;
 }
 
+// Whether a light (position and range; for a spot its direction and cos of the outer
+// angle) can add to any point of a sphere: its range reaches the sphere and, for a spot,
+// so does its cone. Outside both the shader's attenuation is exactly zero.
+bool LightReaches(const glm::vec4& light, bool spot, const glm::vec4& dir, glm::vec3 centre,
+                  float radius) {
+  const glm::vec3 v = centre - glm::vec3(light);
+  const float d = glm::length(v);
+  if (d >= light.w + radius) return false;
+  if (!spot || d <= radius) return true;
+  const float cosOuter = glm::clamp(dir.w, -1.f, 1.f);
+  const float beyond =
+      std::acos(glm::clamp(glm::dot(v / d, glm::vec3(dir)), -1.f, 1.f)) - std::acos(cosOuter);
+  if (beyond <= 0.f) return true;
+  // The sphere's centre lies outside the cone: its distance to the cone's side.
+  return beyond >= glm::half_pi<float>() ? false : d * std::sin(beyond) < radius;
+}
+
 // Front to back, so the depth test turns away hidden pixels before they are shaded: things
 // by the distance to their nearest side; those the eye is inside or beside (ground, road)
 // after them, smallest first, since what stands on them hides much of them.
@@ -288,7 +308,9 @@ void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merg
     if (casterSpace != nullptr &&
         (item.distance - item.radius > casterDistance || !ReachesShadowMap(item, *casterSpace)))
       continue;
-    const BatchKey key = KeyOf(item);
+    BatchKey key = KeyOf(item);
+    // Things lit by different lights go in different batches, so each runs only its own.
+    if (!shadowCasters) key.lights = LightsReaching(item);
     std::size_t slot;
     if (merge) {
       auto [it, added] = index.try_emplace(key, members.size());
@@ -317,8 +339,7 @@ void GlRenderBackend::BuildBatches(const std::vector<DrawItem>& items, bool merg
       b.shadowed = std::any_of(group.begin(), group.end(), [&](const DrawItem* item) {
         return item->receiveShadows && item->distance - item->radius <= surfaceView_.shadowDistance;
       });
-      b.lit = std::any_of(group.begin(), group.end(),
-                          [&](const DrawItem* item) { return LitByLocalLight(*item); });
+      b.lights = LightsReaching(*group.front());
     }
     for (const DrawItem* item : group) {
       const Material& m = *item->material;
@@ -479,13 +500,15 @@ void GlRenderBackend::SetSurfaceUniforms(const RenderView& view) {
   glActiveTexture(GL_TEXTURE0);
 }
 
-bool GlRenderBackend::LitByLocalLight(const DrawItem& item) const {
+std::uint32_t GlRenderBackend::LightsReaching(const DrawItem& item) const {
   const SurfaceView& u = surfaceView_;
+  std::uint32_t mask = 0;
   for (int i = 0; i < u.lightCount; ++i) {
-    const glm::vec4& light = u.lightPos[static_cast<std::size_t>(i)];
-    if (glm::length(glm::vec3(light) - item.centre) < light.w + item.radius) return true;
+    const auto k = static_cast<std::size_t>(i);
+    const bool spot = u.lightColour[k].w > 0.5f;
+    if (LightReaches(u.lightPos[k], spot, u.lightDir[k], item.centre, item.radius)) mask |= 1u << i;
   }
-  return false;
+  return mask;
 }
 
 void GlRenderBackend::UseSurface(const Material& material, const Batch& batch) {
@@ -494,8 +517,12 @@ void GlRenderBackend::UseSurface(const Material& material, const Batch& batch) {
   variant.textured = material.MainTexture() != nullptr;
   // Work that cannot change a batch's pixels is left out of its program.
   variant.shadows = variant.shadows && batch.shadowed;
-  if (!batch.lit) variant.localLights = 0;
-  if (!surfaces_.Use(variant, surfaceView_.stamp)) return;
+  variant.localLights = std::popcount(batch.lights);
+  if (surfaces_.Use(variant, surfaceView_.stamp)) SetViewUniforms();
+  if (variant.localLights > 0 && surfaces_.GiveLights(batch.lights)) SetLightUniforms(batch.lights);
+}
+
+void GlRenderBackend::SetViewUniforms() {
   const SurfaceView& u = surfaceView_;
   GlProgram& p = surfaces_.Current();
   p.Set("uViewProj", u.viewProj);
@@ -517,10 +544,27 @@ void GlRenderBackend::UseSurface(const Material& material, const Batch& batch) {
   p.Set("uEnvMaxLod", u.envMaxLod);
   p.Set("uFog", u.fog);
   p.Set("uFogColourLinear", u.fogColourLinear);
-  glUniform4fv(p.Location("uLightPos"), GlShaders::kMaxLights, glm::value_ptr(u.lightPos[0]));
-  glUniform4fv(p.Location("uLightColour"), GlShaders::kMaxLights, glm::value_ptr(u.lightColour[0]));
-  glUniform4fv(p.Location("uLightDir"), GlShaders::kMaxLights, glm::value_ptr(u.lightDir[0]));
-  glUniform1fv(p.Location("uLightInner"), GlShaders::kMaxLights, u.lightInner.data());
+}
+
+// The program's light slots get the lights in `mask`, packed from the first slot.
+void GlRenderBackend::SetLightUniforms(std::uint32_t mask) {
+  const SurfaceView& u = surfaceView_;
+  std::array<glm::vec4, GlShaders::kMaxLights> pos{}, colour{}, dir{};
+  std::array<float, GlShaders::kMaxLights> inner{};
+  int n = 0;
+  for (int i = 0; i < u.lightCount; ++i) {
+    if ((mask & (1u << i)) == 0) continue;
+    const auto from = static_cast<std::size_t>(i), to = static_cast<std::size_t>(n++);
+    pos[to] = u.lightPos[from];
+    colour[to] = u.lightColour[from];
+    dir[to] = u.lightDir[from];
+    inner[to] = u.lightInner[from];
+  }
+  GlProgram& p = surfaces_.Current();
+  glUniform4fv(p.Location("uLightPos"), n, glm::value_ptr(pos[0]));
+  glUniform4fv(p.Location("uLightColour"), n, glm::value_ptr(colour[0]));
+  glUniform4fv(p.Location("uLightDir"), n, glm::value_ptr(dir[0]));
+  glUniform1fv(p.Location("uLightInner"), n, inner.data());
 }
 
 void GlRenderBackend::DrawSky(const RenderView& view) {

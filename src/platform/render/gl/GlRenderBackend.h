@@ -81,8 +81,8 @@ class GlRenderBackend : public RenderBackend {
     bool mirrored;
     std::size_t start;  // into instances_
     std::size_t count;
-    bool shadowed = true;  // some instance receives shadows within the shadow distance
-    bool lit = true;       // some instance is within reach of a point or spot light
+    bool shadowed = true;      // some instance receives shadows within the shadow distance
+    std::uint32_t lights = 0;  // the view's point and spot lights reaching it, one bit each
   };
   // What every surface program of one view is given.
   struct SurfaceView {
@@ -122,8 +122,10 @@ class GlRenderBackend : public RenderBackend {
   // current and gives it those uniforms the first time the view uses it.
   void SetSurfaceUniforms(const RenderView& view);
   void UseSurface(const Material& material, const Batch& batch);
-  // Whether a point or spot light of the view reaches an item's bounds.
-  bool LitByLocalLight(const DrawItem& item) const;
+  // The point and spot lights of the view that reach an item's bounds, one bit each.
+  std::uint32_t LightsReaching(const DrawItem& item) const;
+  void SetViewUniforms();
+  void SetLightUniforms(std::uint32_t mask);
   void DrawSky(const RenderView& view);
   void DrawParticles(const RenderView& view);
   FrameTarget TargetOf(const RenderTexture* target);

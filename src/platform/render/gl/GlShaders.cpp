@@ -113,8 +113,17 @@ out vec4 fragColour;
 
 const float PI = 3.14159265;
 
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+// Gamma 2.2 both ways from square roots: within a tenth of a level (to linear) and one
+// level (to display) of the powers, at a fraction of their cost per pixel.
+vec3 ToLinear(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return c * c * (0.43098 + 0.74702 * sqrt(c) - 0.17826 * c);
+}
+vec3 ToDisplay(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  vec3 s = sqrt(c);
+  return clamp(-0.05116 * c + 0.95503 * s + 0.09551 * sqrt(s), 0.0, 1.0);
+}
 
 float FogFactor(float d) {
 #if FOG_MODE == 1
@@ -285,8 +294,17 @@ uniform float uExposure;
 uniform sampler2D uPanoramaTex;
 out vec4 fragColour;
 const float PI = 3.14159265;
-vec3 ToLinear(vec3 c) { return pow(max(c, vec3(0.0)), vec3(2.2)); }
-vec3 ToDisplay(vec3 c) { return pow(clamp(c, 0.0, 1.0), vec3(1.0 / 2.2)); }
+// Gamma 2.2 both ways from square roots: within a tenth of a level (to linear) and one
+// level (to display) of the powers, at a fraction of their cost per pixel.
+vec3 ToLinear(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  return c * c * (0.43098 + 0.74702 * sqrt(c) - 0.17826 * c);
+}
+vec3 ToDisplay(vec3 c) {
+  c = clamp(c, 0.0, 1.0);
+  vec3 s = sqrt(c);
+  return clamp(-0.05116 * c + 0.95503 * s + 0.09551 * sqrt(s), 0.0, 1.0);
+}
 void main() {
   vec3 d = normalize(vFar.xyz / vFar.w - uEye);
   vec3 c;

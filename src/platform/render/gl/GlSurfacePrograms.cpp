@@ -34,10 +34,17 @@ bool GlSurfacePrograms::Use(const SurfaceVariant& variant, std::uint64_t viewSta
     entry.program.Set("uShadowMap", 2);
   }
   entry.program.Use();
-  current_ = &entry.program;
+  current_ = &entry;
   const bool fresh = entry.viewStamp != viewStamp;
   entry.viewStamp = viewStamp;
+  if (fresh) entry.lights = kNoLights;
   return fresh;
+}
+
+bool GlSurfacePrograms::GiveLights(std::uint32_t mask) {
+  if (current_->lights == mask) return false;
+  current_->lights = mask;
+  return true;
 }
 
 }  // namespace gh

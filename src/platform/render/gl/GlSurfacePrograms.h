@@ -33,18 +33,23 @@ class GlSurfacePrograms {
   // true when the program has not had that view's uniforms yet (the caller sets them).
   // A variant that fails to compile ends the process, as GlProgram::BuildOrExit does.
   bool Use(const SurfaceVariant& variant, std::uint64_t viewStamp);
+  // Notes that the current program holds the lights in `mask` (one bit per light of the
+  // view); false when it already did, so the caller need not set them again.
+  bool GiveLights(std::uint32_t mask);
   // The current program (after Use).
-  GlProgram& Current() { return *current_; }
+  GlProgram& Current() { return current_->program; }
   std::size_t Compiled() const { return programs_.size(); }
 
  private:
   struct Entry {
     GlProgram program;
     std::uint64_t viewStamp = 0;
+    std::uint32_t lights = kNoLights;
   };
+  static constexpr std::uint32_t kNoLights = ~0u;
   bool gles_;
   std::unordered_map<std::uint32_t, Entry> programs_;
-  GlProgram* current_ = nullptr;
+  Entry* current_ = nullptr;
 };
 
 }  // namespace gh
