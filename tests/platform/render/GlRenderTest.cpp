@@ -349,6 +349,54 @@ TEST_P(GlScene, EveryLocalLightLightsItsOwnSpot) {
   }
 }
 
+// Tiles of one mesh and material under lamps of their own: each is drawn with only the
+// lights that reach it, so each shows its own lamp's colour and no other. A spot whose
+// cone reaches a tile only at its edge still lights that edge.
+TEST_P(GlScene, EachThingIsLitByTheLightsThatReachIt) {
+  GH_SKIP_WITHOUT_GL(window);
+  sun->SetEnabled(false);
+  auto& settings = scene->System<RenderSettings>();
+  settings.SetAmbientMode(AmbientMode::Flat);
+  settings.SetAmbientLight({0, 0, 0, 1});
+  settings.SetReflectionIntensity(0.f);
+  camera->GetTransform().SetPosition({0, 8, 2});
+  camera->GetTransform().LookAt({0, 0, 6});
+  const auto tileMaterial = Solid({1, 1, 1, 1});
+  const glm::vec4 colours[] = {{1, 0, 0, 1}, {0, 0, 1, 1}, {0, 1, 0, 1}};
+  for (int i = 0; i < 3; ++i) {
+    const float x = -3.f + 3.f * static_cast<float>(i);
+    AddMesh("Tile", MeshBuilder::Plane({2, 2}), {x, 0, 6}, tileMaterial);
+    auto& lamp = scene->CreateObject("Lamp");
+    lamp.GetTransform().SetPosition({x, 1.f, 6.f});
+    Light& l = lamp.AddComponent<Light>(LightType::Point);
+    l.SetColor(colours[i]);
+    l.SetIntensity(4.f);
+    l.SetRange(1.5f);
+  }
+  // Far to the side: a tile whose centre lies well outside a downward spot's cone.
+  AddMesh("Edge", MeshBuilder::Plane({4, 4}), {2.2f, 0, 12}, tileMaterial);
+  auto& lamp = scene->CreateObject("Spot");
+  lamp.GetTransform().SetPosition({0, 2, 12});
+  lamp.GetTransform().SetEulerAngles({90.f, 0.f, 0.f});
+  auto& spot = lamp.AddComponent<Light>(LightType::Spot);
+  spot.SetIntensity(3.f);
+  spot.SetRange(6.f);
+  spot.SetSpotAngle(40.f);
+  const Image image = Shoot("own-lights");
+  auto pixel = [&](glm::vec3 world) {
+    const glm::vec3 p = camera->WorldToScreenPoint(world, glm::vec2(kSize));
+    return glm::ivec4(image.At(static_cast<int>(p.x), kSize - 1 - static_cast<int>(p.y)));
+  };
+  for (int i = 0; i < 3; ++i) {
+    const glm::ivec4 c = pixel({-3.f + 3.f * static_cast<float>(i), 0, 6});
+    const int own = i == 0 ? c.r : i == 1 ? c.b : c.g;
+    EXPECT_GT(own, 100) << i << " " << glm::to_string(c);
+    EXPECT_LT(c.r + c.g + c.b - own, 30) << i << " " << glm::to_string(c);
+  }
+  EXPECT_GT(pixel({0.4f, 0, 12}).r, 100);
+  EXPECT_LT(pixel({3.5f, 0, 12}).r, 30);
+}
+
 // Opaque things are drawn nearest first whatever order they come in, so the far one's
 // hidden pixels fail the depth test before they are shaded.
 TEST_P(GlScene, OpaqueThingsAreDrawnFrontToBack) {
