@@ -7,6 +7,7 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
+#include <span>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -36,6 +37,14 @@ std::shared_ptr<Texture> MakePuff() {
   t->SetWrap(TextureWrap::Clamp);
   return t;
 }
+
+// Billboard outlines in half-size units, anticlockwise: the whole square, and the octagon
+// whose sides touch the puff's circle.
+constexpr float kOctagonSide = 0.41421356f;  // tan(22.5 degrees)
+constexpr glm::vec2 kQuadOutline[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
+constexpr glm::vec2 kPuffOutline[] = {{-kOctagonSide, -1}, {kOctagonSide, -1}, {1, -kOctagonSide},
+                                      {1, kOctagonSide},   {kOctagonSide, 1},  {-kOctagonSide, 1},
+                                      {-1, kOctagonSide},  {-1, -kOctagonSide}};
 
 float FogModeCode(const Environment& env) {
   if (!env.fog) return 0.f;
@@ -624,20 +633,26 @@ void GlRenderBackend::DrawParticles(const RenderView& view) {
              glm::dot(batch.particles[b].position - view.eye, back);
     });
     particleVertices_.clear();
-    particleVertices_.reserve(n * 36);
     indices.clear();
+    // The puff is clear outside its circle, so its billboards are octagons round that
+    // circle: the same pixels at about four fifths of the shading.
+    const std::span<const glm::vec2> outline = batch.texture
+                                                   ? std::span<const glm::vec2>(kQuadOutline)
+                                                   : std::span<const glm::vec2>(kPuffOutline);
+    const auto corners = static_cast<std::uint32_t>(outline.size());
+    particleVertices_.reserve(n * corners * 9);
     for (std::uint32_t k = 0; k < n; ++k) {
       const ParticleBillboard& p = batch.particles[order[k]];
       const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-      const glm::vec3 corners[4] = {p.position - r - u, p.position + r - u, p.position + r + u,
-                                    p.position - r + u};
-      const glm::vec2 uvs[4] = {{0, 0}, {1, 0}, {1, 1}, {0, 1}};
-      for (int c = 0; c < 4; ++c)
+      for (const glm::vec2 c : outline) {
+        const glm::vec3 at = p.position + r * c.x + u * c.y;
         particleVertices_.insert(particleVertices_.end(),
-                                 {corners[c].x, corners[c].y, corners[c].z, uvs[c].x, uvs[c].y,
+                                 {at.x, at.y, at.z, 0.5f + 0.5f * c.x, 0.5f + 0.5f * c.y,
                                   p.colour.r, p.colour.g, p.colour.b, p.colour.a});
-      const std::uint32_t b = k * 4;
-      indices.insert(indices.end(), {b, b + 1, b + 2, b, b + 2, b + 3});
+      }
+      const std::uint32_t b = k * corners;
+      for (std::uint32_t c = 1; c + 1 < corners; ++c)
+        indices.insert(indices.end(), {b, b + c, b + c + 1});
     }
     glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
