@@ -7,7 +7,6 @@
 #include <glm/gtc/constants.hpp>
 #include <glm/gtc/type_ptr.hpp>
 #include <limits>
-#include <span>
 #include <unordered_map>
 
 #include "platform/core/Log.h"
@@ -22,29 +21,6 @@
 namespace gh {
 
 namespace {
-
-// A soft round puff for particles without a texture.
-std::shared_ptr<Texture> MakePuff() {
-  constexpr int kSize = 64;
-  Image image(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (kSize * 0.5f) - 1.f;
-      const float a = glm::clamp(1.f - glm::length(d), 0.f, 1.f);
-      image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(a * a * (3.f - 2.f * a) * 255.f)});
-    }
-  auto t = std::make_shared<Texture>(std::move(image), "Particle Puff");
-  t->SetWrap(TextureWrap::Clamp);
-  return t;
-}
-
-// Billboard outlines in half-size units, anticlockwise: the whole square, and the octagon
-// whose sides touch the puff's circle.
-constexpr float kOctagonSide = 0.41421356f;  // tan(22.5 degrees)
-constexpr glm::vec2 kQuadOutline[] = {{-1, -1}, {1, -1}, {1, 1}, {-1, 1}};
-constexpr glm::vec2 kPuffOutline[] = {{-kOctagonSide, -1}, {kOctagonSide, -1}, {1, -kOctagonSide},
-                                      {1, kOctagonSide},   {kOctagonSide, 1},  {-kOctagonSide, 1},
-                                      {-1, kOctagonSide},  {-1, -kOctagonSide}};
 
 float FogModeCode(const Environment& env) {
   if (!env.fog) return 0.f;
@@ -108,9 +84,8 @@ GlRenderBackend::GlRenderBackend(Window& window)
       panoramaSky_(GlProgram::BuildOrExit(
           "panorama sky", GlShaders::kSkyVertex,
           std::string("#define PANORAMA\n") + GlShaders::kSkyFragment, gles_)),
-      particle_(GlProgram::BuildOrExit("particles", GlShaders::kParticleVertex,
-                                       GlShaders::kParticleFragment, gles_)),
-      overlay_(std::make_unique<GlOverlay>(gles_)) {
+      overlay_(std::make_unique<GlOverlay>(gles_)),
+      particles_(std::make_unique<GlParticles>(gles_)) {
   window_.MakeCurrent();
   const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
   const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
@@ -119,31 +94,12 @@ GlRenderBackend::GlRenderBackend(Window& window)
   if (!gles_) glEnable(GL_TEXTURE_CUBE_MAP_SEAMLESS);  // always on in ES 3
   glGenVertexArrays(1, &emptyVao_);
   glGenBuffers(1, &instanceVbo_);
-  glGenVertexArrays(1, &particleVao_);
-  glGenBuffers(1, &particleVbo_);
-  glGenBuffers(1, &particleIbo_);
-  glBindVertexArray(particleVao_);
-  glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-  constexpr GLsizei stride = 9 * sizeof(float);
-  glEnableVertexAttribArray(0);
-  glVertexAttribPointer(0, 3, GL_FLOAT, GL_FALSE, stride, nullptr);
-  glEnableVertexAttribArray(1);
-  glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(3 * sizeof(float)));
-  glEnableVertexAttribArray(2);
-  glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
-                        reinterpret_cast<const void*>(5 * sizeof(float)));
-  glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, particleIbo_);
-  glBindVertexArray(0);
-  puff_ = MakePuff();
 
   // The fullest variant now, so a shader that cannot compile stops the game at once.
   surfaces_.Use(
       {.textured = true, .shadows = true, .localLights = GlShaders::kMaxLights, .fogMode = 3}, 0);
   panoramaSky_.Use();
   panoramaSky_.Set("uPanoramaTex", 3);
-  particle_.Use();
-  particle_.Set("uTex", 0);
 }
 
 GlRenderBackend::~GlRenderBackend() {
@@ -152,9 +108,6 @@ GlRenderBackend::~GlRenderBackend() {
   if (sceneFbo_) glDeleteFramebuffers(1, &sceneFbo_);
   if (sceneColour_) glDeleteRenderbuffers(1, &sceneColour_);
   if (sceneDepth_) glDeleteRenderbuffers(1, &sceneDepth_);
-  glDeleteBuffers(1, &particleIbo_);
-  glDeleteBuffers(1, &particleVbo_);
-  glDeleteVertexArrays(1, &particleVao_);
   glDeleteBuffers(1, &instanceVbo_);
   glDeleteVertexArrays(1, &emptyVao_);
 }
@@ -607,72 +560,9 @@ void GlRenderBackend::DrawSky(const RenderView& view) {
 }
 
 void GlRenderBackend::DrawParticles(const RenderView& view) {
-  if (view.particles.empty()) return;
-  const glm::mat4 invView = glm::inverse(view.view);
-  const glm::vec3 right(invView[0]), up(invView[1]), back(invView[2]);
-  particle_.Use();
-  particle_.Set("uViewProj", view.projection * view.view);
-  particle_.Set("uEye", view.eye);
   const Environment& env = view.environment;
-  particle_.Set("uFog", glm::vec4(FogModeCode(env), env.fogDensity, env.fogStart, env.fogEnd));
-  particle_.Set("uFogColour", glm::vec3(env.fogColour));
-  glBindVertexArray(particleVao_);
-  glDisable(GL_CULL_FACE);
-  glDepthMask(GL_FALSE);
-  glEnable(GL_BLEND);
-  std::vector<std::uint32_t> order;
-  std::vector<std::uint32_t> indices;
-  for (const ParticleBatch& batch : view.particles) {
-    const std::size_t n = batch.particles.size();
-    if (n == 0) continue;
-    order.resize(n);
-    for (std::uint32_t i = 0; i < n; ++i) order[i] = i;
-    // Back to front along the view direction.
-    std::sort(order.begin(), order.end(), [&](std::uint32_t a, std::uint32_t b) {
-      return glm::dot(batch.particles[a].position - view.eye, back) <
-             glm::dot(batch.particles[b].position - view.eye, back);
-    });
-    particleVertices_.clear();
-    indices.clear();
-    // The puff is clear outside its circle, so its billboards are octagons round that
-    // circle: the same pixels at about four fifths of the shading.
-    const std::span<const glm::vec2> outline = batch.texture
-                                                   ? std::span<const glm::vec2>(kQuadOutline)
-                                                   : std::span<const glm::vec2>(kPuffOutline);
-    const auto corners = static_cast<std::uint32_t>(outline.size());
-    particleVertices_.reserve(n * corners * 9);
-    for (std::uint32_t k = 0; k < n; ++k) {
-      const ParticleBillboard& p = batch.particles[order[k]];
-      const glm::vec3 r = right * (p.size * 0.5f), u = up * (p.size * 0.5f);
-      for (const glm::vec2 c : outline) {
-        const glm::vec3 at = p.position + r * c.x + u * c.y;
-        particleVertices_.insert(particleVertices_.end(),
-                                 {at.x, at.y, at.z, 0.5f + 0.5f * c.x, 0.5f + 0.5f * c.y,
-                                  p.colour.r, p.colour.g, p.colour.b, p.colour.a});
-      }
-      const std::uint32_t b = k * corners;
-      for (std::uint32_t c = 1; c + 1 < corners; ++c)
-        indices.insert(indices.end(), {b, b + c, b + c + 1});
-    }
-    glBindBuffer(GL_ARRAY_BUFFER, particleVbo_);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(particleVertices_.size() * sizeof(float)),
-                 particleVertices_.data(), GL_STREAM_DRAW);
-    glBufferData(GL_ELEMENT_ARRAY_BUFFER,
-                 static_cast<GLsizeiptr>(indices.size() * sizeof(std::uint32_t)), indices.data(),
-                 GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D,
-                  textures_.Get(batch.texture ? batch.texture : puff_.get(), frame_));
-    particle_.Set("uAdditive", batch.additive ? 1 : 0);
-    if (batch.additive)
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
-    else
-      glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
-    glDrawElements(GL_TRIANGLES, static_cast<GLsizei>(indices.size()), GL_UNSIGNED_INT, nullptr);
-    ++stats_.drawCalls;
-    stats_.particles += static_cast<int>(n);
-  }
-  glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+  const glm::vec4 fog(FogModeCode(env), env.fogDensity, env.fogStart, env.fogEnd);
+  stats_.drawCalls += particles_->Draw(view, fog, textures_, frame_, stats_.particles);
 }
 
 void GlRenderBackend::DrawView(const RenderView& view) {

@@ -16,6 +16,7 @@
 #include "platform/render/gl/GlEnvironment.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlOverlay.h"
+#include "platform/render/gl/GlParticles.h"
 #include "platform/render/gl/GlProgram.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlShadowMap.h"
@@ -145,19 +146,15 @@ class GlRenderBackend : public RenderBackend {
   GlProgram depth_;
   GlProgram sky_;
   GlProgram panoramaSky_;
-  GlProgram particle_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GlTargetCache targets_;
   GlEnvironment environment_;
   GlShadowMap shadowMap_;
   std::unique_ptr<GlOverlay> overlay_;
+  std::unique_ptr<GlParticles> particles_;
   GLuint emptyVao_ = 0;
   GLuint instanceVbo_ = 0;
-  GLuint particleVao_ = 0;
-  GLuint particleVbo_ = 0;
-  GLuint particleIbo_ = 0;
-  std::shared_ptr<Texture> puff_;
   FrameTarget frameTarget_;
   const RenderTexture* capture_ = nullptr;
   glm::mat4 shadowMatrix_{1.f};
@@ -165,7 +162,6 @@ class GlRenderBackend : public RenderBackend {
   bool reportedError_ = false;
   std::vector<Instance> instances_;
   std::vector<Batch> batches_;
-  std::vector<float> particleVertices_;
   RenderStats stats_;
   GLuint sceneFbo_ = 0;
   GLuint sceneColour_ = 0;
