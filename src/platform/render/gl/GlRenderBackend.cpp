@@ -246,6 +246,12 @@ bool LightReaches(const glm::vec4& light, bool spot, const glm::vec4& dir, glm::
   return beyond >= glm::half_pi<float>() ? false : d * std::sin(beyond) < radius;
 }
 
+// Light loops come in a few lengths (0, 1, 2, 4, 8), so a view needs few programs and a
+// new mix of lights rarely waits for one to compile.
+int LightSlots(int lights) {
+  return lights <= 2 ? lights : lights <= 4 ? 4 : GlShaders::kMaxLights;
+}
+
 // Front to back, so the depth test turns away hidden pixels before they are shaded: things
 // by the distance to their nearest side; those the eye is inside or beside (ground, road)
 // after them, smallest first, since what stands on them hides much of them.
@@ -479,9 +485,10 @@ void GlRenderBackend::UseSurface(const Material& material, const Batch& batch) {
   variant.textured = material.MainTexture() != nullptr;
   // Work that cannot change a batch's pixels is left out of its program.
   variant.shadows = variant.shadows && batch.shadowed;
-  variant.localLights = std::popcount(batch.lights);
+  variant.localLights = LightSlots(std::popcount(batch.lights));
   if (surfaces_.Use(variant, surfaceView_.stamp)) SetViewUniforms();
-  if (variant.localLights > 0 && surfaces_.GiveLights(batch.lights)) SetLightUniforms(batch.lights);
+  if (variant.localLights > 0 && surfaces_.GiveLights(batch.lights))
+    SetLightUniforms(batch.lights, variant.localLights);
 }
 
 void GlRenderBackend::SetViewUniforms() {
@@ -509,9 +516,11 @@ void GlRenderBackend::SetViewUniforms() {
 }
 
 // The program's light slots get the lights in `mask`, packed from the first slot.
-void GlRenderBackend::SetLightUniforms(std::uint32_t mask) {
+void GlRenderBackend::SetLightUniforms(std::uint32_t mask, int slots) {
   const SurfaceView& u = surfaceView_;
-  std::array<glm::vec4, GlShaders::kMaxLights> pos{}, colour{}, dir{};
+  // Slots beyond the lights hold a black light too far away to reach anything.
+  std::array<glm::vec4, GlShaders::kMaxLights> pos, colour{}, dir{};
+  pos.fill(glm::vec4(1e6f, 1e6f, 1e6f, 1.f));
   std::array<float, GlShaders::kMaxLights> inner{};
   int n = 0;
   for (int i = 0; i < u.lightCount; ++i) {
@@ -523,10 +532,10 @@ void GlRenderBackend::SetLightUniforms(std::uint32_t mask) {
     inner[to] = u.lightInner[from];
   }
   GlProgram& p = surfaces_.Current();
-  glUniform4fv(p.Location("uLightPos"), n, glm::value_ptr(pos[0]));
-  glUniform4fv(p.Location("uLightColour"), n, glm::value_ptr(colour[0]));
-  glUniform4fv(p.Location("uLightDir"), n, glm::value_ptr(dir[0]));
-  glUniform1fv(p.Location("uLightInner"), n, inner.data());
+  glUniform4fv(p.Location("uLightPos"), slots, glm::value_ptr(pos[0]));
+  glUniform4fv(p.Location("uLightColour"), slots, glm::value_ptr(colour[0]));
+  glUniform4fv(p.Location("uLightDir"), slots, glm::value_ptr(dir[0]));
+  glUniform1fv(p.Location("uLightInner"), slots, inner.data());
 }
 
 void GlRenderBackend::DrawSky(const RenderView& view) {

@@ -126,7 +126,7 @@ class GlRenderBackend : public RenderBackend {
   // The point and spot lights of the view that reach an item's bounds, one bit each.
   std::uint32_t LightsReaching(const DrawItem& item) const;
   void SetViewUniforms();
-  void SetLightUniforms(std::uint32_t mask);
+  void SetLightUniforms(std::uint32_t mask, int slots);
   void DrawSky(const RenderView& view);
   void DrawParticles(const RenderView& view);
   FrameTarget TargetOf(const RenderTexture* target);
