@@ -107,6 +107,19 @@ AppearanceParts ToAppearance(const CarTemplateParts& p, const CarSpec& spec,
   return a;
 }
 
+// The body's box starts above kerb height. Reaching down to the sill (0.10-0.15 m on most
+// cars, under the city's 0.15 m kerb) it met a kerb with its corner ahead of the front wheel,
+// and the kerb's edge lifted that side at the far corner and rolled the car onto its roof.
+// A floor box kept between the wheels caught the kerb too: the suspension takes the step
+// before the body rises. Now only the tyres meet a kerb, and climb it.
+void AddBodyCollider(Object& root, const CarBodySpec& body, const CarBodyShape& s) {
+  constexpr float kAboveKerb = 0.3f;
+  const float bottom = std::min(std::max(body.clearance, kAboveKerb), s.beltY - 0.1f);
+  const float height = s.beltY - bottom;
+  Child(root, "Body Collider", {0.f, bottom + height * 0.5f, 0.f})
+      .AddComponent<BoxCollider>(vec3(body.width, height, body.length));
+}
+
 }  // namespace
 
 std::shared_ptr<const CarModel> CarModel::Make(std::string name, CarSpec spec,
@@ -149,9 +162,7 @@ void CarModel::Build(Object& root) const {
   horn.spatialBlend = 1.f;
   horn.minDistance = 3.f;
   root.AddComponent<AudioSource>(horn);
-  const float boxHeight = s.beltY - body.clearance;
-  Child(root, "Body Collider", {0.f, body.clearance + boxHeight * 0.5f, 0.f})
-      .AddComponent<BoxCollider>(vec3(body.width, boxHeight, body.length));
+  AddBodyCollider(root, body, s);
   Child(root, "Cabin Collider",
         {0.f, (s.beltY + s.roofY) * 0.5f, (s.roofFrontZ + s.roofRearZ) * 0.5f})
       .AddComponent<BoxCollider>(

@@ -369,9 +369,15 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
     sb.AddStrip({w, p, kPavement, false, kKerb}, surface, &cv, &ci);
     sb.AddWall(-w, 0.f, kKerb, kPavement, &surface, cv, ci);
     sb.AddWall(w, 0.f, kKerb, kPavement, &surface, cv, ci);
+    // The plaza is solid up to and under the building line: with the ground ending at the
+    // pavement's edge, 0.3 m short of the wall, a car against the wall dropped its wheels
+    // on that side into the gap, came down on its sill and stood there at full throttle.
     const vec4 plaza{0.2f, 0.2f, 0.22f, 1.f};
-    sb.AddStrip({-d.buildingLine - 30.f, -p, plaza, false, kKerb}, surface, nullptr, nullptr);
-    sb.AddStrip({p, d.buildingLine + 30.f, plaza, false, kKerb}, surface, nullptr, nullptr);
+    const float solid = d.buildingLine + 2.f;
+    sb.AddStrip({-solid, -p, plaza, false, kKerb}, surface, &cv, &ci);
+    sb.AddStrip({p, solid, plaza, false, kKerb}, surface, &cv, &ci);
+    sb.AddStrip({-d.buildingLine - 30.f, -solid, plaza, false, kKerb}, surface, nullptr, nullptr);
+    sb.AddStrip({solid, d.buildingLine + 30.f, plaza, false, kKerb}, surface, nullptr, nullptr);
   } else {
     const float rings[] = {0.f, 1.f, 4.f, 12.f, 30.f, 70.f, 150.f, 300.f};
     const bool mountain = d.kind == RoadKind::Mountain;

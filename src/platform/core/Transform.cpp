@@ -33,9 +33,15 @@ void Transform::SetEulerAngles(const glm::vec3& degrees) {
 }
 
 glm::mat4 Transform::LocalMatrix() const {
-  glm::mat4 m = glm::translate(glm::mat4(1.f), localPosition_);
-  m *= glm::mat4_cast(localRotation_);
-  return glm::scale(m, localScale_);
+  // Translation, rotation and scale written out: the same values as their product, without
+  // the full matrix products (every moving object pays this once a step).
+  const glm::mat3 r = glm::mat3_cast(localRotation_);
+  glm::mat4 m(1.f);
+  m[0] = glm::vec4(r[0] * localScale_.x, 0.f);
+  m[1] = glm::vec4(r[1] * localScale_.y, 0.f);
+  m[2] = glm::vec4(r[2] * localScale_.z, 0.f);
+  m[3] = glm::vec4(localPosition_, 1.f);
+  return m;
 }
 
 void Transform::MarkSubtreeDirty() {

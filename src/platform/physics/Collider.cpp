@@ -29,6 +29,12 @@ void Collider::SetTrigger(bool trigger) {
   ShapeChanged();
 }
 
+void Collider::SetIgnoresKinematicBodies(bool ignore) {
+  if (ignore == ignoresKinematic_) return;
+  ignoresKinematic_ = ignore;
+  ShapeChanged();  // its own object is built again, with the new filter
+}
+
 void Collider::SetCenter(const glm::vec3& center) {
   if (!std::isfinite(center.x) || !std::isfinite(center.y) || !std::isfinite(center.z)) return;
   center_ = center;

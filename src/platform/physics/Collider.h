@@ -30,6 +30,10 @@ class Collider : public Component {
 
   bool IsTrigger() const { return isTrigger_; }
   void SetTrigger(bool trigger);
+  // A trigger that only bodies moved by physics set off: kinematic bodies pass through it
+  // unheard, and while no such body is near it costs the broadphase nothing.
+  bool IgnoresKinematicBodies() const { return ignoresKinematic_; }
+  void SetIgnoresKinematicBodies(bool ignore);
   const glm::vec3& Center() const { return center_; }
   void SetCenter(const glm::vec3& center);
   const PhysicsMaterial& Material() const { return material_; }
@@ -60,6 +64,7 @@ class Collider : public Component {
   btCollisionShape* Shape(bool inBody);  // (re)builds when stale
 
   bool isTrigger_ = false;
+  bool ignoresKinematic_ = false;
   glm::vec3 center_{0.f};
   PhysicsMaterial material_;
 
@@ -75,6 +80,10 @@ class Collider : public Component {
   glm::vec3 shapeScale_{1.f};
   glm::vec3 syncedPosition_{0.f};
   glm::quat syncedRotation_{1.f, 0.f, 0.f, 0.f};
+  // A trigger resting in Bullet (nothing near could set it off): its broadphase bounds lag
+  // until a query or a moving body comes near; where it stands, for queries.
+  bool boundsStale_ = false;
+  glm::vec3 restingMin_{0.f}, restingMax_{0.f};
 };
 
 }  // namespace gh

@@ -135,12 +135,14 @@ void PhysicsWorld::Impl::RestIdleKinematics(float dt) {
     const btVector3 r(reach, reach, reach);
     movers.push_back({proxy->m_aabbMin - r, proxy->m_aabbMax + r});
   }
+  const std::size_t bodyMovers = movers.size();
+  RestIdleTriggers(bodyMovers);
   // All of them within one box, so most bodies far off need one test.
   Bounds all{btVector3(BT_LARGE_FLOAT, BT_LARGE_FLOAT, BT_LARGE_FLOAT),
              btVector3(-BT_LARGE_FLOAT, -BT_LARGE_FLOAT, -BT_LARGE_FLOAT)};
   for (const Collider* c : triggers) {
     const btBroadphaseProxy* proxy = c->object_ ? c->object_->getBroadphaseHandle() : nullptr;
-    if (!proxy) continue;
+    if (!proxy || c->handle_.ignoresKinematic) continue;
     const btVector3 r(kRestMargin, kRestMargin, kRestMargin);
     movers.push_back({proxy->m_aabbMin - r, proxy->m_aabbMax + r});
   }
@@ -193,17 +195,60 @@ void PhysicsWorld::Impl::RestIdleKinematics(float dt) {
     rb->velocityStale_ = true;
     body.setInterpolationWorldTransform(body.getWorldTransform());
     rb->boundsStale_ = true;
+    rb->restingMin_ = ToGlm(min);  // it stays there until the next step places it
+    rb->restingMax_ = ToGlm(max);
+  }
+}
+
+void PhysicsWorld::Impl::RestIdleTriggers(std::size_t bodyMovers) {
+  // A trigger that kinematic bodies cannot set off needs no broadphase work while no body
+  // moved by physics is near: it rests as an idle kinematic body does. Walkers far off.
+  const auto first = movers.begin();
+  const auto last = movers.begin() + static_cast<std::ptrdiff_t>(bodyMovers);
+  for (Collider* c : triggers) {
+    if (!c->handle_.ignoresKinematic || !c->object_) continue;
+    btCollisionObject& object = *c->object_;
+    const btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (!proxy) continue;
+    const bool resting = object.getActivationState() == ISLAND_SLEEPING;
+    btVector3 min, max;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), min, max);
+    const btScalar extra = resting ? 0.f : kRestHysteresis;
+    const btVector3 e(extra, extra, extra);
+    const bool near = std::any_of(
+        first, last, [&](const Bounds& m) { return Overlap(min - e, max + e, m.min, m.max); });
+    if (near) {
+      if (resting) {
+        object.forceActivationState(DISABLE_DEACTIVATION);
+        world.updateSingleAabb(&object);
+        c->boundsStale_ = false;
+      }
+      continue;
+    }
+    if (!resting) object.forceActivationState(ISLAND_SLEEPING);
+    if (c->boundsStale_ && std::any_of(first, last, [&](const Bounds& m) {
+          return Overlap(proxy->m_aabbMin, proxy->m_aabbMax, m.min, m.max);
+        })) {
+      world.updateSingleAabb(&object);
+    }
+    c->boundsStale_ = true;
+    c->restingMin_ = ToGlm(min);
+    c->restingMax_ = ToGlm(max);
   }
 }
 
 void PhysicsWorld::Impl::RefreshRestingBounds(const btVector3& min, const btVector3& max) {
   for (Rigidbody* rb : bodies) {
     if (!rb->boundsStale_ || !rb->body_) continue;
-    btVector3 bodyMin, bodyMax;
-    rb->body_->getCollisionShape()->getAabb(rb->body_->getWorldTransform(), bodyMin, bodyMax);
-    if (!Overlap(bodyMin, bodyMax, min, max)) continue;
+    if (!Overlap(ToBt(rb->restingMin_), ToBt(rb->restingMax_), min, max)) continue;
     world.updateSingleAabb(rb->body_.get());
     rb->boundsStale_ = false;
+  }
+  for (Collider* c : triggers) {
+    if (!c->boundsStale_ || !c->object_) continue;
+    if (!Overlap(ToBt(c->restingMin_), ToBt(c->restingMax_), min, max)) continue;
+    world.updateSingleAabb(c->object_.get());
+    c->boundsStale_ = false;
   }
 }
 
@@ -396,6 +441,7 @@ void PhysicsWorld::SyncColliderTransform(Collider& collider) {
   collider.syncedPosition_ = pose.position;
   collider.syncedRotation_ = pose.rotation;
   impl_->world.updateSingleAabb(collider.object_.get());
+  collider.boundsStale_ = false;
 }
 
 void PhysicsWorld::AddBody(Rigidbody& body) {

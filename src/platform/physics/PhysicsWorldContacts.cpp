@@ -1,12 +1,15 @@
 // PhysicsWorld's contacts: the pairs touching after a step, compared with the step before,
 // told as enter / stay / exit to the listeners of both objects and to `contacts`.
 #include <algorithm>
+#include <cmath>
 #include <unordered_map>
 #include <unordered_set>
 
 #include <BulletCollision/CollisionDispatch/btInternalEdgeUtility.h>
+#include <BulletCollision/CollisionShapes/btBoxShape.h>
 
 #include "platform/core/Object.h"
+#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/CollisionListener.h"
 #include "platform/physics/PhysicsWorld_local.h"
 
@@ -40,8 +43,42 @@ std::vector<CollisionListener*> ListenersOf(Object* object) {
 
 namespace physics_world {
 
+namespace {
+
+bool IsBoxList(const btCollisionObjectWrapper* w) {
+  const PhysicsHandle* h = HandleOf(w->getCollisionObject());
+  return h && h->kind == Kind::StaticCollider &&
+         dynamic_cast<const BoxListCollider*>(h->collider) &&
+         w->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+}
+
+// `wall` is one box of a box list (the manifold's second object when `wallIsB`). A contact
+// on the box's end, where the next box carries the wall on, is turned to its side face: a car
+// sliding along a wall of boxes met every seam's end face within its penetration of a
+// step, and was stopped dead and thrown over.
+void SmoothSeamContact(btManifoldPoint& point, const btCollisionObjectWrapper* wall, bool wallIsB) {
+  const btTransform& box = wall->getWorldTransform();
+  const btMatrix3x3& axes = box.getBasis();
+  const btVector3 out = wallIsB ? point.m_normalWorldOnB : -point.m_normalWorldOnB;
+  const btVector3 local = axes.transpose() * out;
+  const float along = std::abs(local.z());
+  if (along <= std::abs(local.x()) || along <= std::abs(local.y())) return;  // a side or top
+  const btVector3 touching = wallIsB ? point.m_positionWorldOnA : point.m_positionWorldOnB;
+  const float across = (axes.transpose() * (touching - box.getOrigin())).x();
+  const btVector3 face = axes.getColumn(0) * (across < 0.f ? -1.f : 1.f);
+  point.m_normalWorldOnB = wallIsB ? face : -face;
+  // As deep as the point is behind that face, so a fast car is pushed all the way out.
+  const auto* shape = static_cast<const btBoxShape*>(wall->getCollisionShape());
+  const float half = shape->getHalfExtentsWithMargin().x();
+  point.m_distance1 = std::min(point.m_distance1, std::abs(across) - half);
+}
+
+}  // namespace
+
 bool SmoothEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                        const btCollisionObjectWrapper* b, int partB, int indexB) {
+  if (IsBoxList(b)) return SmoothSeamContact(point, b, true), true;
+  if (IsBoxList(a)) return SmoothSeamContact(point, a, false), true;
   // The mesh is always the manifold's second object; the utility leaves other pairs alone.
   btAdjustInternalEdgeContacts(point, b, a, partB, indexB);
   return true;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "platform/core/Object.h"
+#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/PhysicsWorld_local.h"
 #include "platform/physics/WheelCollider.h"
 #include "platform/physics/WheelVehicle.h"
@@ -18,12 +19,17 @@ using Kind = PhysicsHandle::Kind;
 
 namespace {
 
+bool IgnoresKinematic(const PhysicsHandle& trigger, const PhysicsHandle& other) {
+  return trigger.ignoresKinematic && other.kind == Kind::Body && !other.dynamic;
+}
+
 // At least one side belongs to a body, never two parts of one body, and solid pairs need a
 // moving side.
 bool PairAllowed(const PhysicsHandle& a, const PhysicsHandle& b) {
   if (a.body && a.body == b.body) return false;
   if (!a.body && !b.body) return false;
   const bool trigger = a.kind == Kind::Trigger || b.kind == Kind::Trigger;
+  if (IgnoresKinematic(a, b) || IgnoresKinematic(b, a)) return false;
   return trigger || a.dynamic || b.dynamic;
 }
 
@@ -80,7 +86,9 @@ void PhysicsWorld::Impl::BuildOwnObject(Collider& c, Kind kind) {
                             .id = nextId++,
                             .layer = c.GetObject().Layer(),
                             .dynamic = false,
+                            .ignoresKinematic = kind == Kind::Trigger && c.ignoresKinematic_,
                             .inWorld = true};
+  c.boundsStale_ = false;
   object->setUserPointer(&c.handle_);
   if (kind == Kind::Trigger) {
     object->setCollisionFlags(btCollisionObject::CF_KINEMATIC_OBJECT |
@@ -88,10 +96,13 @@ void PhysicsWorld::Impl::BuildOwnObject(Collider& c, Kind kind) {
     object->setActivationState(DISABLE_DEACTIVATION);
     triggers.push_back(&c);
   } else {
-    // Triangle meshes have their contacts smoothed over inner edges (see SmoothEdgeContact).
-    const bool mesh = shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE;
+    // Triangle meshes have their contacts smoothed over inner edges, walls of boxes over
+    // their seams (see SmoothEdgeContact).
+    const int type = shape->getShapeType();
+    const bool smoothed = type == TRIANGLE_MESH_SHAPE_PROXYTYPE ||
+                          (type == COMPOUND_SHAPE_PROXYTYPE && dynamic_cast<BoxListCollider*>(&c));
     object->setCollisionFlags(btCollisionObject::CF_STATIC_OBJECT |
-                              (mesh ? btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : 0));
+                              (smoothed ? btCollisionObject::CF_CUSTOM_MATERIAL_CALLBACK : 0));
     object->setActivationState(ISLAND_SLEEPING);
   }
   c.syncedPosition_ = pose.position;

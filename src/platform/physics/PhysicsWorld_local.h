@@ -73,7 +73,8 @@ struct PairFilter : btOverlapFilterCallback {
 };
 
 // Bullet's hook for new contact points: one on a triangle of a static mesh is turned to the
-// surface's own normal where it lies on an edge between two triangles.
+// surface's own normal where it lies on an edge between two triangles; one on the end of a
+// box in a wall of boxes (BoxListCollider) to that box's side face.
 bool SmoothEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                        const btCollisionObjectWrapper* b, int partB, int indexB);
 
@@ -147,6 +148,8 @@ struct PhysicsWorld::Impl {
   void UpdateFilter(btCollisionObject& object, PhysicsHandle& handle, int layer);
   void PreStep(float dt);
   void RestIdleKinematics(float dt);
+  // Triggers that kinematic bodies cannot set off, away from the first `bodyMovers` movers.
+  void RestIdleTriggers(std::size_t bodyMovers);
   // Brings the bounds of resting kinematic bodies within `min`-`max` up to date (queries).
   void RefreshRestingBounds(const btVector3& min, const btVector3& max);
   void PostStep();

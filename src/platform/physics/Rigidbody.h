@@ -126,6 +126,7 @@ class Rigidbody : public Component {
   // A kinematic body nothing could touch rests in Bullet: its broadphase bounds lag its pose
   // until a query or something moving comes near.
   bool boundsStale_ = false;
+  glm::vec3 restingMin_{0.f}, restingMax_{0.f};  // its bounds where it rests (queries)
   // Its velocity is then worked out when read, from its last poses (centre of mass).
   struct KinematicPose {
     glm::vec3 position{0.f};

@@ -58,9 +58,22 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     return (LayerBit(h->layer) & mask) != 0;
   }
   btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorld) override {
+    // A tyre stands on what faces the ray, not on a wall beside it. A tilted ray met the
+    // city kerb's upright face (or a barrier's): Bullet pushes ten times the spring's force
+    // off a face that steep, sideways, and threw the car onto its roof. Such a face is
+    // passed by, and the ray goes on to the ground beneath.
+    const btVector3 normal =
+        normalInWorld ? r.m_hitNormalLocal
+                      : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+    const btVector3 along = (m_rayToWorld - m_rayFromWorld).normalized();
+    if (normal.dot(-along) < kSteepestFacing * normal.length()) return m_closestHitFraction;
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
   }
+
+  // Cosine of the widest angle between the ray and a face the tyre can stand on (60 degrees:
+  // well past any slope or roll the car drives on).
+  static constexpr float kSteepestFacing = 0.5f;
 
   const Rigidbody& self;
   std::uint32_t mask;

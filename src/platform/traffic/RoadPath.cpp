@@ -58,14 +58,15 @@ RoadPath::RoadPath(std::vector<glm::vec3> points, bool closed) : closed_(closed)
 float RoadPath::Normalise(float s) const {
   if (!std::isfinite(s)) return 0.f;
   if (!closed_) return std::clamp(s, 0.f, length_);
-  s = std::fmod(s, length_);
+  // fmod leaves anything within one length as it is: most calls need no division.
+  if (!(std::abs(s) < length_)) s = std::fmod(s, length_);
   return s < 0.f ? s + length_ : s;
 }
 
 float RoadPath::Delta(float a, float b) const {
   float d = b - a;
   if (closed_) {
-    d = std::fmod(d, length_);
+    if (!(std::abs(d) < length_)) d = std::fmod(d, length_);
     if (d > length_ * 0.5f) d -= length_;
     if (d < -length_ * 0.5f) d += length_;
   }
@@ -82,7 +83,28 @@ std::size_t RoadPath::SegmentAt(float s) const {
 
 RoadFrame RoadPath::At(float s) const {
   s = Normalise(s);
-  const std::size_t i = SegmentAt(s);
+  return FrameOn(SegmentAt(s), s);
+}
+
+RoadFrame RoadPath::At(float s, std::size_t& hint) const {
+  s = Normalise(s);
+  const std::size_t segments = SegmentCount();
+  // The hint's stretch or the next one, as SegmentAt would find them (the last stretch
+  // holds s beyond its end too); anything else is searched.
+  std::size_t i = segments;
+  for (std::size_t k = hint; k < segments && k <= hint + 1; ++k) {
+    const bool last = k + 1 == segments;
+    if (arc_[k] <= s && (s < arc_[k + 1] || last)) {
+      i = k;
+      break;
+    }
+  }
+  if (i == segments) i = SegmentAt(s);
+  hint = i;
+  return FrameOn(i, s);
+}
+
+RoadFrame RoadPath::FrameOn(std::size_t i, float s) const {
   const std::size_t j = (i + 1) % points_.size();
   const float len = arc_[i + 1] - arc_[i];
   const float t = len > 0.f ? std::clamp((s - arc_[i]) / len, 0.f, 1.f) : 0.f;
@@ -100,29 +122,29 @@ glm::vec3 RoadPath::PointAt(float s, float lateral) const {
 }
 
 void RoadPath::ProjectOnSegment(std::size_t i, const glm::vec3& world, RoadProjection& best,
-                                float& bestDistance, std::size_t& bestIndex) const {
+                                float& bestSquared, std::size_t& bestIndex) const {
   const glm::vec3 a = points_[i];
   const glm::vec3 b = SegmentEnd(i);
   const glm::vec2 a2(a.x, a.z), ab(b.x - a.x, b.z - a.z), p2(world.x, world.z);
   const float len2 = glm::dot(ab, ab);
   const float t = len2 > 0.f ? std::clamp(glm::dot(p2 - a2, ab) / len2, 0.f, 1.f) : 0.f;
-  const glm::vec2 nearest = a2 + ab * t;
-  const float d = glm::distance(p2, nearest);
-  if (d >= bestDistance) return;
-  bestDistance = d;
+  const glm::vec2 off = p2 - (a2 + ab * t);
+  const float d2 = glm::dot(off, off);  // the root only for a nearer point
+  if (d2 >= bestSquared) return;
+  bestSquared = d2;
   bestIndex = i;
   best.s = arc_[i] + (arc_[i + 1] - arc_[i]) * t;
-  best.distance = d;
+  best.distance = std::sqrt(d2);
 }
 
 RoadProjection RoadPath::Project(const glm::vec3& world, std::size_t& hint) const {
   RoadProjection best;
-  float bestDistance = std::numeric_limits<float>::infinity();
+  float bestSquared = std::numeric_limits<float>::infinity();
   std::size_t bestIndex = 0;
   const std::size_t segments = SegmentCount();
   if (hint >= segments || segments <= 2 * kSearchWindow) {
     for (std::size_t i = 0; i < segments; ++i)
-      ProjectOnSegment(i, world, best, bestDistance, bestIndex);
+      ProjectOnSegment(i, world, best, bestSquared, bestIndex);
   } else {
     // Look around the hint; when the nearest point sits on the edge of the window the
     // point has moved far, so widen to the whole road.
@@ -133,14 +155,14 @@ RoadProjection RoadPath::Project(const glm::vec3& world, std::size_t& hint) cons
       const std::size_t i =
           closed_ ? (first + k) % segments : hint - std::min(hint, kSearchWindow) + k;
       if (i >= segments) break;
-      const float before = bestDistance;
-      ProjectOnSegment(i, world, best, bestDistance, bestIndex);
-      if (bestDistance < before) found = k;
+      const float before = bestSquared;
+      ProjectOnSegment(i, world, best, bestSquared, bestIndex);
+      if (bestSquared < before) found = k;
     }
-    const bool atEdge = (found == 0 || found == count - 1) && bestDistance > 1.f;
+    const bool atEdge = (found == 0 || found == count - 1) && bestSquared > 1.f;
     if (atEdge) {
       for (std::size_t i = 0; i < segments; ++i)
-        ProjectOnSegment(i, world, best, bestDistance, bestIndex);
+        ProjectOnSegment(i, world, best, bestSquared, bestIndex);
     }
   }
   hint = bestIndex;

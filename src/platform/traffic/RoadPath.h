@@ -39,6 +39,9 @@ class RoadPath {
   // b - a, the shortest way round on a closed road.
   float Delta(float a, float b) const;
   RoadFrame At(float s) const;
+  // The same, looking first at the stretch `hint` (a point index kept by the caller between
+  // calls, updated here): a car that moved on a little finds its stretch at once.
+  RoadFrame At(float s, std::size_t& hint) const;
   glm::vec3 PointAt(float s, float lateral) const;
   // The point index starting the stretch that holds `s` (a good projection hint).
   std::size_t IndexAt(float s) const { return SegmentAt(Normalise(s)); }
@@ -47,11 +50,12 @@ class RoadPath {
   RoadProjection Project(const glm::vec3& world, std::size_t& hint) const;
 
  private:
-  std::size_t SegmentAt(float s) const;  // i with arc_[i] <= s < arc_[i + 1]
+  std::size_t SegmentAt(float s) const;             // i with arc_[i] <= s < arc_[i + 1]
+  RoadFrame FrameOn(std::size_t i, float s) const;  // s (normalised) on stretch i
   std::size_t SegmentCount() const { return closed_ ? points_.size() : points_.size() - 1; }
   glm::vec3 SegmentEnd(std::size_t i) const { return points_[(i + 1) % points_.size()]; }
   void ProjectOnSegment(std::size_t i, const glm::vec3& world, RoadProjection& best,
-                        float& bestDistance, std::size_t& bestIndex) const;
+                        float& bestSquared, std::size_t& bestIndex) const;
 
   std::vector<glm::vec3> points_;
   std::vector<glm::vec3> tangents_;  // per point, averaged over its two segments

@@ -29,6 +29,11 @@ constexpr float kApartMargin = 5.f;       // metres to spare on the quick test o
 constexpr float kHeadingMargin = 30.f;    // metres beyond the near-miss rearm distance
 constexpr float kSteerSpeed = 4.f;        // m/s below which a car's heading turns as at this pace
 constexpr float kSideTurnRate = 30.f;     // degrees per second a car on its lane turns at most
+constexpr float kFarCarDistance = 150.f;  // metres along the road from the player
+constexpr std::uint32_t kFarCarStride = 2;     // steps between the poses of a car beyond
+constexpr float kWalkerNearDistance = 50.f;    // metres along the road from the player
+constexpr std::uint32_t kFarWalkerStride = 4;  // steps between the poses of a walker beyond
+constexpr float kWalkerTurnDistance = 0.5f;    // metres a walker goes between turns
 
 }  // namespace
 
@@ -125,6 +130,7 @@ Object& TrafficSystem::Build(std::shared_ptr<const RoadPath> road, std::vector<T
         person.AddComponent<CapsuleCollider>(0.3f, std::max(model.height, 0.7f));
     capsule.SetCenter({0.f, model.height * 0.5f, 0.f});
     capsule.SetTrigger(true);
+    capsule.SetIgnoresKinematicBodies(true);  // only a car thrown at it knocks it down
     TrafficPedestrian& pedestrian = person.AddComponent<TrafficPedestrian>(*this, i);
     if (model.build)
       model.build(person,
@@ -201,9 +207,9 @@ int TrafficSystem::CarsWithin(float radius) const {
   if (!player || removed_) return 0;
   const glm::vec3 p = player->GetTransform().Position();
   int n = 0;
-  for (const Car& car : cars_) {
-    const Object* o = car.object.Get();
-    if (o && o->ActiveSelf() && glm::distance(o->GetTransform().Position(), p) <= radius) ++n;
+  for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
+    const Object* o = cars_[slot].object.Get();
+    if (o && o->ActiveSelf() && glm::distance(CarPosition(slot), p) <= radius) ++n;
   }
   return n;
 }
@@ -224,7 +230,7 @@ int TrafficSystem::StoppedCarsWithin(float radius, float speed) const {
     const Object* o = cars_[slot].object.Get();
     const TrafficCar& state = flow_->Car(slot);
     if (!o || !o->ActiveSelf() || state.mode != TrafficCarMode::Lane) continue;
-    if (state.speed < speed && glm::distance(o->GetTransform().Position(), p) <= radius) ++n;
+    if (state.speed < speed && glm::distance(CarPosition(slot), p) <= radius) ++n;
   }
   return n;
 }
@@ -263,7 +269,7 @@ void TrafficSystem::ClearAround(const glm::vec3& position, float radius) {
     if (!o || !o->ActiveSelf()) continue;
     // Across the ground: the car is dropped from above the road. Cars near enough to be
     // dynamic go too, as they are the ones in the way.
-    glm::vec3 offset = o->GetTransform().Position() - position;
+    glm::vec3 offset = CarPosition(slot) - position;
     offset.y = 0.f;
     if (glm::length(offset) > radius) continue;
     flow_->Release(slot);
@@ -366,9 +372,10 @@ void TrafficSystem::FixedStep(float dt) {
   HandleKnocks(dt, player);
   flow_->Step(dt, player.focus);
   ReleaseQueued();
-  PlaceCars(dt);
+  PlaceCars(dt, player);
   StepWalkers(dt, player);
   ReportNearMisses(player);
+  ++steps_;
   inStep_ = false;  // outside a step, Seen looks afresh
 }
 
@@ -378,17 +385,27 @@ void TrafficSystem::ReleaseQueued() {
     const Object* object = cars_[slot].object.Get();
     const TrafficVehicle* v = cars_[slot].vehicle.Get();
     if (!object || !object->ActiveSelf() || !flow_->Queued(slot)) continue;
-    if ((v && v->armed) || Seen(object->GetTransform().Position())) continue;
+    if ((v && v->armed) || Seen(CarPosition(slot))) continue;
     flow_->Release(slot);
     ++queueRespawns_;
   }
+}
+
+glm::vec3 TrafficSystem::CarPosition(std::size_t slot) const {
+  // A car on its lane stands where it was last placed: its object may be a step behind.
+  const Car& car = cars_[slot];
+  const TrafficCar& state = flow_->Car(slot);
+  const TrafficVehicle* v = car.vehicle.Get();
+  const bool onLane = v && !v->armed && !v->struck_ && state.mode == TrafficCarMode::Lane &&
+                      car.placedGeneration == state.generation;
+  return onLane ? car.lanePosition : car.object->GetTransform().Position();
 }
 
 glm::vec3 TrafficSystem::LaneVelocity(const TrafficCar& car) const {
   return road_->At(car.s).forward * flow_->VelocityAlong(car);
 }
 
-void TrafficSystem::PlaceCars(float dt) {
+void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     Car& car = cars_[slot];
     Object* object = car.object.Get();
@@ -399,7 +416,7 @@ void TrafficSystem::PlaceCars(float dt) {
       continue;
     }
     if (state.mode != TrafficCarMode::Lane) continue;
-    const RoadFrame frame = road_->At(state.s);
+    const RoadFrame frame = road_->At(state.s, car.stretch);
     const float direction = static_cast<float>(flow_->Lane(state.lane).direction);
     const bool teleport = !object->ActiveSelf() || car.placedGeneration != state.generation;
     // Heading: along the lane, turned into a lane change or a drift back onto the line by its
@@ -425,13 +442,21 @@ void TrafficSystem::PlaceCars(float dt) {
     car.lateral = state.lateral;
     car.velocity = frame.forward * direction * state.speed;
     car.lanePosition = position;
+    const bool armed = car.vehicle && car.vehicle->armed;
+    // A car far along the road from the player is put where its lane says every other step
+    // only: out of everyone's reach there, a step behind at most (what the system tells of
+    // it is its lane pose, always this step's).
+    if (!teleport && !armed && player.focus &&
+        std::abs(road_->Delta(player.focus->s, state.s)) > kFarCarDistance &&
+        (steps_ + slot) % kFarCarStride != 0)
+      continue;
     if (teleport) {
       Reset(slot);  // a wreck that respawns comes back as a car on its lane
       car.placedGeneration = state.generation;
       object->GetTransform().SetPosition(position);
       object->GetTransform().SetRotation(rotation);
       if (!object->ActiveSelf()) object->SetActive(true);
-    } else if (car.vehicle && car.vehicle->armed) {
+    } else if (armed) {
       FollowLane(car, position, rotation, dt);
     } else if (Rigidbody* rb = car.body.Get()) {
       rb->MovePosition(position);
@@ -530,27 +555,41 @@ void TrafficSystem::StepWalkers(float dt, const PlayerPose& player) {
   if (walkers_.empty()) return;
   const float window = settings_.pedestrianWindow;
   const float focusS = player.focus ? player.focus->s : 0.f;
-  for (Walker& walker : walkers_) {
+  for (std::size_t i = 0; i < walkers_.size(); ++i) {
+    Walker& walker = walkers_[i];
     Object* object = walker.object.Get();
     TrafficPedestrian* pedestrian = walker.pedestrian.Get();
     if (!object || !pedestrian) continue;
+    bool fresh = false;
     if (!walker.placed) {
       PlaceWalker(walker, focusS, 10.f, window);
+      fresh = true;
     } else if (pedestrian->downSeconds_ > 0.f) {
       pedestrian->downSeconds_ -= dt;
-      if (pedestrian->downSeconds_ <= 0.f) PlaceWalker(walker, focusS, window * 0.5f, window);
-      continue;  // lying where it fell
+      if (pedestrian->downSeconds_ > 0.f) continue;  // lying where it fell
+      PlaceWalker(walker, focusS, window * 0.5f, window);
+      fresh = true;
     } else {
       walker.s = road_->Normalise(walker.s + walker.direction * walker.speed * dt);
-      if (std::abs(road_->Delta(focusS, walker.s)) > window)
+      if (std::abs(road_->Delta(focusS, walker.s)) > window) {
         PlaceWalker(walker, focusS, window * 0.5f, window);
+        fresh = true;
+      }
     }
+    // Far from the player a walker is put where it walked every few steps only: a few
+    // centimetres behind at most, where nobody could tell.
+    const bool far = std::abs(road_->Delta(focusS, walker.s)) > kWalkerNearDistance;
+    if (!fresh && far && (steps_ + i) % kFarWalkerStride != 0) continue;
     const float offset = settings_.pavements[static_cast<std::size_t>(walker.pavement)];
-    const RoadFrame frame = road_->At(walker.s);
+    const RoadFrame frame = road_->At(walker.s, walker.stretch);
     Transform& t = object->GetTransform();
     t.SetPosition(frame.position + frame.right * offset +
                   glm::vec3(0.f, settings_.pavementHeight, 0.f));
-    t.SetRotation(Facing(frame.forward * walker.direction, glm::vec3(0.f, 1.f, 0.f)));
+    // Its heading barely turns over a stride: set again after each half metre.
+    if (fresh || std::abs(road_->Delta(walker.turnedAt, walker.s)) > kWalkerTurnDistance) {
+      t.SetRotation(Facing(frame.forward * walker.direction, glm::vec3(0.f, 1.f, 0.f)));
+      walker.turnedAt = walker.s;
+    }
   }
 }
 

@@ -1,7 +1,8 @@
 // The traffic and pedestrian simulation of a driving scene (`scene.System<TrafficSystem>()`):
 // a pool of cars of several bodies on the lanes of one road, both directions, kept around
 // the player (the active object tagged "Player", unless told otherwise) however far it goes.
-// Cars are kinematic bodies moved along their lanes by TrafficFlow each physics step; one
+// Cars are kinematic bodies moved along their lanes by TrafficFlow each physics step (those
+// far along the road from the player every other step, a step behind at most); one
 // that the player is about to touch turns dynamic (still driven along its lane), and one
 // that is knocked is left to physics until it comes to rest out of sight and respawns.
 // Walkers stroll the pavements. Every car carries a box collider on a child object named
@@ -175,7 +176,8 @@ class TrafficSystem : public SceneSystem {
     bool easeFromRest = false;  // the offsets are taken at the next placing
     glm::vec3 restOffset{0.f};
     glm::quat restTurn{1.f, 0.f, 0.f, 0.f};
-    std::size_t hint = static_cast<std::size_t>(-1);  // road point near it, for projections
+    std::size_t hint = static_cast<std::size_t>(-1);     // road point near it, for projections
+    std::size_t stretch = static_cast<std::size_t>(-1);  // the road stretch its lane pose was on
   };
   struct Walker {
     Ref<Object> object;
@@ -184,6 +186,8 @@ class TrafficSystem : public SceneSystem {
     int pavement = 0;
     float direction = 1.f;
     float speed = 1.3f;
+    float turnedAt = 0.f;                                // s where its heading was last set
+    std::size_t stretch = static_cast<std::size_t>(-1);  // the road stretch it was on
     bool placed = false;
   };
   struct PlayerPose {
@@ -216,7 +220,8 @@ class TrafficSystem : public SceneSystem {
   void Strike(std::size_t slot, float impactSpeed);
   void Retire(std::size_t slot);
   void Reset(std::size_t slot);
-  void PlaceCars(float dt);
+  void PlaceCars(float dt, const PlayerPose& player);
+  glm::vec3 CarPosition(std::size_t slot) const;  // where an active car stands now
   void StepWalkers(float dt, const PlayerPose& player);
   void PlaceWalker(Walker& walker, float focusS, float nearDistance, float farDistance);
   void ReportNearMisses(const PlayerPose& player);
@@ -261,6 +266,7 @@ class TrafficSystem : public SceneSystem {
   mutable Ref<Camera> stepCamera_;
   mutable bool stepCameraKnown_ = false;
   bool inStep_ = false;
+  std::uint32_t steps_ = 0;            // fixed steps run, for the work done every few steps
   std::vector<NearMissCar> nearCars_;  // scratch, kept to spare the allocation per step
 };
 

@@ -225,6 +225,7 @@ void TrafficSystem::Rejoin(std::size_t slot) {
   car.lateral = flow_->Car(slot).lateral;
   car.placedGeneration = flow_->Car(slot).generation;  // drives on from where it stands
   car.easeFromRest = true;
+  car.lanePosition = t.Position();  // until its lane places it
   ++rejoins_;
 }
 

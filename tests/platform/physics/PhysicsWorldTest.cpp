@@ -291,6 +291,43 @@ TEST(PhysicsContacts, TriggerThatMovesWithItsTransformAndStaticPairsStayQuiet) {
   EXPECT_EQ(wall->GetComponent<ContactProbe>()->triggerEnter, 0);
 }
 
+TEST(PhysicsContacts, ATriggerIgnoringKinematicBodiesHearsOnlyMovingOnesAndIsFoundWhereItWent) {
+  Object* walker = nullptr;
+  Object* lane = nullptr;
+  Object* thrown = nullptr;
+  PhysicsScene scene([&](Scene& s) {
+    walker = &s.CreateObject("Walker");
+    walker->GetTransform().SetPosition({0.f, 0.f, 0.f});
+    BoxCollider& zone = walker->AddComponent<BoxCollider>(glm::vec3(1.f));
+    zone.SetTrigger(true);
+    zone.SetIgnoresKinematicBodies(true);
+    walker->AddComponent<ContactProbe>();
+    lane = &MakeBox(s, "LaneCar", {-6.f, 0.f, 0.f}, 1.f, true);
+    thrown = &MakeBox(s, "Thrown", {40.f, 0.f, 30.f});
+    thrown->GetComponent<Rigidbody>()->SetUseGravity(false);
+  });
+  const ContactProbe& probe = *walker->GetComponent<ContactProbe>();
+  Rigidbody& kinematic = *lane->GetComponent<Rigidbody>();
+  for (int i = 1; i <= 60; ++i) {  // the kinematic body drives right through it
+    kinematic.MovePosition({-6.f + 0.2f * i, 0.f, 0.f});
+    scene.engine.Frame(0.02);
+  }
+  EXPECT_EQ(probe.triggerEnter, 0);
+  // Far from every moving body it rests, and still follows its object for queries.
+  walker->GetTransform().SetPosition({20.f, 0.f, 0.f});
+  scene.Run(0.2);
+  const auto hit = scene.World().Raycast({20.f, 5.f, 0.f}, {0.f, -1.f, 0.f}, 10.f, kAllLayers,
+                                         QueryTriggers::Collide);
+  ASSERT_TRUE(hit);
+  EXPECT_EQ(hit->object, walker);
+  // A dynamic body thrown at it from afar sets it off.
+  Rigidbody& body = *thrown->GetComponent<Rigidbody>();
+  body.SetVelocity({-10.f, 0.f, -15.f});
+  scene.Run(3.0);
+  EXPECT_EQ(probe.triggerEnter, 1);
+  EXPECT_EQ(probe.lastOther, thrown->GetComponent<BoxCollider>());
+}
+
 TEST(PhysicsContacts, IgnoredLayersPassThrough) {
   Object* box = nullptr;
   Object* other = nullptr;

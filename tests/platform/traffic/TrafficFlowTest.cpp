@@ -48,6 +48,32 @@ TEST(RoadPathTest, FramesProjectionAndWrapping) {
   EXPECT_GT(bad.Length(), 0.f);
 }
 
+TEST(RoadPathTest, AFrameFoundFromAKeptStretchIsTheOneSearchedForAndLapsWrap) {
+  const auto ring = RingRoad(500.f);
+  const auto straight = StraightRoad(1000.f);
+  for (const RoadPath* road : {ring.get(), straight.get()}) {
+    const float l = road->Length();
+    std::size_t kept = static_cast<std::size_t>(-1);  // none yet, then each call's own
+    // Driving on, jumping back and far ahead, and past either end or round a lap.
+    for (float s : {0.f, 3.f, 9.99f, 10.f, 25.f, 24.f, 600.f, l - 0.01f, l, l + 7.f, -3.f,
+                    2.f * l + 40.f, -l - 40.f}) {
+      const RoadFrame want = road->At(s);
+      for (std::size_t hint : {kept, std::size_t{0}, road->PointCount() + 5}) {
+        const RoadFrame got = road->At(s, hint);
+        EXPECT_EQ(got.position, want.position) << s;
+        EXPECT_EQ(got.forward, want.forward) << s;
+        EXPECT_EQ(hint, road->IndexAt(s)) << s;
+      }
+      road->At(s, kept);
+    }
+  }
+  const float l = ring->Length();
+  EXPECT_NEAR(ring->Normalise(3.f * l + 5.f), 5.f, 0.05f);
+  EXPECT_NEAR(ring->Normalise(-2.f * l - 5.f), l - 5.f, 0.05f);
+  EXPECT_NEAR(ring->Delta(10.f, 2.f * l + 30.f), 20.f, 0.05f);
+  EXPECT_NEAR(ring->Delta(l - 10.f, 10.f), 20.f, 1e-2f);
+}
+
 class TrafficFlowTest : public ::testing::Test {
  protected:
   static float Offset(const TrafficFlow& flow, const TrafficCar& car) {

@@ -109,6 +109,41 @@ TEST_F(TrafficSystemTest, CarsDriveOnTheirLanesWithBoxCollidersAroundThePlayer) 
   EXPECT_EQ(traffic_->DynamicCars(), 0);
 }
 
+TEST_F(TrafficSystemTest, FarCarsTrailTheirLanesByAStepAtMostAndAreFoundByTheirLanePose) {
+  TrafficSettings settings;
+  settings.flow.laneChanges = false;
+  Build(settings);
+  Step(50 * 2);
+  const float playerS = playerStart_.z;
+  int near = 0, trailing = 0;
+  std::size_t trailer = traffic_->PoolSize();
+  glm::vec3 trailerLane{0.f};
+  for (std::size_t slot = 0; slot < traffic_->PoolSize(); ++slot) {
+    const Object* car = traffic_->CarObject(slot);
+    const TrafficCar& state = traffic_->Flow()->Car(slot);
+    if (!car->ActiveSelf() || state.mode != TrafficCarMode::Lane) continue;
+    const glm::vec3 lane = road_->PointAt(state.s, state.lateral);
+    const float behind = glm::distance(car->GetTransform().Position(), lane);
+    if (std::abs(state.s - playerS) < 140.f) {
+      EXPECT_LT(behind, 1e-3f) << slot;  // near the player: where its lane is, every step
+      ++near;
+    } else {
+      EXPECT_LE(behind, state.speed * kStep + 1e-3f) << slot;
+      if (behind > 0.3f && trailer == traffic_->PoolSize()) {
+        trailer = slot;
+        trailerLane = lane;
+      }
+      if (behind > 1e-3f) ++trailing;
+    }
+  }
+  EXPECT_GE(near, 4);
+  EXPECT_GE(trailing, 1);
+  ASSERT_LT(trailer, traffic_->PoolSize());
+  // Cleared by where its lane has it, not by where its object still stands.
+  traffic_->ClearAround(trailerLane, 0.2f);
+  EXPECT_FALSE(traffic_->CarObject(trailer)->ActiveSelf());
+}
+
 TEST_F(TrafficSystemTest, CarsLeftBehindComeBackAheadSoThePlayerIsNeverAlone) {
   Build(TrafficSettings{});
   player_->GetTransform().SetPosition({1.75f, 0.f, 1000.f});

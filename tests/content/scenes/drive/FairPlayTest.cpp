@@ -7,6 +7,7 @@
 #include "content/scenes/drive/DriveRig.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
+#include "platform/physics/BoxCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficFlow.h"
@@ -21,6 +22,23 @@
 
 namespace gh {
 namespace {
+
+// How far from the centre line the farthest corner of the car's body box is, either side.
+float DeepestCorner(const Object& car, const RoadDesign& design) {
+  float deepest = 0.f;
+  for (const BoxCollider* box : car.GetComponentsInChildren<BoxCollider>()) {
+    const Transform& t = box->GetTransform();
+    const glm::vec3 half = box->Size() * 0.5f;
+    for (int corner = 0; corner < 8; ++corner) {
+      const glm::vec3 local((corner & 1) ? half.x : -half.x, (corner & 2) ? half.y : -half.y,
+                            (corner & 4) ? half.z : -half.z);
+      std::size_t hint = static_cast<std::size_t>(-1);
+      const float lateral = std::abs(design.path->Project(t.TransformPoint(local), hint).lateral);
+      deepest = std::max(deepest, lateral);
+    }
+  }
+  return deepest;
+}
 
 float Heading(const Object& car, const RoadDesign& design, float s) {
   // Degrees between the car's nose and the +s direction of the road.
@@ -113,7 +131,7 @@ TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
           rig.PutCar(s, side * (line - 5.f), side * angle, kmh);
           s += 400.f;  // a fresh stretch each time
           const int rescues = rig.Manager()->RescueCount();
-          float lowest = 1e9f, widest = 0.f, last = 0.f;
+          float lowest = 1e9f, widest = 0.f, last = 0.f, lastCorner = 0.f;
           for (int i = 0; i < 150; ++i) {
             rig.Step({});
             lowest = std::min(lowest, rig.Place().height);
@@ -123,16 +141,21 @@ TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
             // Either side: on a bend the car may reach the far one first.
             last = std::abs(d.path->Project(centre, hint).lateral);
             widest = std::max(widest, last);
+            lastCorner = DeepestCorner(*rig.CarObject(), d);
           }
           const std::string where = std::string(location) + " at " + std::to_string(kmh) +
                                     " km/h, " + std::to_string(angle) + " degrees, side " +
                                     std::to_string(side);
           EXPECT_GT(lowest, -0.5f) << where;
           EXPECT_GT(widest, line - 2.5f) << where;  // it did get to the barrier
-          EXPECT_LT(widest, line) << where;
-          // Ends clear of the face: a car lying on its side against it (thrown over at
-          // 400 km/h) has its centre about 0.45 m from it, one stuck inside much less.
-          EXPECT_LT(last, line - 0.35f) << where;
+          // The centre never behind the face (give or take a hand's width: at 400 km/h a
+          // corner is over a metre in within a physics step before it is pushed out).
+          EXPECT_LT(widest, line + 0.1f) << where;
+          // Ends clear of the face: no corner of the body left in the barrier, the centre
+          // in front of it (the body's box starts above the centre of mass, so a car
+          // resting with its underside against the face has its centre close to it).
+          EXPECT_LT(lastCorner, line + 0.1f) << where;
+          EXPECT_LT(last, line - 0.05f) << where;
           EXPECT_EQ(rig.Manager()->RescueCount(), rescues) << where;
         }
       }
@@ -256,13 +279,17 @@ TEST_F(RespawnTest, ACarBelowTheRoadIsPutBackOnItAtOnce) {
 TEST_F(RespawnTest, ACarLeftOnItsRoofOrSideIsPutBackOnItsWheels) {
   // No wheel on the road, so no control can help: after a few seconds at rest the car is
   // righted as RESPAWN does. A car on its wheels is left alone, however long it stands.
+  // Dropped on its side the car may tip back onto its wheels by itself (its body's box
+  // starts just under its centre of mass); either way it ends on its wheels.
+  enum class Rescue { Needed, Never, Either };
   struct Case {
     const char* what;
     float rollDegrees;
-    bool righted;
+    Rescue rescue;
   };
-  const Case cases[] = {
-      {"on its roof", 180.f, true}, {"on its side", 90.f, true}, {"on its wheels", 0.f, false}};
+  const Case cases[] = {{"on its roof", 180.f, Rescue::Needed},
+                        {"on its side", 90.f, Rescue::Either},
+                        {"on its wheels", 0.f, Rescue::Never}};
   float s = rig_.Place().s + 300.f;
   for (const Case& c : cases) {
     rig_.PutCar(s, 1.75f, 0.f, 0.f);
@@ -275,7 +302,11 @@ TEST_F(RespawnTest, ACarLeftOnItsRoofOrSideIsPutBackOnItsWheels) {
     Settle(2.0);
     EXPECT_EQ(rig_.Manager()->RescueCount(), rescues) << c.what << ": too soon";
     Settle(3.0);
-    EXPECT_EQ(rig_.Manager()->RescueCount(), rescues + (c.righted ? 1 : 0)) << c.what;
+    const int done = rig_.Manager()->RescueCount() - rescues;
+    if (c.rescue != Rescue::Either) {
+      EXPECT_EQ(done, c.rescue == Rescue::Needed ? 1 : 0) << c.what;
+    }
+    EXPECT_LE(done, 1) << c.what;
     EXPECT_GT(car.GetTransform().Up().y, 0.9f) << c.what;
   }
 }
