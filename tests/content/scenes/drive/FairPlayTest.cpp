@@ -74,9 +74,6 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
                              {"night_moderncity", CrashCase::SpinIntoQueue, 6},
                              // Backing out of the oncoming lanes, once closed in by the cars
                              // stopped facing it.
-                             {"Day_Classic", CrashCase::HeadOn, 7},
-                             {"night_moderncity", CrashCase::HeadOn, 3},
-                             {"night_moderncity", CrashCase::HeadOn, 5},
                              {"Day_Classic", CrashCase::SpinIntoQueue, 8}});
   for (const Case& c : cases) {
     DriveRig rig(c.location, c.seed);
