@@ -338,7 +338,8 @@ TrafficSystem::PlayerPose TrafficSystem::ReadPlayer(float dt) {
                          std::abs(glm::dot(pr, f.right)) * playerHalfWidth_;
     const float along = std::abs(glm::dot(pf, f.forward)) * playerHalfLength_ +
                         std::abs(glm::dot(pr, f.forward)) * playerHalfWidth_;
-    pose.focus = TrafficFocus{p.s, p.lateral, glm::dot(pose.velocity, f.forward), along, across};
+    pose.focus = TrafficFocus{p.s,   p.lateral, glm::dot(pose.velocity, f.forward),
+                              along, across,    glm::dot(pf, f.forward)};
     // In its own lanes: the body overlaps no lane of the other direction of travel.
     const float travel = glm::dot(Flat(pose.velocity), f.forward);
     const int direction = std::abs(travel) > 1.f ? (travel > 0.f ? 1 : -1)

@@ -209,6 +209,9 @@ class TrafficSystem : public SceneSystem {
   void StartStraighten(std::size_t slot);
   void StepStraighten(std::size_t slot, float dt, const PlayerPose& player);
   bool SweepBlocked(std::size_t slot) const;
+  // The player's car within `margin` metres of the circle a knocked car sweeps turning about
+  // its centre.
+  bool PlayerInSweep(std::size_t slot, const PlayerPose& player, float margin) const;
   void Rejoin(std::size_t slot);
   void KeepGrounded(Rigidbody& body) const;
   void ReleaseQueued();

@@ -90,7 +90,20 @@ bool TrafficSystem::CanStraighten(std::size_t slot, const PlayerPose& player) co
   for (int l = 0; l < flow_->LaneCount(); ++l)
     if (std::abs(state.lateral - flow_->Lane(l).offset) < settings_.flow.laneWidth) onLanes = true;
   if (!onLanes) return false;
-  return !player.object || GapToPlayer(slot, player) > settings_.rejoinClearance;
+  // The player merely near (beside it, off its nose) is not in its way as it turns.
+  return !player.object || !PlayerInSweep(slot, player, settings_.straightenHoldGap);
+}
+
+bool TrafficSystem::PlayerInSweep(std::size_t slot, const PlayerPose& player, float margin) const {
+  const glm::vec3 size = bodies_[static_cast<std::size_t>(flow_->Car(slot).body)].size;
+  const float reach = 0.5f * std::hypot(size.x, size.z) + margin;
+  const glm::vec3 d = Flat(cars_[slot].object->GetTransform().Position() - player.position);
+  // The nearest point of the player's box to the car's centre.
+  const glm::vec3 pf = glm::normalize(Flat(player.forward) + glm::vec3(0.f, 0.f, 1e-6f));
+  const glm::vec3 pr(pf.z, 0.f, -pf.x);
+  const float across = std::max(std::abs(glm::dot(d, pr)) - playerHalfWidth_, 0.f);
+  const float along = std::max(std::abs(glm::dot(d, pf)) - playerHalfLength_, 0.f);
+  return across * across + along * along < reach * reach;
 }
 
 void TrafficSystem::StartStraighten(std::size_t slot) {

@@ -214,6 +214,44 @@ TEST_F(TrafficFlowTest, AQueueMovesOffCarAfterCarAsTheHeadPullsAway) {
   EXPECT_GT(closest, 1.5f);
 }
 
+TEST_F(TrafficFlowTest, ACarStoppedFacingThePlayerKeepsItsGapAsThePlayerBacksAway) {
+  // The player stands in the lane, the car comes up and stops; then the player rolls away
+  // from it at a walking pace for six seconds. Backing out nose to the car (or turning
+  // across the road), it is not followed: the gap opens by what the player went. Driving
+  // off tail to the car, it is: the car moves up behind it.
+  struct Case {
+    const char* what;
+    float forwardAlong;  // the player's nose: -1 facing the car, 0 across the road, 1 away
+    bool followed;
+  };
+  const Case cases[] = {
+      {"facing it", -1.f, false}, {"across the road", 0.f, false}, {"tail to it", 1.f, true}};
+  for (const Case& c : cases) {
+    TrafficFlowSettings settings;
+    settings.poolSize = 1;
+    settings.laneChanges = settings.passing = false;
+    settings.aheadDistance = settings.behindDistance = 5000.f;
+    TrafficFlow flow(StraightRoad(3000.f), {{1.75f, 1, 60, 60}}, settings);
+    TrafficFocus player{1500.f, 1.75f, 0.f, 2.3f, 1.f, c.forwardAlong};
+    ASSERT_TRUE(flow.PlaceCar(0, 0, 1440.f, 50.f));
+    const float dt = 0.02f;
+    for (int step = 0; step < 50 * 15; ++step) flow.Step(dt, player);
+    ASSERT_LT(flow.Car(0).speed, 0.1f) << c.what;
+    const float stopped = player.s - flow.Car(0).s;
+    player.velocityAlong = 1.5f;
+    for (int step = 0; step < 50 * 6; ++step) {
+      player.s += player.velocityAlong * dt;
+      flow.Step(dt, player);
+    }
+    const float opened = player.s - flow.Car(0).s - stopped;
+    if (c.followed) {
+      EXPECT_LT(opened, 4.f) << c.what;
+    } else {
+      EXPECT_GT(opened, 8.5f) << c.what;  // the 9 m the player went
+    }
+  }
+}
+
 TEST_F(TrafficFlowTest, OnOneLaneEachWayAQueuedCarGoesRoundAStandingOneWhenTheWayIsClear) {
   // A car stands in the lane; the one behind stops, then goes round it through the oncoming
   // lane, but only once the car coming the other way has gone by, and is back on its line.

@@ -349,11 +349,18 @@ float DriveRig::FreeLine() {
 VehicleInputs DriveRig::DriveOff(float kmh) {
   const float speed = SpeedKmh();
   const float dt = static_cast<float>(kFrame);
+  const float backing = Car() ? -Car()->ForwardSpeed() * 3.6f : 0.f;  // km/h backwards
   if (reversing_ > 0.f) {
     reversing_ -= dt;
     const VehicleInputs ahead = Follow(freeLine_, 0.f, 1, 8.f);
     if (reversing_ <= 0.f) committed_ = 3.f;
-    return {.brake = 1.f, .steer = -ahead.steer};  // backwards, the wheel turns the other way
+    // Backwards, the wheel turns the other way.
+    return {.brake = 1.f, .steer = -ahead.steer};
+  }
+  if (backing > 2.f) {
+    // Still rolling back: steered as backwards until it stops, not swung the wrong way.
+    const VehicleInputs ahead = Follow(freeLine_, 0.f, 1, 8.f);
+    return {.throttle = 1.f, .steer = -ahead.steer};
   }
   committed_ = std::max(committed_ - dt, 0.f);
   if (speed < 30.f && committed_ <= 0.f) FreeLine();

@@ -71,7 +71,10 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
                              {"Day_Classic", CrashCase::RearEnd140, 6},
                              // The spin once sliding past the queue on three lanes.
                              {"night_moderncity", CrashCase::SpinIntoQueue, 4},
-                             {"night_moderncity", CrashCase::SpinIntoQueue, 6}});
+                             {"night_moderncity", CrashCase::SpinIntoQueue, 6},
+                             // Backing out of the oncoming lanes, once closed in by the cars
+                             // stopped facing it.
+                             {"Day_Classic", CrashCase::SpinIntoQueue, 8}});
   for (const Case& c : cases) {
     DriveRig rig(c.location, c.seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
