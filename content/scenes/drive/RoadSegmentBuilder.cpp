@@ -684,6 +684,14 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
       break;
     }
   }
+  // Behind the rails a post is out of reach; one within the barrier's thickness would meet
+  // a fast car pushed a metre into the barrier within a step, and push it on through.
+  if (const float rail = d.BarrierLine().line; rail > 0.f) {
+    std::size_t hint = static_cast<std::size_t>(-1);
+    std::erase_if(solids, [&](const BoxListCollider::Box& b) {
+      return std::abs(d.path->Project(b.center, hint).lateral) > rail;
+    });
+  }
   if (!solids.empty())
     scene.CreateObject("Obstacles", &segment).AddComponent<BoxListCollider>(std::move(solids));
   if (!props.Empty()) {

@@ -9,21 +9,12 @@
 
 #include "content/scenes/drive/DriveRig.h"
 #include "platform/core/Object.h"
-#include "platform/core/Scene.h"
-#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/TrafficSystem.h"
 #include "session/GameManager.h"
 
 namespace gh {
 namespace {
-
-// The kerb alone: the street's lights and trees (solid, see TrunkStrikeTest) taken out of
-// the stretches streamed so far.
-void KerbAlone(DriveRig& rig) {
-  for (BoxListCollider* c : rig.Active().FindObjectsOfType<BoxListCollider>())
-    if (c->GetObject().Name() == "Obstacles") c->GetObject().SetActive(false);
-}
 
 TEST(KerbStrikeTest, ACarClippingTheCityKerbAtSpeedStaysOnItsWheels) {
   // Driven straight at the kerb on either side, from a graze to a sharp turn in, at town
@@ -60,7 +51,7 @@ TEST(KerbStrikeTest, ACarClippingTheCityKerbAtSpeedStaysOnItsWheels) {
         for (int i = 0; i < 900 && onRoad < 2.0; ++i) {
           const float lateral = rig.Place().lateral * side;
           back = back || lateral > kerb + 1.f;
-          if (i % 30 == 0) KerbAlone(rig);
+          if (i % 30 == 0) rig.ClearObstacles();  // the kerb alone
           rig.Step(back ? rig.Follow(side * lane, strike.kmh, 1, 15.f, false)
                         : VehicleInputs{.throttle = rig.SpeedKmh() < strike.kmh ? 0.5f : 0.f});
           onRoad =
