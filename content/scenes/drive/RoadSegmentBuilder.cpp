@@ -684,16 +684,20 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
       break;
     }
   }
-  // Behind the rails a post is out of reach; one within the barrier's thickness would meet
-  // a fast car pushed a metre into the barrier within a step, and push it on through.
-  if (const float rail = d.BarrierLine().line; rail > 0.f) {
-    std::size_t hint = static_cast<std::size_t>(-1);
-    std::erase_if(solids, [&](const BoxListCollider::Box& b) {
-      return std::abs(d.path->Project(b.center, hint).lateral) > rail;
-    });
+  // One collider per side: its bounds then stay off the road on a straight, and a car in
+  // the lanes is not paired with it every step. Behind the rails a post is out of reach;
+  // one within the barrier's thickness would meet a fast car pushed a metre into the
+  // barrier within a step, and push it on through.
+  const float rail = d.BarrierLine().line;
+  std::array<Solids, 2> sides;
+  std::size_t hint = static_cast<std::size_t>(-1);
+  for (const BoxListCollider::Box& b : solids) {
+    const float lateral = d.path->Project(b.center, hint).lateral;
+    if (rail <= 0.f || std::abs(lateral) <= rail) sides[lateral > 0.f].push_back(b);
   }
-  if (!solids.empty())
-    scene.CreateObject("Obstacles", &segment).AddComponent<BoxListCollider>(std::move(solids));
+  for (Solids& side : sides)
+    if (!side.empty())
+      scene.CreateObject("Obstacles", &segment).AddComponent<BoxListCollider>(std::move(side));
   if (!props.Empty()) {
     Object& o = scene.CreateObject("Props", &segment);
     o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(props.Build("Props")), mat.props);
