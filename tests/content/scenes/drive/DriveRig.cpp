@@ -6,6 +6,9 @@
 #include "content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficFlow.h"
@@ -410,6 +413,11 @@ void DriveRig::PutCar(float s, float lateral, float yawDegrees, float kmh) {
   oncomingLane_ = -1;
   oncomingHold_ = 0.f;
   if (TrafficSystem* traffic = Traffic()) traffic->ClearAround(position, 40.f);
+}
+
+void DriveRig::ClearObstacles() {
+  for (BoxListCollider* c : Active().FindObjectsOfType<BoxListCollider>())
+    if (c->GetObject().Name() == "Obstacles") c->GetObject().SetActive(false);
 }
 
 int DriveRig::PutTraffic(int lane, float s, float kmh, std::optional<float> wantKmh) {

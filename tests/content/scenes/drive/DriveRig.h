@@ -71,6 +71,9 @@ class DriveRig {
   // --- placing things
   // The player's car at `s`, `lateral`, heading `yawDegrees` off the +s direction, at `kmh`.
   void PutCar(float s, float lateral, float yawDegrees, float kmh);
+  // Takes the solid scenery (trunks, posts) out of the stretches streamed so far, for a
+  // case about the kerb or the barrier alone; call it again as new stretches come.
+  void ClearObstacles();
   // A traffic car in `lane` at `s` going `kmh` (desired speed `wantKmh`, default the same);
   // the slot used, or -1.
   int PutTraffic(int lane, float s, float kmh, std::optional<float> wantKmh = {});

@@ -130,6 +130,7 @@ TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
           const int rescues = rig.Manager()->RescueCount();
           float lowest = 1e9f, widest = 0.f, last = 0.f, lastCorner = 0.f;
           for (int i = 0; i < 150; ++i) {
+            if (i % 30 == 0) rig.ClearObstacles();  // the barrier alone
             rig.Step({});
             lowest = std::min(lowest, rig.Place().height);
             const glm::vec3 centre =
