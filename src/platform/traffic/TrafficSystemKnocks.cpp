@@ -53,6 +53,9 @@ void TrafficSystem::StepStruck(std::size_t slot, float dt, const PlayerPose& pla
   vehicle.struckSeconds += dt;
   const bool still = glm::length(rb.Velocity()) < 0.5f && glm::length(rb.AngularVelocity()) < 0.5f;
   vehicle.quietSeconds = still ? vehicle.quietSeconds + dt : 0.f;
+  if (vehicle.quietSeconds > settings_.struckSleepSeconds && !vehicle.straightening &&
+      !rb.IsSleeping())
+    rb.Sleep();
   ProjectDetached(slot);
   const glm::vec3 position = object.GetTransform().Position();
   const bool fell = position.y < road_->At(flow_->Car(slot).s).position.y - 30.f;
