@@ -89,8 +89,10 @@ struct TrafficSettings {
   float maxTumbleRate = 1.5f;         // radians per second of roll and pitch a struck car keeps
   float maxRiseSpeed = 2.f;           // m/s a struck car may be thrown upwards
   float struckFriction = 0.5f;        // a shoved car's tyres skid and scrub along the road
-  // A struck car at rest this long is put to sleep, so its contacts with the road stop
-  // costing a step; anything that touches it, or its straightening, wakes it.
+  // A struck car all but motionless (under this many m/s and radians per second) this long
+  // is put to sleep, so its contacts with the road stop costing a step; anything that
+  // touches it, or its straightening, wakes it.
+  float struckSleepSpeed = 0.15f;
   float struckSleepSeconds = 0.5f;
   float centreOfMassHeight = 0.35f;  // of the body's height, above the road
   // What the player sees: the main camera's view out to this far (a car closer than
