@@ -16,13 +16,6 @@ inline glm::quat Facing(const glm::vec3& forward, const glm::vec3& up) {
   return glm::quat_cast(glm::mat3(r, u, f));
 }
 
-// Facing along forward * c + right * s for a road frame's unit, square `forward` and `right`
-// (with c * c + s * s = 1): the frame's own up, and no roots taken.
-inline glm::quat FacingOnFrame(const glm::vec3& forward, const glm::vec3& right, float c, float s) {
-  return glm::quat_cast(
-      glm::mat3(right * c - forward * s, glm::cross(forward, right), forward * c + right * s));
-}
-
 inline glm::vec3 Flat(glm::vec3 v) {
   v.y = 0.f;
   return v;

@@ -19,7 +19,6 @@
 namespace gh {
 
 using traffic::Facing;
-using traffic::FacingOnFrame;
 using traffic::Flat;
 
 namespace {
@@ -442,8 +441,9 @@ void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
       car.lanePosition = position;
       continue;
     }
-    glm::quat rotation = FacingOnFrame(frame.forward, frame.right,
-                                       direction * std::cos(car.sideYaw), std::sin(car.sideYaw));
+    const glm::vec3 heading =
+        frame.forward * (direction * std::cos(car.sideYaw)) + frame.right * std::sin(car.sideYaw);
+    glm::quat rotation = Facing(heading, glm::cross(frame.forward, frame.right));
     if (teleport) {
       car.easeFromRest = false;
       car.restOffset = glm::vec3(0.f);
