@@ -53,6 +53,12 @@ void TrafficSystem::StepStruck(std::size_t slot, float dt, const PlayerPose& pla
   vehicle.struckSeconds += dt;
   const bool still = glm::length(rb.Velocity()) < 0.5f && glm::length(rb.AngularVelocity()) < 0.5f;
   vehicle.quietSeconds = still ? vehicle.quietSeconds + dt : 0.f;
+  const bool motionless = glm::length(rb.Velocity()) < settings_.struckSleepSpeed &&
+                          glm::length(rb.AngularVelocity()) < settings_.struckSleepSpeed;
+  vehicle.stillSeconds = motionless ? vehicle.stillSeconds + dt : 0.f;
+  if (vehicle.stillSeconds > settings_.struckSleepSeconds && !vehicle.straightening &&
+      !rb.IsSleeping())
+    rb.Sleep();
   ProjectDetached(slot);
   const glm::vec3 position = object.GetTransform().Position();
   const bool fell = position.y < road_->At(flow_->Car(slot).s).position.y - 30.f;
@@ -307,7 +313,7 @@ void TrafficSystem::Strike(std::size_t slot, float impactSpeed) {
   vehicle.armed = false;
   vehicle.struck_ = true;
   vehicle.wrecked_ = impactSpeed > settings_.wreckSpeed;
-  vehicle.quietSeconds = vehicle.struckSeconds = 0.f;
+  vehicle.quietSeconds = vehicle.struckSeconds = vehicle.stillSeconds = 0.f;
   ++knocks_;
   if (vehicle.wrecked_) ++wrecks_;
 }
@@ -321,7 +327,7 @@ void TrafficSystem::Reset(std::size_t slot) {
   Car& car = cars_[slot];
   if (TrafficVehicle* v = car.vehicle.Get()) {
     v->armed = v->struck_ = v->wrecked_ = v->straightening = false;
-    v->quietSeconds = v->struckSeconds = 0.f;
+    v->quietSeconds = v->struckSeconds = v->stillSeconds = 0.f;
   }
   if (Rigidbody* rb = car.body.Get()) {
     rb->SetVelocity(glm::vec3(0.f));

@@ -40,6 +40,14 @@ TEST(RoadPathTest, FramesProjectionAndWrapping) {
     EXPECT_NEAR(proj.lateral, 3.f, 0.05f);
     EXPECT_NEAR(proj.height, 1.f, 1e-3f);
   }
+  // Followed a few metres a step with the hint kept, the same as found from nothing.
+  for (float s = road.Length() - 30.f; s < road.Length() + 60.f; s += 3.f) {
+    const glm::vec3 p = road.PointAt(s, -2.f);
+    std::size_t fresh = 99999;
+    const RoadProjection kept = road.Project(p, hint), found = road.Project(p, fresh);
+    EXPECT_NEAR(road.Delta(kept.s, found.s), 0.f, 1e-3f) << s;  // a seam's two ends alike
+    EXPECT_EQ(kept.lateral, found.lateral) << s;
+  }
   EXPECT_NEAR(road.Delta(road.Length() - 10.f, 10.f), 20.f, 1e-2f);  // across the seam
   EXPECT_NEAR(road.Normalise(-5.f), road.Length() - 5.f, 1e-2f);
   const RoadFrame f = road.At(0.f);
