@@ -366,6 +366,7 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
     return {.throttle = 1.f, .steer = -ahead.steer};
   }
   committed_ = std::max(committed_ - dt, 0.f);
+  sinceReversed_ += dt;
   if (speed < 30.f && committed_ <= 0.f) FreeLine();
   // Standing, or only creeping on at a walking pace with the way ahead shut: a player backs
   // out rather than nudge on into what is in the way.
@@ -380,7 +381,9 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
   stuck_ = speed < 3.f || shut ? stuck_ + dt : 0.f;
   if (stuck_ > 1.f) {
     stuck_ = 0.f;
-    reversing_ = 2.f;
+    // Shut in again soon after backing out: a player backs out farther the second time.
+    reversing_ = sinceReversed_ < 4.f ? 3.5f : 2.f;
+    sinceReversed_ = 0.f;
     FreeLine();
   }
   VehicleInputs in = Follow(freeLine_, std::min(kmh, safe), 1, aim, false);

@@ -97,6 +97,7 @@ class DriveRig {
   // DriveOff: seconds stuck, seconds left reversing.
   float stuck_ = 0.f;
   float reversing_ = 0.f;
+  float sinceReversed_ = 1e9f;  // seconds since it last backed out
   float freeLine_ = 1.75f;
   float committed_ = 0.f;  // seconds left heading for freeLine_ without looking again
   float held_ = 0.f;       // seconds nearly standing while a script wants to go
