@@ -1,5 +1,6 @@
 // A headless career run in each location: the selected car at full throttle through the
-// location's traffic (at least 40 cars), simulated seconds per wall second on one core;
+// location's traffic (at least 40 cars), lifting and going round a car it knocks (see
+// Autopilot), simulated seconds per wall second on one core;
 // the same run with the traffic removed, for the cost per traffic car; and the lane flow
 // of 64 cars on its own.
 #include <benchmark/benchmark.h>
@@ -7,7 +8,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <memory>
+#include <optional>
+#include <vector>
 
 #include "content/Content.h"
 #include "content/GameServices.h"
@@ -24,6 +28,7 @@
 #include "platform/vehicle/VehicleRegistry.h"
 #include "profile/PlayerWallet.h"
 #include "session/CareerPanel.h"
+#include "session/GameManager.h"
 #include "session/ScoreCounter.h"
 
 namespace {
@@ -32,22 +37,89 @@ constexpr double kFrame = 1.0 / 60.0;
 
 const char* kLocations[] = {"Day_Classic", "Day_Greenlands", "night_moderncity"};
 
-// Full throttle, steering along the inner lane of its direction (a player who never lifts).
-gh::VehicleInputs Autopilot(gh::Engine& engine, const gh::RoadPath& road, std::size_t& hint) {
-  gh::VehicleInputs in{.throttle = 1.f};
-  const auto* car = engine.Require<gh::VehicleRegistry>().PlayerVehicle();
-  if (!car) return in;
-  const gh::Transform& t = car->GetTransform();
-  const gh::RoadProjection p = road.Project(t.Position(), hint);
-  const float ahead = std::max(15.f, car->SpeedKmh() / 3.6f * 0.9f);
-  const glm::vec3 target = road.PointAt(p.s + ahead, 1.75f);
-  glm::vec3 to = target - t.Position();
-  to.y = 0.f;
-  const glm::vec3 f = t.Forward();
-  const float angle = std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z);
-  in.steer = std::clamp(-angle / 0.35f, -1.f, 1.f);
-  return in;
-}
+// The bench's driver, a player in a hurry: full throttle along the inner lane of its
+// direction. When it knocks a car it lifts off for a second and takes the next lane over
+// (the oncoming one where its direction has one lane) for a few seconds to get round the
+// struck car, then goes back to its lane; it does not shove a wreck along at full throttle.
+// Standing pinned, it backs off before going round; caught in a jam of wrecks with under
+// 20 m made in 8 s, it presses RESPAWN.
+class Autopilot {
+ public:
+  explicit Autopilot(const gh::RoadDesign& design) {
+    std::vector<float> own, oncoming;
+    for (const gh::TrafficLane& l : design.lanes)
+      (l.direction > 0 ? own : oncoming).push_back(l.offset);
+    std::ranges::sort(own);
+    std::ranges::sort(oncoming, std::greater<>());
+    lane_ = own.empty() ? 1.75f : own.front();
+    passLane_ = own.size() > 1 ? own[1] : oncoming.empty() ? -lane_ : oncoming.front();
+  }
+
+  int Respawns() const { return respawns_; }
+
+  gh::VehicleInputs Drive(gh::Engine& engine, const gh::RoadPath& road, int knocks) {
+    gh::VehicleInputs in{};
+    const auto* car = engine.Require<gh::VehicleRegistry>().PlayerVehicle();
+    if (!car) return in;
+    if (knocks != knocks_) {
+      knocks_ = knocks;
+      liftFrames_ = kLiftFrames;
+      passFrames_ = kPassFrames;
+    }
+    // No headway for a while (a jam of wrecks): RESPAWN, as a player presses it.
+    if (++headwayFrames_ >= kHeadwayFrames) {
+      if (std::abs(road.Delta(headwayS_, s_)) < kHeadwayMetres) Respawn(engine);
+      headwayFrames_ = 0;
+      headwayS_ = s_;
+    }
+    // Pinned against something: back off it, then go round it.
+    standingFrames_ = car->SpeedKmh() < 3.f && reverseFrames_ == 0 ? standingFrames_ + 1 : 0;
+    if (standingFrames_ > kStandFrames) {
+      reverseFrames_ = kReverseFrames;
+      passFrames_ = kReverseFrames + kPassFrames;
+    }
+    const float steer = Steer(*car, road, passFrames_ > 0 ? passLane_ : lane_);
+    if (reverseFrames_ > 0)
+      in = {.brake = 1.f, .steer = -steer};
+    else
+      in = {.throttle = liftFrames_ > 0 ? 0.f : 1.f, .steer = steer};
+    for (int* frames : {&liftFrames_, &passFrames_, &reverseFrames_})
+      *frames = std::max(0, *frames - 1);
+    return in;
+  }
+
+ private:
+  // Steering toward a point on the given lateral a little under a second ahead.
+  float Steer(const gh::VehicleController& car, const gh::RoadPath& road, float lateral) {
+    const gh::Transform& t = car.GetTransform();
+    const gh::RoadProjection p = road.Project(t.Position(), hint_);
+    s_ = p.s;
+    const float ahead = std::max(15.f, car.SpeedKmh() / 3.6f * 0.9f);
+    glm::vec3 to = road.PointAt(p.s + ahead, lateral) - t.Position();
+    to.y = 0.f;
+    const glm::vec3 f = t.Forward();
+    const float angle = std::atan2(f.x * to.z - f.z * to.x, f.x * to.x + f.z * to.z);
+    return std::clamp(-angle / 0.35f, -1.f, 1.f);
+  }
+
+  void Respawn(gh::Engine& engine) {
+    if (auto* manager = engine.ActiveScene()->FindObjectOfType<gh::GameManager>()) {
+      manager->OnRespawn();
+      ++respawns_;
+    }
+  }
+
+  static constexpr int kHeadwayFrames = 480;     // eight seconds...
+  static constexpr float kHeadwayMetres = 20.f;  // ...for this far along the road, or RESPAWN
+  static constexpr int kLiftFrames = 60;         // one second off the throttle
+  static constexpr int kPassFrames = 240;        // four seconds in the other lane
+  static constexpr int kStandFrames = 45;        // this long standing is pinned
+  static constexpr int kReverseFrames = 90;      // backing off
+  float lane_ = 1.75f, passLane_ = -1.75f, s_ = 0.f, headwayS_ = 0.f;
+  int headwayFrames_ = 0, respawns_ = 0;
+  int knocks_ = 0, liftFrames_ = 0, passFrames_ = 0, standingFrames_ = 0, reverseFrames_ = 0;
+  std::size_t hint_ = static_cast<std::size_t>(-1);
+};
 
 gh::RoadDesign Design(std::string_view scene) {
   if (scene == "Day_Greenlands") return gh::RoadDesign::Greenlands();
@@ -68,11 +140,12 @@ std::unique_ptr<gh::Engine> HeadlessGame() {
 struct Run {
   std::unique_ptr<gh::Engine> engine = HeadlessGame();
   std::shared_ptr<const gh::RoadPath> road;
-  std::size_t hint = static_cast<std::size_t>(-1);
+  std::optional<Autopilot> driver;
 
   void Frame() {
     if (road)
-      engine->Require<gh::VehicleRegistry>().SetScriptedInputs(Autopilot(*engine, *road, hint));
+      engine->Require<gh::VehicleRegistry>().SetScriptedInputs(
+          driver->Drive(*engine, *road, Knocks()));
     engine->Frame(kFrame);
   }
 
@@ -86,8 +159,14 @@ struct Run {
     gh::RegisterContent(*engine);
     engine->LoadScene(scene);
     engine->Frame(kFrame);
-    road = Design(scene).path;              // the same loop the scene streams
+    const gh::RoadDesign design = Design(scene);
+    road = design.path;  // the same loop the scene streams
+    driver.emplace(design);
     for (int i = 0; i < 120; ++i) Frame();  // the car is picked up and rolling
+  }
+  int Knocks() const {
+    const auto* traffic = engine->ActiveScene()->FindSystem<gh::TrafficSystem>();
+    return traffic ? traffic->KnockCount() : 0;
   }
   int Cars() const {
     const auto* traffic = engine->ActiveScene()->FindSystem<gh::TrafficSystem>();
@@ -114,6 +193,8 @@ void CareerRun(benchmark::State& state, bool traffic) {
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
   state.counters["sim_per_wall"] = simulated / wall;
   state.counters["traffic_cars"] = run.Cars();
+  state.counters["knocks"] = run.Knocks();
+  state.counters["respawns"] = run.driver->Respawns();
   if (auto* car = run.engine->Require<gh::VehicleRegistry>().PlayerVehicle())
     state.counters["car_kmh"] = car->SpeedKmh();
 }

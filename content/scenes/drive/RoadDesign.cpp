@@ -201,7 +201,7 @@ RoadDesign RoadDesign::NightCity() {
   d.shoulder = 0.f;
   d.barrierHeight = 0.f;
   d.pavementWidth = 4.6f;
-  d.pavements = {-13.2f, 13.2f};
+  d.pavements = {-14.4f, 14.4f};  // behind the line of lights and trees
   d.buildingLine = 16.f;
   d.look = {.skyTop = {0.01f, 0.015f, 0.04f, 1.f},
             .skyHorizon = {0.08f, 0.06f, 0.12f, 1.f},

@@ -37,6 +37,18 @@ constexpr vec4 kYellowLine{0.95f, 0.75f, 0.15f, 1.f};
 constexpr vec4 kBark{0.32f, 0.22f, 0.14f, 1.f};
 constexpr vec4 kPole{0.55f, 0.57f, 0.6f, 1.f};
 
+// The solid parts of the scenery a car can hit (trunks, poles, legs, crates), one static
+// collider per stretch. Marker posts bend and stay ghosts.
+using Solids = std::vector<BoxListCollider::Box>;
+
+// An upright box from a little under `base` to `height` above it, `width` across.
+void Solid(Solids& solids, vec3 base, float width, float height, float yaw = 0.f) {
+  constexpr float kBelow = 0.3f;  // no seam with the ground under a wheel
+  solids.push_back({.center = base + vec3(0.f, (height - kBelow) * 0.5f, 0.f),
+                    .rotation = glm::angleAxis(yaw, vec3(0.f, 1.f, 0.f)),
+                    .size = {width, height + kBelow, width}});
+}
+
 glm::mat4 At(vec3 p, float yaw = 0.f, vec3 scale = vec3(1.f)) {
   glm::mat4 m = glm::translate(glm::mat4(1.f), p);
   m = glm::rotate(m, yaw, vec3(0.f, 1.f, 0.f));
@@ -86,7 +98,8 @@ const Mesh& FarCone() {
 // Props whose bounds are this far from the camera are drawn with the stand-ins.
 constexpr float kFarProps = 150.f;
 
-void Tree(MeshBuilder& b, vec3 base, float height, float shade) {
+void Tree(MeshBuilder& b, Solids& solids, vec3 base, float height, float shade) {
+  Solid(solids, base, 0.3f, height * 0.4f);
   b.Add(Column(), FarColumn(),
         At(base + vec3(0.f, height * 0.2f, 0.f), 0.f, {0.3f, height * 0.4f, 0.3f}), 0, kBark);
   const vec4 leaves{0.18f * shade, 0.42f * shade, 0.14f * shade, 1.f};
@@ -123,14 +136,17 @@ void Post(MeshBuilder& b, vec3 base, float yaw) {
 }
 
 // A lamp post leaning its arm over the road (`side` -1 left, +1 right); the head glows.
-vec3 LampPost(MeshBuilder& props, MeshBuilder& glow, vec3 base, vec3 towardRoad, float height) {
+vec3 LampPost(MeshBuilder& props, MeshBuilder& glow, Solids& solids, vec3 base, vec3 towardRoad,
+              float height, float arm = 2.2f) {
+  Solid(solids, base, 0.2f, height);
   props.Add(Column(), At(base + vec3(0.f, height * 0.5f, 0.f), 0.f, {0.2f, height, 0.2f}), 0,
             kPole);
-  const vec3 armEnd = base + vec3(0.f, height, 0.f) + towardRoad * 2.2f;
+  const vec3 armEnd = base + vec3(0.f, height, 0.f) + towardRoad * arm;
   const float yaw = Yaw(towardRoad);
   props.Add(Cube(),
-            At(base + vec3(0.f, height, 0.f) + towardRoad * 1.1f, yaw, {0.12f, 0.12f, 2.3f}), 0,
-            kPole);
+            At(base + vec3(0.f, height, 0.f) + towardRoad * (arm * 0.5f), yaw,
+               {0.12f, 0.12f, arm + 0.1f}),
+            0, kPole);
   glow.Add(Cube(), At(armEnd - vec3(0.f, 0.12f, 0.f), yaw, {0.45f, 0.14f, 0.8f}), 0,
            vec4(1.f, 0.86f, 0.6f, 1.f));
   return armEnd - vec3(0.f, 0.3f, 0.f);
@@ -158,14 +174,14 @@ Mesh PosterFaces(glm::vec2 size, float depth, int front, int back) {
 }
 
 // A board on two legs with one of the game's posters on each face.
-void Billboard(MeshBuilder& props, MeshBuilder& posterFaces, vec3 base, float yaw,
+void Billboard(MeshBuilder& props, MeshBuilder& posterFaces, Solids& solids, vec3 base, float yaw,
                std::mt19937& rng) {
-  for (float x : {-3.f, 3.f})
-    props.Add(Column(),
-              At(base + glm::vec3(glm::rotate(glm::mat4(1.f), yaw, vec3(0, 1, 0)) *
-                                  glm::vec4(x, 3.f, 0.f, 0.f)),
-                 0.f, {0.35f, 6.f, 0.35f}),
-              0, kPole);
+  for (float x : {-3.f, 3.f}) {
+    const vec3 leg =
+        base + vec3(glm::rotate(glm::mat4(1.f), yaw, vec3(0, 1, 0)) * glm::vec4(x, 0.f, 0.f, 0.f));
+    props.Add(Column(), At(leg + vec3(0.f, 3.f, 0.f), 0.f, {0.35f, 6.f, 0.35f}), 0, kPole);
+    Solid(solids, leg, 0.35f, 6.f);
+  }
   props.Add(Cube(), At(base + vec3(0.f, 7.5f, 0.f), yaw, {9.f, 4.f, 0.3f}), 0,
             vec4(0.15f, 0.15f, 0.16f, 1.f));
   const int front = static_cast<int>(rng() % posters::kCount);
@@ -353,6 +369,7 @@ void AddBarrier(Scene& scene, Object& segment,
     }
     Object& wall = scene.CreateObject("Barrier", &segment);
     BoxListCollider& collider = wall.AddComponent<BoxListCollider>(std::move(boxes));
+    collider.SetJoined(true);
     // Smooth: a car glances off and slides along. With the usual grip a glancing hit at
     // 400 km/h caught the face and threw the car up over the barrier.
     collider.SetMaterial({.friction = 0.f});
@@ -485,6 +502,7 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
 
   // --- scenery
   MeshBuilder props, glow, posterFaces;
+  Solids solids;
   std::mt19937& rng = sb.rng_;
   std::vector<vec3> lamps;
   auto frameAt = [&](float s) { return d.path->At(s); };
@@ -493,7 +511,7 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
     const float s = (s0 + s1) * 0.5f;
     const RoadFrame f = frameAt(s);
     const float lateral = side * (e + gap);
-    Billboard(props, posterFaces,
+    Billboard(props, posterFaces, solids,
               f.position + f.right * lateral + vec3(0.f, d.Terrain(s, lateral), 0.f),
               Yaw(f.forward) + turn * side, rng);
   };
@@ -508,7 +526,8 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
       for (float s = std::ceil(s0 / 60.f) * 60.f; s < s1; s += 60.f) {  // lamp posts, staggered
         const float side = (static_cast<int>(s / 60.f) % 2) ? 1.f : -1.f;
         const RoadFrame f = frameAt(s);
-        LampPost(props, glow, f.position + f.right * side * (e + 1.6f), -f.right * side, 10.f);
+        LampPost(props, glow, solids, f.position + f.right * side * (e + 1.6f), -f.right * side,
+                 10.f);
       }
       const int trees = 26;
       for (int i = 0; i < trees; ++i) {
@@ -517,7 +536,7 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
         const float lateral = side * (e + Uniform(rng, 8.f, 140.f));
         const RoadFrame f = frameAt(s);
         const vec3 base = f.position + f.right * lateral + vec3(0.f, d.Terrain(s, lateral), 0.f);
-        Tree(props, base, Uniform(rng, 5.f, 11.f), Uniform(rng, 0.8f, 1.1f));
+        Tree(props, solids, base, Uniform(rng, 5.f, 11.f), Uniform(rng, 0.8f, 1.1f));
       }
       if (index % 8 == 3) billboard(index % 16 == 3 ? 1.f : -1.f, 14.f, 0.4f);
       break;
@@ -556,13 +575,15 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
       for (float s = std::ceil(s0 / 80.f) * 80.f; s < s1; s += 80.f) {
         const float side = (static_cast<int>(s / 80.f) % 2) ? 1.f : -1.f;
         const RoadFrame f = frameAt(s);
-        LampPost(props, glow, f.position + f.right * side * (e + 2.f), -f.right * side, 12.f);
-        for (int t = 0; t < 4; ++t)
-          props.Add(Column(),
-                    At(f.position - f.right * side * (e + 1.2f) +
-                           f.forward * (1.4f * static_cast<float>(t)) + vec3(0.f, 0.5f, 0.f),
-                       0.f, {1.f, 1.f, 1.f}),
-                    0, vec4(0.06f, 0.06f, 0.07f, 1.f));
+        LampPost(props, glow, solids, f.position + f.right * side * (e + 2.f), -f.right * side,
+                 12.f);
+        for (int t = 0; t < 4; ++t) {
+          const vec3 tyres =
+              f.position - f.right * side * (e + 1.2f) + f.forward * (1.4f * static_cast<float>(t));
+          props.Add(Column(), At(tyres + vec3(0.f, 0.5f, 0.f), 0.f, {1.f, 1.f, 1.f}), 0,
+                    vec4(0.06f, 0.06f, 0.07f, 1.f));
+          Solid(solids, tyres, 1.f, 1.f, Yaw(f.forward));
+        }
       }
       break;
     }
@@ -601,12 +622,13 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
             const vec3 crate = f.position + f.right * side * (e + 1.2f) + vec3(0.f, 0.6f, 0.f);
             props.Add(Cube(), At(crate, Yaw(f.forward) + 0.3f, {1.2f, 1.2f, 1.2f}), 0,
                       vec4(0.55f, 0.4f, 0.22f, 1.f));
+            Solid(solids, crate - vec3(0.f, 0.6f, 0.f), 1.2f, 1.2f, Yaw(f.forward) + 0.3f);
           }
         }
         if (d.look.night)
           for (float s2 = std::ceil(s0 / 40.f) * 40.f; s2 < s1; s2 += 40.f) {
             const RoadFrame f = frameAt(s2 + (side > 0.f ? 0.f : 20.f));
-            lamps.push_back(LampPost(props, glow, f.position + f.right * side * (e + 0.8f),
+            lamps.push_back(LampPost(props, glow, solids, f.position + f.right * side * (e + 0.8f),
                                      -f.right * side, 6.5f));
           }
       }
@@ -614,23 +636,27 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
         const float s = Uniform(rng, s0, s1);
         const float side = (rng() & 1) ? 1.f : -1.f;
         const RoadFrame f = frameAt(s);
-        Tree(props, f.position + f.right * side * (e + Uniform(rng, 40.f, 90.f)),
+        Tree(props, solids, f.position + f.right * side * (e + Uniform(rng, 40.f, 90.f)),
              Uniform(rng, 6.f, 9.f), 0.8f);
       }
       break;
     }
     case RoadKind::City: {
-      const float p = w + d.pavementWidth;
+      // Lights and trees stand in one line a car's width from the wall, solid: a car that
+      // clips the kerb has the pavement's front to come back from, one scraping the wall
+      // slides along it, and walkers go between the line and the wall.
+      const float line = w + d.pavementWidth * 0.52f;
       for (float s = std::ceil(s0 / 35.f) * 35.f; s < s1; s += 35.f)  // street lights
         for (float side : {-1.f, 1.f}) {
           const RoadFrame f = frameAt(s + (side > 0.f ? 0.f : 17.5f));
-          const vec3 base = f.position + f.right * side * (w + 0.7f) + vec3(0.f, kKerb, 0.f);
-          lamps.push_back(LampPost(props, glow, base, -f.right * side, 8.5f));
+          const vec3 base = f.position + f.right * side * line + vec3(0.f, kKerb, 0.f);
+          lamps.push_back(LampPost(props, glow, solids, base, -f.right * side, 8.5f, 3.2f));
         }
       for (float s = std::ceil(s0 / 25.f) * 25.f + 12.f; s < s1; s += 25.f)  // street trees
         for (float side : {-1.f, 1.f}) {
           const RoadFrame f = frameAt(s);
-          Tree(props, f.position + f.right * side * (p - 1.2f) + vec3(0.f, kKerb, 0.f), 5.5f, 0.9f);
+          Tree(props, solids, f.position + f.right * side * line + vec3(0.f, kKerb, 0.f), 5.5f,
+               0.9f);
         }
       // Buildings along both sides, their fronts on the building line, windows lit; every
       // third tall one carries a lit poster over the street.
@@ -683,6 +709,20 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
       break;
     }
   }
+  // One collider per side: its bounds then stay off the road on a straight, and a car in
+  // the lanes is not paired with it every step. Behind the rails a post is out of reach;
+  // one within the barrier's thickness would meet a fast car pushed a metre into the
+  // barrier within a step, and push it on through.
+  const float rail = d.BarrierLine().line;
+  std::array<Solids, 2> sides;
+  std::size_t hint = static_cast<std::size_t>(-1);
+  for (const BoxListCollider::Box& b : solids) {
+    const float lateral = d.path->Project(b.center, hint).lateral;
+    if (rail <= 0.f || std::abs(lateral) <= rail) sides[lateral > 0.f].push_back(b);
+  }
+  for (Solids& side : sides)
+    if (!side.empty())
+      scene.CreateObject("Obstacles", &segment).AddComponent<BoxListCollider>(std::move(side));
   if (!props.Empty()) {
     Object& o = scene.CreateObject("Props", &segment);
     o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(props.Build("Props")), mat.props)

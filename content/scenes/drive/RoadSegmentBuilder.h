@@ -1,7 +1,8 @@
 // Builds one stretch of a location's road as scene objects: the asphalt, shoulders,
 // kerbs and pavements with their lane markings, guard rails, the land beside the road,
 // the roadside scenery (trees, posts, lamps, billboards, buildings with lit windows) and
-// one static collider for all of it. The same stretch always comes out the same.
+// one static collider for the ground and one for the solid scenery (trunks, posts, legs).
+// The same stretch always comes out the same.
 #pragma once
 
 #include <memory>

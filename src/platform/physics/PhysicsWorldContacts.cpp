@@ -45,11 +45,35 @@ namespace physics_world {
 
 namespace {
 
-bool IsBoxList(const btCollisionObjectWrapper* w) {
+// The box list `w` is a box of, or null.
+const BoxListCollider* BoxListOf(const btCollisionObjectWrapper* w) {
   const PhysicsHandle* h = HandleOf(w->getCollisionObject());
-  return h && h->kind == Kind::StaticCollider &&
-         dynamic_cast<const BoxListCollider*>(h->collider) &&
-         w->getCollisionShape()->getShapeType() == BOX_SHAPE_PROXYTYPE;
+  if (!h || h->kind != Kind::StaticCollider) return nullptr;
+  if (w->getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) return nullptr;
+  return dynamic_cast<const BoxListCollider*>(h->collider);
+}
+
+// `post` is one upright box standing apart (a trunk, a pole) and `other` what struck it.
+// The contact pushes level, at the height of the other body's centre: a hit spins the car
+// but cannot tip it. With the normal leaning up on the box's edges and the push at the
+// body's corner, a car striking a trunk at speed was thrown up and over on its side.
+void LevelContact(btManifoldPoint& point, const btCollisionObjectWrapper* post,
+                  const btCollisionObjectWrapper* other, bool postIsB) {
+  btVector3 level = point.m_normalWorldOnB;
+  level.setY(0.f);
+  if (level.length2() < 0.25f) return;  // on the top: it is a step, not a post
+  point.m_normalWorldOnB = level.normalized();
+  // Whole objects' frames, not the parts': the manifold keeps its points in those.
+  const btTransform& postFrame = post->getCollisionObject()->getWorldTransform();
+  const btTransform& otherFrame = other->getCollisionObject()->getWorldTransform();
+  const btScalar centre = otherFrame.getOrigin().y();
+  btVector3& onPost = postIsB ? point.m_positionWorldOnB : point.m_positionWorldOnA;
+  btVector3& onOther = postIsB ? point.m_positionWorldOnA : point.m_positionWorldOnB;
+  onPost.setY(centre);
+  onOther.setY(centre);
+  // The manifold refreshes the points from the local ones every step.
+  (postIsB ? point.m_localPointB : point.m_localPointA) = postFrame.invXform(onPost);
+  (postIsB ? point.m_localPointA : point.m_localPointB) = otherFrame.invXform(onOther);
 }
 
 // `wall` is one box of a box list (the manifold's second object when `wallIsB`). A contact
@@ -77,8 +101,15 @@ void SmoothSeamContact(btManifoldPoint& point, const btCollisionObjectWrapper* w
 
 bool SmoothEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                        const btCollisionObjectWrapper* b, int partB, int indexB) {
-  if (IsBoxList(b)) return SmoothSeamContact(point, b, true), true;
-  if (IsBoxList(a)) return SmoothSeamContact(point, a, false), true;
+  for (const bool bIsList : {true, false}) {
+    const BoxListCollider* list = BoxListOf(bIsList ? b : a);
+    if (!list) continue;
+    if (list->Joined())
+      SmoothSeamContact(point, bIsList ? b : a, bIsList);
+    else
+      LevelContact(point, bIsList ? b : a, bIsList ? a : b, bIsList);
+    return true;
+  }
   // The mesh is always the manifold's second object; the utility leaves other pairs alone.
   btAdjustInternalEdgeContacts(point, b, a, partB, indexB);
   return true;

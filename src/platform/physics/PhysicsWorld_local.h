@@ -74,7 +74,7 @@ struct PairFilter : btOverlapFilterCallback {
 
 // Bullet's hook for new contact points: one on a triangle of a static mesh is turned to the
 // surface's own normal where it lies on an edge between two triangles; one on the end of a
-// box in a wall of boxes (BoxListCollider) to that box's side face.
+// box in a joined wall of boxes (BoxListCollider) to that box's side face.
 bool SmoothEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* a, int, int,
                        const btCollisionObjectWrapper* b, int partB, int indexB);
 

@@ -10,6 +10,8 @@ namespace gh {
 
 namespace {
 constexpr std::size_t kSearchWindow = 48;
+constexpr std::size_t kNearWindow = 4;
+constexpr float kOnRoad = 5.f;  // metres from the line within which no other part of it is nearer
 
 bool Finite(const glm::vec3& v) {
   return std::isfinite(v.x) && std::isfinite(v.y) && std::isfinite(v.z);
@@ -146,21 +148,27 @@ RoadProjection RoadPath::Project(const glm::vec3& world, std::size_t& hint) cons
     for (std::size_t i = 0; i < segments; ++i)
       ProjectOnSegment(i, world, best, bestSquared, bestIndex);
   } else {
-    // Look around the hint; when the nearest point sits on the edge of the window the
-    // point has moved far, so widen to the whole road.
-    const std::size_t count = 2 * kSearchWindow + 1;
-    const std::size_t first = (hint + segments - kSearchWindow) % segments;
-    std::size_t found = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-      const std::size_t i =
-          closed_ ? (first + k) % segments : hint - std::min(hint, kSearchWindow) + k;
-      if (i >= segments) break;
-      const float before = bestSquared;
-      ProjectOnSegment(i, world, best, bestSquared, bestIndex);
-      if (bestSquared < before) found = k;
-    }
-    const bool atEdge = (found == 0 || found == count - 1) && bestSquared > 1.f;
-    if (atEdge) {
+    // Look around the hint, a few stretches first: a point on the road that moved a stretch
+    // or two since (most calls) has its nearest there, as no other part of the road comes
+    // that close. Otherwise, or when the nearest sits on the edge of the window, the point
+    // has moved far: a wider window, then the whole road.
+    const auto window = [&](std::size_t radius, float edgeSquared) {
+      best = {};
+      bestSquared = std::numeric_limits<float>::infinity();
+      const std::size_t count = 2 * radius + 1;
+      const std::size_t first = (hint + segments - radius) % segments;
+      std::size_t found = 0;
+      for (std::size_t k = 0; k < count; ++k) {
+        const std::size_t i = closed_ ? (first + k) % segments : hint - std::min(hint, radius) + k;
+        if (i >= segments) break;
+        const float before = bestSquared;
+        ProjectOnSegment(i, world, best, bestSquared, bestIndex);
+        if (bestSquared < before) found = k;
+      }
+      return (found == 0 || found == count - 1) && bestSquared > edgeSquared;  // at its edge
+    };
+    const bool near = !window(kNearWindow, -1.f) && bestSquared < kOnRoad * kOnRoad;
+    if (!near && window(kSearchWindow, 1.f)) {
       for (std::size_t i = 0; i < segments; ++i)
         ProjectOnSegment(i, world, best, bestSquared, bestIndex);
     }

@@ -313,6 +313,22 @@ float TrafficFlow::Acceleration(const TrafficCar& car, const Entry* leader, floa
   return std::clamp(acc, -p.maxDeceleration, p.maxAcceleration);
 }
 
+std::optional<TrafficFlow::Entry> TrafficFlow::StandOff(const TrafficCar& car, const Entry& leader,
+                                                        float key) const {
+  if (leader.slot >= 0 || !focus_) return std::nullopt;
+  const TrafficFlowSettings& p = settings_;
+  const float dir = static_cast<float>(Lane(car.lane).direction);
+  const float along = focus_->forwardAlong * dir;  // 1: its nose the car's way
+  const bool goingItsWay = along > std::cos(glm::radians(p.standOffAngle));
+  const float gap = leader.key - key - leader.halfLength - HalfLength(car);
+  if (goingItsWay || std::abs(focus_->velocityAlong) >= p.standOffSpeed || gap > p.standOffReach)
+    return std::nullopt;
+  Entry standing = leader;
+  standing.speed = std::min(leader.speed, 0.f);  // not followed as it backs away
+  if (std::abs(focus_->velocityAlong) > 0.3f) standing.halfLength += p.standOffGap;
+  return standing;
+}
+
 bool TrafficFlow::LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const {
   for (const Entry& e : laneEntries_[static_cast<std::size_t>(lane)]) {
     if (e.slot == self) continue;
@@ -357,6 +373,7 @@ void TrafficFlow::ConsiderLaneChange(TrafficCar& car, std::size_t slot, const En
 
 void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
   if (!(dt > 0.f)) return;
+  focus_ = focus;
   if (focus) {
     focusS_ = road_->Normalise(focus->s);
     if (std::abs(focus->velocityAlong) > 1.f) travel_ = focus->velocityAlong > 0.f ? 1.f : -1.f;
@@ -388,9 +405,13 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
       passLeader = OncomingAhead(car, car.passLane, key, self);
       if (passLeader && (!leader || passLeader->key < leader->key)) leader = &*passLeader;
     }
+    std::optional<Entry> standOff = leader ? StandOff(car, *leader, key) : std::nullopt;
+    if (standOff) leader = &*standOff;
     accelerations[slot] = Acceleration(car, leader, key);
+    // Stopped facing the player: it keeps its stopping gap.
+    if (standOff && car.speed < 1.f) accelerations[slot] = std::min(accelerations[slot], 0.f);
     const bool held = leader && car.speed < 1.f &&
-                      leader->key - key - leader->halfLength - HalfLength(car) < 15.f;
+                      (standOff || leader->key - key - leader->halfLength - HalfLength(car) < 15.f);
     car.waiting = held ? car.waiting + dt : 0.f;
     ConsiderLaneChange(car, slot, leader, key, dt);
     ConsiderPassing(car, slot, leader, key);

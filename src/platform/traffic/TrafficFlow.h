@@ -67,6 +67,15 @@ struct TrafficFlowSettings {
   float passAfterSeconds = 1.f;
   float passClearAhead = 90.f;
   float passSeconds = 1.5f;  // to swing over, and back
+  // The player slower than `standOffSpeed` m/s in a car's lane and not going its way (facing
+  // it, or more than `standOffAngle` degrees across the road): the car takes it as standing
+  // and, once stopped, keeps its gap rather than close up as it backs away or turns; from a
+  // player on the move it holds back `standOffGap` metres more. It goes round through a free
+  // lane as round anything standing.
+  float standOffSpeed = 5.f;
+  float standOffAngle = 30.f;
+  float standOffGap = 3.f;
+  float standOffReach = 30.f;  // metres of gap within which it keeps it
   std::uint64_t seed = 1;
 };
 
@@ -108,6 +117,7 @@ struct TrafficFocus {
   float velocityAlong = 0.f;  // m/s toward larger s (negative: the other way)
   float halfLength = 2.3f;
   float halfWidth = 1.f;
+  float forwardAlong = 1.f;  // cosine of its nose to the +s direction (-1: facing -s)
 };
 
 class TrafficFlow {
@@ -176,6 +186,8 @@ class TrafficFlow {
   float Key(int lane, float s) const;
   const Entry* LeaderOf(int lane, float key, int self) const;
   float Acceleration(const TrafficCar& car, const Entry* leader, float key) const;
+  // The player ahead as a car not going its way sees it (see standOffSpeed), or nothing.
+  std::optional<Entry> StandOff(const TrafficCar& car, const Entry& leader, float key) const;
   void ConsiderLaneChange(TrafficCar& car, std::size_t slot, const Entry* leader, float key,
                           float dt);
   bool LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const;
@@ -200,6 +212,7 @@ class TrafficFlow {
   std::mt19937_64 rng_;
   int activeCount_ = 0;
   int respawns_ = 0;
+  std::optional<TrafficFocus> focus_;  // the player at this step
   float focusS_ = 0.f;
   float travel_ = 1.f;  // the player's direction of travel along s
 };

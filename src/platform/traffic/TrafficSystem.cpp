@@ -338,7 +338,8 @@ TrafficSystem::PlayerPose TrafficSystem::ReadPlayer(float dt) {
                          std::abs(glm::dot(pr, f.right)) * playerHalfWidth_;
     const float along = std::abs(glm::dot(pf, f.forward)) * playerHalfLength_ +
                         std::abs(glm::dot(pr, f.forward)) * playerHalfWidth_;
-    pose.focus = TrafficFocus{p.s, p.lateral, glm::dot(pose.velocity, f.forward), along, across};
+    pose.focus = TrafficFocus{p.s,   p.lateral, glm::dot(pose.velocity, f.forward),
+                              along, across,    glm::dot(pf, f.forward)};
     // In its own lanes: the body overlaps no lane of the other direction of travel.
     const float travel = glm::dot(Flat(pose.velocity), f.forward);
     const int direction = std::abs(travel) > 1.f ? (travel > 0.f ? 1 : -1)
@@ -426,11 +427,24 @@ void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
     const float want = std::atan2(sideways, std::max(state.speed, kSteerSpeed));
     const float turn = glm::radians(kSideTurnRate) * dt;
     car.sideYaw = teleport ? 0.f : car.sideYaw + std::clamp(want - car.sideYaw, -turn, turn);
+    glm::vec3 position = frame.position + frame.right * state.lateral;
+    car.lateral = state.lateral;
+    car.velocity = frame.forward * direction * state.speed;
+    const bool armed = car.vehicle && car.vehicle->armed;
+    // A car far along the road from the player is put where its lane says every other step
+    // only: out of everyone's reach there, a step behind at most (what the system tells of
+    // it is its lane pose, always this step's). Its rotation then waits too, unless it is
+    // easing off a rest pose, which moves its position as well.
+    const bool skip = !teleport && !armed && player.focus &&
+                      std::abs(road_->Delta(player.focus->s, state.s)) > kFarCarDistance &&
+                      (steps_ + slot) % kFarCarStride != 0;
+    if (skip && !Easing(car)) {
+      car.lanePosition = position;
+      continue;
+    }
     const glm::vec3 heading =
         frame.forward * (direction * std::cos(car.sideYaw)) + frame.right * std::sin(car.sideYaw);
-    const glm::vec3 up = glm::cross(frame.forward, frame.right);
-    glm::vec3 position = frame.position + frame.right * state.lateral;
-    glm::quat rotation = Facing(heading, up);
+    glm::quat rotation = Facing(heading, glm::cross(frame.forward, frame.right));
     if (teleport) {
       car.easeFromRest = false;
       car.restOffset = glm::vec3(0.f);
@@ -438,17 +452,8 @@ void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
     } else {
       EaseFromRest(car, position, rotation, dt);
     }
-    car.lateral = state.lateral;
-    car.velocity = frame.forward * direction * state.speed;
     car.lanePosition = position;
-    const bool armed = car.vehicle && car.vehicle->armed;
-    // A car far along the road from the player is put where its lane says every other step
-    // only: out of everyone's reach there, a step behind at most (what the system tells of
-    // it is its lane pose, always this step's).
-    if (!teleport && !armed && player.focus &&
-        std::abs(road_->Delta(player.focus->s, state.s)) > kFarCarDistance &&
-        (steps_ + slot) % kFarCarStride != 0)
-      continue;
+    if (skip) continue;
     if (teleport) {
       Reset(slot);  // a wreck that respawns comes back as a car on its lane
       car.placedGeneration = state.generation;
@@ -464,10 +469,13 @@ void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
   }
 }
 
+bool TrafficSystem::Easing(const Car& car) {
+  return car.easeFromRest || car.restOffset != glm::vec3(0.f) || car.restTurn.w < 1.f;
+}
+
 void TrafficSystem::EaseFromRest(Car& car, glm::vec3& position, glm::quat& rotation,
                                  float dt) const {
-  const bool easing = car.restOffset != glm::vec3(0.f) || car.restTurn.w < 1.f;
-  if (!car.easeFromRest && !easing) return;  // most cars, most steps
+  if (!Easing(car)) return;  // most cars, most steps
   const Rigidbody* rb = car.body.Get();
   if (car.easeFromRest && rb) {
     car.easeFromRest = false;

@@ -89,7 +89,12 @@ struct TrafficSettings {
   float maxTumbleRate = 1.5f;         // radians per second of roll and pitch a struck car keeps
   float maxRiseSpeed = 2.f;           // m/s a struck car may be thrown upwards
   float struckFriction = 0.5f;        // a shoved car's tyres skid and scrub along the road
-  float centreOfMassHeight = 0.35f;   // of the body's height, above the road
+  // A struck car all but motionless (under this many m/s and radians per second) this long
+  // is put to sleep, so its contacts with the road stop costing a step; anything that
+  // touches it, or its straightening, wakes it.
+  float struckSleepSpeed = 0.15f;
+  float struckSleepSeconds = 0.5f;
+  float centreOfMassHeight = 0.35f;  // of the body's height, above the road
   // What the player sees: the main camera's view out to this far (a car closer than
   // `nearSight` is seen whatever the camera does).
   float sightDistance = 350.f;
@@ -209,6 +214,9 @@ class TrafficSystem : public SceneSystem {
   void StartStraighten(std::size_t slot);
   void StepStraighten(std::size_t slot, float dt, const PlayerPose& player);
   bool SweepBlocked(std::size_t slot) const;
+  // The player's car within `margin` metres of the circle a knocked car sweeps turning about
+  // its centre.
+  bool PlayerInSweep(std::size_t slot, const PlayerPose& player, float margin) const;
   void Rejoin(std::size_t slot);
   void KeepGrounded(Rigidbody& body) const;
   void ReleaseQueued();
@@ -230,6 +238,7 @@ class TrafficSystem : public SceneSystem {
   void MeasurePlayer(const Object& player);
   void FollowLane(Car& car, const glm::vec3& position, const glm::quat& rotation, float dt);
   // The lane pose a rejoined car is at, eased from where it rested.
+  static bool Easing(const Car& car);  // still easing off the pose it rejoined from
   void EaseFromRest(Car& car, glm::vec3& position, glm::quat& rotation, float dt) const;
   glm::vec3 LaneVelocity(const TrafficCar& car) const;
   void ProjectDetached(std::size_t slot);

@@ -53,6 +53,12 @@ void TrafficSystem::StepStruck(std::size_t slot, float dt, const PlayerPose& pla
   vehicle.struckSeconds += dt;
   const bool still = glm::length(rb.Velocity()) < 0.5f && glm::length(rb.AngularVelocity()) < 0.5f;
   vehicle.quietSeconds = still ? vehicle.quietSeconds + dt : 0.f;
+  const bool motionless = glm::length(rb.Velocity()) < settings_.struckSleepSpeed &&
+                          glm::length(rb.AngularVelocity()) < settings_.struckSleepSpeed;
+  vehicle.stillSeconds = motionless ? vehicle.stillSeconds + dt : 0.f;
+  if (vehicle.stillSeconds > settings_.struckSleepSeconds && !vehicle.straightening &&
+      !rb.IsSleeping())
+    rb.Sleep();
   ProjectDetached(slot);
   const glm::vec3 position = object.GetTransform().Position();
   const bool fell = position.y < road_->At(flow_->Car(slot).s).position.y - 30.f;
@@ -90,7 +96,20 @@ bool TrafficSystem::CanStraighten(std::size_t slot, const PlayerPose& player) co
   for (int l = 0; l < flow_->LaneCount(); ++l)
     if (std::abs(state.lateral - flow_->Lane(l).offset) < settings_.flow.laneWidth) onLanes = true;
   if (!onLanes) return false;
-  return !player.object || GapToPlayer(slot, player) > settings_.rejoinClearance;
+  // The player merely near (beside it, off its nose) is not in its way as it turns.
+  return !player.object || !PlayerInSweep(slot, player, settings_.straightenHoldGap);
+}
+
+bool TrafficSystem::PlayerInSweep(std::size_t slot, const PlayerPose& player, float margin) const {
+  const glm::vec3 size = bodies_[static_cast<std::size_t>(flow_->Car(slot).body)].size;
+  const float reach = 0.5f * std::hypot(size.x, size.z) + margin;
+  const glm::vec3 d = Flat(cars_[slot].object->GetTransform().Position() - player.position);
+  // The nearest point of the player's box to the car's centre.
+  const glm::vec3 pf = glm::normalize(Flat(player.forward) + glm::vec3(0.f, 0.f, 1e-6f));
+  const glm::vec3 pr(pf.z, 0.f, -pf.x);
+  const float across = std::max(std::abs(glm::dot(d, pr)) - playerHalfWidth_, 0.f);
+  const float along = std::max(std::abs(glm::dot(d, pf)) - playerHalfLength_, 0.f);
+  return across * across + along * along < reach * reach;
 }
 
 void TrafficSystem::StartStraighten(std::size_t slot) {
@@ -294,7 +313,7 @@ void TrafficSystem::Strike(std::size_t slot, float impactSpeed) {
   vehicle.armed = false;
   vehicle.struck_ = true;
   vehicle.wrecked_ = impactSpeed > settings_.wreckSpeed;
-  vehicle.quietSeconds = vehicle.struckSeconds = 0.f;
+  vehicle.quietSeconds = vehicle.struckSeconds = vehicle.stillSeconds = 0.f;
   ++knocks_;
   if (vehicle.wrecked_) ++wrecks_;
 }
@@ -308,7 +327,7 @@ void TrafficSystem::Reset(std::size_t slot) {
   Car& car = cars_[slot];
   if (TrafficVehicle* v = car.vehicle.Get()) {
     v->armed = v->struck_ = v->wrecked_ = v->straightening = false;
-    v->quietSeconds = v->struckSeconds = 0.f;
+    v->quietSeconds = v->struckSeconds = v->stillSeconds = 0.f;
   }
   if (Rigidbody* rb = car.body.Get()) {
     rb->SetVelocity(glm::vec3(0.f));

@@ -31,6 +31,7 @@ class TrafficVehicle : public Component, public CollisionListener {
   bool struck_ = false;      // touched: physics alone moves it
   bool wrecked_ = false;     // hit hard: it does not drive on, it clears away unseen
   float quietSeconds = 0.f;  // struck and at rest for this long
+  float stillSeconds = 0.f;  // struck and all but motionless for this long: it may sleep
   float struckSeconds = 0.f;
   // Left at rest off its lane: it turns back onto this lane and drives on.
   bool straightening = false;

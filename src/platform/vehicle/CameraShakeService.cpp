@@ -2,7 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <glm/gtc/noise.hpp>
+#include <cstdint>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Object.h"
@@ -12,8 +12,28 @@
 namespace gh {
 
 namespace {
-constexpr float kNoiseSpeed = 6.f;  // noise cells per second at roughness 1
+constexpr float kNoiseSpeed = 6.f;       // noise cells per second at roughness 1
+constexpr std::uint32_t kStarts = 4096;  // shakes' starting places in the noise, then again
+
+// Smooth gradient noise along a line, within about -1..1, one line per axis: a gradient at
+// each whole number, eased between. A shake starts a new shake every frame at times, so
+// this is cheap; and it keeps its places small, where a float still has fine steps.
+float LineNoise(float x, std::uint32_t axis) {
+  const float cell = std::floor(x);
+  const float f = x - cell;
+  const auto gradient = [axis](std::int64_t n) {
+    std::uint32_t h = static_cast<std::uint32_t>(n) * 0x9E3779B1u ^ (axis + 1u) * 0x85EBCA77u;
+    h ^= h >> 15;
+    h *= 0x2C1B3C6Du;
+    h ^= h >> 12;
+    return static_cast<float>(h & 0xFFFFu) / 32767.5f - 1.f;
+  };
+  const auto i = static_cast<std::int64_t>(cell);
+  const float a = gradient(i) * f, b = gradient(i + 1) * (f - 1.f);
+  const float ease = f * f * f * (f * (f * 6.f - 15.f) + 10.f);
+  return 2.f * (a + (b - a) * ease);
 }
+}  // namespace
 
 CameraShakeService::CameraShakeService(Engine& engine, CameraShakeSettings settings)
     : engine_(engine), settings_(settings) {}
@@ -24,8 +44,9 @@ void CameraShakeService::ShakeOnce(float magnitude, float roughness, float fadeI
       fadeOut < 0.f)
     return;
   // Each shake starts at its own place in the noise, so two never move in step.
-  shakes_.push_back(
-      {magnitude, roughness, fadeIn, fadeOut, 0.f, 37.1f * static_cast<float>(++started_)});
+  ++started_;
+  shakes_.push_back({magnitude, roughness, fadeIn, fadeOut, 0.f,
+                     37.1f * static_cast<float>(static_cast<std::uint32_t>(started_) % kStarts)});
 }
 
 Object* CameraShakeService::Target() const {
@@ -60,8 +81,7 @@ void CameraShakeService::LateUpdate(float) {
       envelope = s.fadeOut > 0.f ? 1.f - (s.age - s.fadeIn) / s.fadeOut : 0.f;
     envelope = std::clamp(envelope, 0.f, 1.f);
     s.tick += dt * s.roughness * kNoiseSpeed;
-    const glm::vec3 n(glm::perlin(glm::vec2(s.tick, 0.f)), glm::perlin(glm::vec2(0.f, s.tick)),
-                      glm::perlin(glm::vec2(s.tick, s.tick)));
+    const glm::vec3 n(LineNoise(s.tick, 0), LineNoise(s.tick, 1), LineNoise(s.tick, 2));
     noise += n * s.magnitude * envelope;
   }
   std::erase_if(shakes_, [](const Shake& s) { return s.age >= s.fadeIn + s.fadeOut; });

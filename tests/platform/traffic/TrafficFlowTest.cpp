@@ -40,6 +40,14 @@ TEST(RoadPathTest, FramesProjectionAndWrapping) {
     EXPECT_NEAR(proj.lateral, 3.f, 0.05f);
     EXPECT_NEAR(proj.height, 1.f, 1e-3f);
   }
+  // Followed a few metres a step with the hint kept, the same as found from nothing.
+  for (float s = road.Length() - 30.f; s < road.Length() + 60.f; s += 3.f) {
+    const glm::vec3 p = road.PointAt(s, -2.f);
+    std::size_t fresh = 99999;
+    const RoadProjection kept = road.Project(p, hint), found = road.Project(p, fresh);
+    EXPECT_NEAR(road.Delta(kept.s, found.s), 0.f, 1e-3f) << s;  // a seam's two ends alike
+    EXPECT_EQ(kept.lateral, found.lateral) << s;
+  }
   EXPECT_NEAR(road.Delta(road.Length() - 10.f, 10.f), 20.f, 1e-2f);  // across the seam
   EXPECT_NEAR(road.Normalise(-5.f), road.Length() - 5.f, 1e-2f);
   const RoadFrame f = road.At(0.f);
@@ -212,6 +220,44 @@ TEST_F(TrafficFlowTest, AQueueMovesOffCarAfterCarAsTheHeadPullsAway) {
     EXPECT_LT(movedOff[i] - movedOff[i - 1], 0.8f);
   }
   EXPECT_GT(closest, 1.5f);
+}
+
+TEST_F(TrafficFlowTest, ACarStoppedFacingThePlayerKeepsItsGapAsThePlayerBacksAway) {
+  // The player stands in the lane, the car comes up and stops; then the player rolls away
+  // from it at a walking pace for six seconds. Backing out nose to the car (or turning
+  // across the road), it is not followed: the gap opens by what the player went. Driving
+  // off tail to the car, it is: the car moves up behind it.
+  struct Case {
+    const char* what;
+    float forwardAlong;  // the player's nose: -1 facing the car, 0 across the road, 1 away
+    bool followed;
+  };
+  const Case cases[] = {
+      {"facing it", -1.f, false}, {"across the road", 0.f, false}, {"tail to it", 1.f, true}};
+  for (const Case& c : cases) {
+    TrafficFlowSettings settings;
+    settings.poolSize = 1;
+    settings.laneChanges = settings.passing = false;
+    settings.aheadDistance = settings.behindDistance = 5000.f;
+    TrafficFlow flow(StraightRoad(3000.f), {{1.75f, 1, 60, 60}}, settings);
+    TrafficFocus player{1500.f, 1.75f, 0.f, 2.3f, 1.f, c.forwardAlong};
+    ASSERT_TRUE(flow.PlaceCar(0, 0, 1440.f, 50.f));
+    const float dt = 0.02f;
+    for (int step = 0; step < 50 * 15; ++step) flow.Step(dt, player);
+    ASSERT_LT(flow.Car(0).speed, 0.1f) << c.what;
+    const float stopped = player.s - flow.Car(0).s;
+    player.velocityAlong = 1.5f;
+    for (int step = 0; step < 50 * 6; ++step) {
+      player.s += player.velocityAlong * dt;
+      flow.Step(dt, player);
+    }
+    const float opened = player.s - flow.Car(0).s - stopped;
+    if (c.followed) {
+      EXPECT_LT(opened, 4.f) << c.what;
+    } else {
+      EXPECT_GT(opened, 8.5f) << c.what;  // the 9 m the player went
+    }
+  }
 }
 
 TEST_F(TrafficFlowTest, OnOneLaneEachWayAQueuedCarGoesRoundAStandingOneWhenTheWayIsClear) {

@@ -243,6 +243,42 @@ TEST_F(TrafficSystemTest, AKnockTurnsTheCarIntoAWreckThatLeavesOnceThePlayerIsGo
   EXPECT_EQ(traffic_->DynamicCars(), 0);
 }
 
+TEST_F(TrafficSystemTest, AWreckAtRestSleepsUntilShovedAgain) {
+  // Asleep, its contacts with the road cost nothing; shoved again, it moves as before.
+  TrafficSettings settings = OneCar();
+  settings.wreckSettleSeconds = settings.straightenSeconds = 100.f;  // it stays a wreck
+  settings.wreckRestSeconds = settings.wreckMaxSeconds = 100.f;
+  lanes_ = {{1.75f, 1, 0, 0}};
+  playerStart_ = {1.75f, 0.f, 1985.f};
+  Build(settings, true);
+  Step();
+  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  ASSERT_TRUE(flow.PlaceCar(0, 0, 2000.f, 0.f));
+  Step();
+  Rigidbody* body = player_->GetComponent<Rigidbody>();
+  body->SetVelocity({0.f, 0.f, 15.f});
+  Step(50);
+  ASSERT_EQ(traffic_->KnockCount(), 1);
+  // The player backs off and stands; the wreck comes to rest and sleeps.
+  body->SetKinematic(true);
+  player_->GetTransform().SetPosition({1.75f, 0.f, 1985.f});
+  Rigidbody* wreck = traffic_->CarObject(0)->GetComponent<Rigidbody>();
+  bool slept = false;
+  for (int i = 0; i < 50 * 4 && !slept; ++i) {
+    Step();
+    slept = wreck->IsSleeping();
+  }
+  ASSERT_TRUE(slept);
+  EXPECT_EQ(flow.Car(0).mode, TrafficCarMode::Detached);
+  // Driven into again, it wakes and is shoved along.
+  const float z = wreck->Position().z;
+  player_->GetTransform().SetPosition({1.75f, 0.f, z - 6.f});
+  body->SetKinematic(false);
+  body->SetVelocity({0.f, 0.f, 8.f});
+  Step(50 * 2);
+  EXPECT_GT(wreck->Position().z, z + 0.5f);
+}
+
 TEST_F(TrafficSystemTest, AKnockedCarLeftAcrossItsLaneInViewStraightensAndDrivesOn) {
   // Shoved round until it lies across the road, in plain view of the player: it may not
   // drive on from there as it lies, nor be taken away while seen, so it turns back onto a

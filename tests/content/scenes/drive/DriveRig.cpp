@@ -6,6 +6,9 @@
 #include "content/Content.h"
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
+#include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/BoxListCollider.h"
 #include "platform/physics/Rigidbody.h"
 #include "platform/traffic/NearMissSource.h"
 #include "platform/traffic/TrafficFlow.h"
@@ -349,13 +352,21 @@ float DriveRig::FreeLine() {
 VehicleInputs DriveRig::DriveOff(float kmh) {
   const float speed = SpeedKmh();
   const float dt = static_cast<float>(kFrame);
+  const float backing = Car() ? -Car()->ForwardSpeed() * 3.6f : 0.f;  // km/h backwards
   if (reversing_ > 0.f) {
     reversing_ -= dt;
     const VehicleInputs ahead = Follow(freeLine_, 0.f, 1, 8.f);
     if (reversing_ <= 0.f) committed_ = 3.f;
-    return {.brake = 1.f, .steer = -ahead.steer};  // backwards, the wheel turns the other way
+    // Backwards, the wheel turns the other way.
+    return {.brake = 1.f, .steer = -ahead.steer};
+  }
+  if (backing > 2.f) {
+    // Still rolling back: steered as backwards until it stops, not swung the wrong way.
+    const VehicleInputs ahead = Follow(freeLine_, 0.f, 1, 8.f);
+    return {.throttle = 1.f, .steer = -ahead.steer};
   }
   committed_ = std::max(committed_ - dt, 0.f);
+  sinceReversed_ += dt;
   if (speed < 30.f && committed_ <= 0.f) FreeLine();
   // Standing, or only creeping on at a walking pace with the way ahead shut: a player backs
   // out rather than nudge on into what is in the way.
@@ -370,7 +381,9 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
   stuck_ = speed < 3.f || shut ? stuck_ + dt : 0.f;
   if (stuck_ > 1.f) {
     stuck_ = 0.f;
-    reversing_ = 2.f;
+    // Shut in again soon after backing out: a player backs out farther the second time.
+    reversing_ = sinceReversed_ < 4.f ? 3.5f : 2.f;
+    sinceReversed_ = 0.f;
     FreeLine();
   }
   VehicleInputs in = Follow(freeLine_, std::min(kmh, safe), 1, aim, false);
@@ -403,6 +416,11 @@ void DriveRig::PutCar(float s, float lateral, float yawDegrees, float kmh) {
   oncomingLane_ = -1;
   oncomingHold_ = 0.f;
   if (TrafficSystem* traffic = Traffic()) traffic->ClearAround(position, 40.f);
+}
+
+void DriveRig::ClearObstacles() {
+  for (BoxListCollider* c : Active().FindObjectsOfType<BoxListCollider>())
+    if (c->GetObject().Name() == "Obstacles") c->GetObject().SetActive(false);
 }
 
 int DriveRig::PutTraffic(int lane, float s, float kmh, std::optional<float> wantKmh) {

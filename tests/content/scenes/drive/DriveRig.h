@@ -71,6 +71,9 @@ class DriveRig {
   // --- placing things
   // The player's car at `s`, `lateral`, heading `yawDegrees` off the +s direction, at `kmh`.
   void PutCar(float s, float lateral, float yawDegrees, float kmh);
+  // Takes the solid scenery (trunks, posts) out of the stretches streamed so far, for a
+  // case about the kerb or the barrier alone; call it again as new stretches come.
+  void ClearObstacles();
   // A traffic car in `lane` at `s` going `kmh` (desired speed `wantKmh`, default the same);
   // the slot used, or -1.
   int PutTraffic(int lane, float s, float kmh, std::optional<float> wantKmh = {});
@@ -94,6 +97,7 @@ class DriveRig {
   // DriveOff: seconds stuck, seconds left reversing.
   float stuck_ = 0.f;
   float reversing_ = 0.f;
+  float sinceReversed_ = 1e9f;  // seconds since it last backed out
   float freeLine_ = 1.75f;
   float committed_ = 0.f;  // seconds left heading for freeLine_ without looking again
   float held_ = 0.f;       // seconds nearly standing while a script wants to go

@@ -71,7 +71,10 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
                              {"Day_Classic", CrashCase::RearEnd140, 6},
                              // The spin once sliding past the queue on three lanes.
                              {"night_moderncity", CrashCase::SpinIntoQueue, 4},
-                             {"night_moderncity", CrashCase::SpinIntoQueue, 6}});
+                             {"night_moderncity", CrashCase::SpinIntoQueue, 6},
+                             // Backing out of the oncoming lanes, once closed in by the cars
+                             // stopped facing it.
+                             {"Day_Classic", CrashCase::SpinIntoQueue, 8}});
   for (const Case& c : cases) {
     DriveRig rig(c.location, c.seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
@@ -127,6 +130,7 @@ TEST(RailImpactTest, AtAnySpeedAndAngleTheCarStaysOnTheRoadSideOfTheBarrier) {
           const int rescues = rig.Manager()->RescueCount();
           float lowest = 1e9f, widest = 0.f, last = 0.f, lastCorner = 0.f;
           for (int i = 0; i < 150; ++i) {
+            if (i % 30 == 0) rig.ClearObstacles();  // the barrier alone
             rig.Step({});
             lowest = std::min(lowest, rig.Place().height);
             const glm::vec3 centre =
