@@ -18,6 +18,20 @@ namespace gh::GlShaders {
   "  return clamp(exp(-e * e), 0.0, 1.0);\n"                                                 \
   "}\n"
 
+// Gamma 2.2 both ways from square roots for the surface and sky shaders: within a tenth of
+// a level (to linear) and one level (to display) of the powers, at a fraction of their cost
+// per pixel.
+#define GH_GAMMA_FIT                                                            \
+  "vec3 ToLinear(vec3 c) {\n"                                                   \
+  "  c = clamp(c, 0.0, 1.0);\n"                                                 \
+  "  return c * c * (0.43098 + 0.74702 * sqrt(c) - 0.17826 * c);\n"             \
+  "}\n"                                                                         \
+  "vec3 ToDisplay(vec3 c) {\n"                                                  \
+  "  c = clamp(c, 0.0, 1.0);\n"                                                 \
+  "  vec3 s = sqrt(c);\n"                                                       \
+  "  return clamp(-0.05116 * c + 0.95503 * s + 0.09551 * sqrt(s), 0.0, 1.0);\n" \
+  "}\n"
+
 // The surface programs come in variants chosen by #defines that GlSurfacePrograms puts
 // before the body: a software rasteriser runs both sides of every branch, so work a view
 // does not need is compiled out rather than skipped at run time.
@@ -113,17 +127,7 @@ out vec4 fragColour;
 
 const float PI = 3.14159265;
 
-// Gamma 2.2 both ways from square roots: within a tenth of a level (to linear) and one
-// level (to display) of the powers, at a fraction of their cost per pixel.
-vec3 ToLinear(vec3 c) {
-  c = clamp(c, 0.0, 1.0);
-  return c * c * (0.43098 + 0.74702 * sqrt(c) - 0.17826 * c);
-}
-vec3 ToDisplay(vec3 c) {
-  c = clamp(c, 0.0, 1.0);
-  vec3 s = sqrt(c);
-  return clamp(-0.05116 * c + 0.95503 * s + 0.09551 * sqrt(s), 0.0, 1.0);
-}
+)" GH_GAMMA_FIT R"(
 
 float FogFactor(float d) {
 #if FOG_MODE == 1
@@ -294,17 +298,7 @@ uniform float uExposure;
 uniform sampler2D uPanoramaTex;
 out vec4 fragColour;
 const float PI = 3.14159265;
-// Gamma 2.2 both ways from square roots: within a tenth of a level (to linear) and one
-// level (to display) of the powers, at a fraction of their cost per pixel.
-vec3 ToLinear(vec3 c) {
-  c = clamp(c, 0.0, 1.0);
-  return c * c * (0.43098 + 0.74702 * sqrt(c) - 0.17826 * c);
-}
-vec3 ToDisplay(vec3 c) {
-  c = clamp(c, 0.0, 1.0);
-  vec3 s = sqrt(c);
-  return clamp(-0.05116 * c + 0.95503 * s + 0.09551 * sqrt(s), 0.0, 1.0);
-}
+)" GH_GAMMA_FIT R"(
 void main() {
   vec3 d = normalize(vFar.xyz / vFar.w - uEye);
   vec3 c;
