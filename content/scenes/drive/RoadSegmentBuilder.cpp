@@ -7,11 +7,12 @@
 #include <random>
 
 #include "content/scenes/drive/Posters.h"
+#include "content/scenes/drive/RoadScenery.h"
+#include "content/scenes/drive/RoadsideProps.h"
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
 #include "platform/physics/BoxListCollider.h"
 #include "platform/physics/MeshCollider.h"
-#include "platform/render/Light.h"
 #include "platform/render/Material.h"
 #include "platform/render/MeshBuilder.h"
 #include "platform/render/MeshRenderer.h"
@@ -21,10 +22,13 @@ namespace gh {
 namespace {
 using glm::vec3;
 using glm::vec4;
+using roadside::At;
+using roadside::Cube;
+using roadside::kKerb;
+using roadside::Yaw;
 
 constexpr int kSurface = 0, kMarkings = 1;
 constexpr float kMarkingLift = 0.012f;
-constexpr float kKerb = 0.15f;
 
 // --- colours
 constexpr vec4 kAsphalt{0.16f, 0.165f, 0.17f, 1.f};
@@ -34,161 +38,6 @@ constexpr vec4 kGravel{0.45f, 0.42f, 0.36f, 1.f};
 constexpr vec4 kPavement{0.36f, 0.36f, 0.38f, 1.f};
 constexpr vec4 kWhiteLine{0.92f, 0.92f, 0.9f, 1.f};
 constexpr vec4 kYellowLine{0.95f, 0.75f, 0.15f, 1.f};
-constexpr vec4 kBark{0.32f, 0.22f, 0.14f, 1.f};
-constexpr vec4 kPole{0.55f, 0.57f, 0.6f, 1.f};
-
-// The solid parts of the scenery a car can hit (trunks, poles, legs, crates), one static
-// collider per stretch. Marker posts bend and stay ghosts.
-using Solids = std::vector<BoxListCollider::Box>;
-
-// An upright box from a little under `base` to `height` above it, `width` across.
-void Solid(Solids& solids, vec3 base, float width, float height, float yaw = 0.f) {
-  constexpr float kBelow = 0.3f;  // no seam with the ground under a wheel
-  solids.push_back({.center = base + vec3(0.f, (height - kBelow) * 0.5f, 0.f),
-                    .rotation = glm::angleAxis(yaw, vec3(0.f, 1.f, 0.f)),
-                    .size = {width, height + kBelow, width}});
-}
-
-glm::mat4 At(vec3 p, float yaw = 0.f, vec3 scale = vec3(1.f)) {
-  glm::mat4 m = glm::translate(glm::mat4(1.f), p);
-  m = glm::rotate(m, yaw, vec3(0.f, 1.f, 0.f));
-  return glm::scale(m, scale);
-}
-
-float Yaw(const vec3& forward) {
-  return std::atan2(forward.x, forward.z);
-}
-
-// --- the props, shared by every stretch
-const Mesh& Cube() {
-  static const Mesh m = MeshBuilder::Box(vec3(1.f));
-  return m;
-}
-const Mesh& Column() {
-  static const Mesh m = MeshBuilder::Cylinder(0.5f, 1.f, 8);
-  return m;
-}
-const Mesh& Ball() {
-  static const Mesh m = MeshBuilder::Sphere(0.5f, 9, 7);
-  return m;
-}
-const Mesh& Cone() {
-  static const Mesh m = [] {
-    const glm::vec2 profile[] = {{0.5f, 0.f}, {0.f, 1.f}};
-    return MeshBuilder::Lathe(profile, 9);
-  }();
-  return m;
-}
-// Their stand-ins in far views, where a tree is a few pixels across.
-const Mesh& FarColumn() {
-  static const Mesh m = MeshBuilder::Cylinder(0.5f, 1.f, 5);
-  return m;
-}
-const Mesh& FarBall() {
-  static const Mesh m = MeshBuilder::Sphere(0.5f, 6, 4);
-  return m;
-}
-const Mesh& FarCone() {
-  static const Mesh m = [] {
-    const glm::vec2 profile[] = {{0.5f, 0.f}, {0.f, 1.f}};
-    return MeshBuilder::Lathe(profile, 6);
-  }();
-  return m;
-}
-// Props whose bounds are this far from the camera are drawn with the stand-ins.
-constexpr float kFarProps = 150.f;
-
-void Tree(MeshBuilder& b, Solids& solids, vec3 base, float height, float shade) {
-  Solid(solids, base, 0.3f, height * 0.4f);
-  b.Add(Column(), FarColumn(),
-        At(base + vec3(0.f, height * 0.2f, 0.f), 0.f, {0.3f, height * 0.4f, 0.3f}), 0, kBark);
-  const vec4 leaves{0.18f * shade, 0.42f * shade, 0.14f * shade, 1.f};
-  b.Add(Ball(), FarBall(), At(base + vec3(0.f, height * 0.62f, 0.f), 0.f, vec3(height * 0.55f)), 0,
-        leaves);
-  b.Add(Ball(), FarBall(), At(base + vec3(0.4f, height * 0.82f, 0.2f), 0.f, vec3(height * 0.38f)),
-        0, leaves * 1.1f);
-}
-
-void Pine(MeshBuilder& b, vec3 base, float height, float shade) {
-  b.Add(Column(), FarColumn(),
-        At(base + vec3(0.f, height * 0.12f, 0.f), 0.f, {0.25f, height * 0.25f, 0.25f}), 0, kBark);
-  const vec4 needles{0.09f * shade, 0.3f * shade, 0.14f * shade, 1.f};
-  b.Add(Cone(), FarCone(),
-        At(base + vec3(0.f, height * 0.18f, 0.f), 0.f,
-           {height * 0.42f, height * 0.55f, height * 0.42f}),
-        0, needles);
-  b.Add(Cone(), FarCone(),
-        At(base + vec3(0.f, height * 0.45f, 0.f), 0.f,
-           {height * 0.3f, height * 0.55f, height * 0.3f}),
-        0, needles * 1.15f);
-}
-
-void Rock(MeshBuilder& b, vec3 base, float size, float yaw) {
-  b.Add(Ball(), FarBall(),
-        At(base + vec3(0.f, size * 0.2f, 0.f), yaw, {size, size * 0.6f, size * 0.8f}), 0,
-        vec4(0.48f, 0.47f, 0.45f, 1.f));
-}
-
-void Post(MeshBuilder& b, vec3 base, float yaw) {
-  b.Add(Cube(), At(base + vec3(0.f, 0.5f, 0.f), yaw, {0.12f, 1.f, 0.12f}), 0, vec4(0.95f));
-  b.Add(Cube(), At(base + vec3(0.f, 0.85f, 0.f), yaw, {0.13f, 0.12f, 0.13f}), 0,
-        vec4(0.9f, 0.1f, 0.05f, 1.f));
-}
-
-// A lamp post leaning its arm over the road (`side` -1 left, +1 right); the head glows.
-vec3 LampPost(MeshBuilder& props, MeshBuilder& glow, Solids& solids, vec3 base, vec3 towardRoad,
-              float height, float arm = 2.2f) {
-  Solid(solids, base, 0.2f, height);
-  props.Add(Column(), At(base + vec3(0.f, height * 0.5f, 0.f), 0.f, {0.2f, height, 0.2f}), 0,
-            kPole);
-  const vec3 armEnd = base + vec3(0.f, height, 0.f) + towardRoad * arm;
-  const float yaw = Yaw(towardRoad);
-  props.Add(Cube(),
-            At(base + vec3(0.f, height, 0.f) + towardRoad * (arm * 0.5f), yaw,
-               {0.12f, 0.12f, arm + 0.1f}),
-            0, kPole);
-  glow.Add(Cube(), At(armEnd - vec3(0.f, 0.12f, 0.f), yaw, {0.45f, 0.14f, 0.8f}), 0,
-           vec4(1.f, 0.86f, 0.6f, 1.f));
-  return armEnd - vec3(0.f, 0.3f, 0.f);
-}
-
-// A poster face each way on a board of `size` (local XY plane, +Z along the road).
-Mesh PosterFaces(glm::vec2 size, float depth, int front, int back) {
-  Mesh m("Poster");
-  const float hx = size.x * 0.5f, hy = size.y * 0.5f;
-  // Seen from -Z the viewer's right is -X; seen from +Z it is +X.
-  const auto face = [&](float z, float facing, int poster) {
-    const glm::vec4 uv = posters::Uv(poster);
-    const auto base = static_cast<std::uint32_t>(m.positions.size());
-    const float right = -facing;
-    m.positions.insert(m.positions.end(), {vec3(-right * hx, -hy, z), vec3(right * hx, -hy, z),
-                                           vec3(right * hx, hy, z), vec3(-right * hx, hy, z)});
-    m.normals.insert(m.normals.end(), 4, vec3(0.f, 0.f, facing));
-    m.uvs.insert(m.uvs.end(), {{uv.x, uv.y}, {uv.z, uv.y}, {uv.z, uv.w}, {uv.x, uv.w}});
-    m.indices.insert(m.indices.end(), {base, base + 2, base + 1, base, base + 3, base + 2});
-  };
-  face(-depth, -1.f, front);
-  face(depth, 1.f, back);
-  m.Commit();
-  return m;
-}
-
-// A board on two legs with one of the game's posters on each face.
-void Billboard(MeshBuilder& props, MeshBuilder& posterFaces, Solids& solids, vec3 base, float yaw,
-               std::mt19937& rng) {
-  for (float x : {-3.f, 3.f}) {
-    const vec3 leg =
-        base + vec3(glm::rotate(glm::mat4(1.f), yaw, vec3(0, 1, 0)) * glm::vec4(x, 0.f, 0.f, 0.f));
-    props.Add(Column(), At(leg + vec3(0.f, 3.f, 0.f), 0.f, {0.35f, 6.f, 0.35f}), 0, kPole);
-    Solid(solids, leg, 0.35f, 6.f);
-  }
-  props.Add(Cube(), At(base + vec3(0.f, 7.5f, 0.f), yaw, {9.f, 4.f, 0.3f}), 0,
-            vec4(0.15f, 0.15f, 0.16f, 1.f));
-  const int front = static_cast<int>(rng() % posters::kCount);
-  const int back = (front + 1 + static_cast<int>(rng() % (posters::kCount - 1))) % posters::kCount;
-  posterFaces.Add(PosterFaces({8.4f, 3.5f}, 0.17f, front, back),
-                  At(base + vec3(0.f, 7.5f, 0.f), yaw));
-}
 
 }  // namespace
 
@@ -376,10 +225,6 @@ void AddBarrier(Scene& scene, Object& segment,
   }
 }
 
-float Uniform(std::mt19937& rng, float a, float b) {
-  return std::uniform_real_distribution<float>(a, b)(rng);
-}
-
 }  // namespace
 
 void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) const {
@@ -500,257 +345,8 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
     o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(rails.Build("GuardRails")), mat.metal);
   }
 
-  // --- scenery
-  MeshBuilder props, glow, posterFaces;
-  Solids solids;
-  std::mt19937& rng = sb.rng_;
-  std::vector<vec3> lamps;
-  auto frameAt = [&](float s) { return d.path->At(s); };
-  // A board mid-stretch, `gap` beyond the road's edge on `side`, turned to face the traffic.
-  auto billboard = [&](float side, float gap, float turn) {
-    const float s = (s0 + s1) * 0.5f;
-    const RoadFrame f = frameAt(s);
-    const float lateral = side * (e + gap);
-    Billboard(props, posterFaces, solids,
-              f.position + f.right * lateral + vec3(0.f, d.Terrain(s, lateral), 0.f),
-              Yaw(f.forward) + turn * side, rng);
-  };
-  switch (d.kind) {
-    case RoadKind::Highway:
-    case RoadKind::Arena: {
-      for (float s = std::ceil(s0 / 50.f) * 50.f; s < s1; s += 50.f)  // marker posts
-        for (float side : {-1.f, 1.f}) {
-          const RoadFrame f = frameAt(s);
-          Post(props, f.position + f.right * side * (e + 0.9f), Yaw(f.forward));
-        }
-      for (float s = std::ceil(s0 / 60.f) * 60.f; s < s1; s += 60.f) {  // lamp posts, staggered
-        const float side = (static_cast<int>(s / 60.f) % 2) ? 1.f : -1.f;
-        const RoadFrame f = frameAt(s);
-        LampPost(props, glow, solids, f.position + f.right * side * (e + 1.6f), -f.right * side,
-                 10.f);
-      }
-      const int trees = 26;
-      for (int i = 0; i < trees; ++i) {
-        const float s = Uniform(rng, s0, s1);
-        const float side = (rng() & 1) ? 1.f : -1.f;
-        const float lateral = side * (e + Uniform(rng, 8.f, 140.f));
-        const RoadFrame f = frameAt(s);
-        const vec3 base = f.position + f.right * lateral + vec3(0.f, d.Terrain(s, lateral), 0.f);
-        Tree(props, solids, base, Uniform(rng, 5.f, 11.f), Uniform(rng, 0.8f, 1.1f));
-      }
-      if (index % 8 == 3) billboard(index % 16 == 3 ? 1.f : -1.f, 14.f, 0.4f);
-      break;
-    }
-    case RoadKind::Mountain: {
-      for (float s = std::ceil(s0 / 100.f) * 100.f; s < s1; s += 100.f)  // kilometre posts
-        for (float side : {-1.f, 1.f}) {
-          const RoadFrame f = frameAt(s);
-          Post(props, f.position + f.right * side * (e + 1.f), Yaw(f.forward));
-        }
-      for (int i = 0; i < 34; ++i) {
-        const float s = Uniform(rng, s0, s1);
-        const float side = (rng() & 1) ? 1.f : -1.f;
-        const float lateral = side * (e + Uniform(rng, 3.f, 110.f));
-        const RoadFrame f = frameAt(s);
-        const vec3 base = f.position + f.right * lateral + vec3(0.f, d.Terrain(s, lateral), 0.f);
-        if (rng() % 5 == 0)
-          Rock(props, base, Uniform(rng, 0.8f, 3.f), Uniform(rng, 0.f, 6.f));
-        else
-          Pine(props, base, Uniform(rng, 6.f, 15.f), Uniform(rng, 0.8f, 1.15f));
-      }
-      if (index % 8 == 5) billboard(index % 16 == 5 ? 1.f : -1.f, 9.f, 0.35f);
-      break;
-    }
-    case RoadKind::DriftPark: {
-      // Red and white kerb blocks on the apron's edge, lamp masts and tyre stacks.
-      for (float s = std::ceil(s0 / 4.f) * 4.f; s < s1; s += 4.f)
-        for (float side : {-1.f, 1.f}) {
-          const RoadFrame f = frameAt(s);
-          const bool red = static_cast<int>(s / 4.f) % 2 == 0;
-          props.Add(Cube(),
-                    At(f.position + f.right * side * (w + 0.6f) + vec3(0.f, 0.04f, 0.f),
-                       Yaw(f.forward), {1.2f, 0.08f, 4.f}),
-                    0, red ? vec4(0.8f, 0.1f, 0.08f, 1.f) : vec4(0.92f, 0.92f, 0.9f, 1.f));
-        }
-      for (float s = std::ceil(s0 / 80.f) * 80.f; s < s1; s += 80.f) {
-        const float side = (static_cast<int>(s / 80.f) % 2) ? 1.f : -1.f;
-        const RoadFrame f = frameAt(s);
-        LampPost(props, glow, solids, f.position + f.right * side * (e + 2.f), -f.right * side,
-                 12.f);
-        for (int t = 0; t < 4; ++t) {
-          const vec3 tyres =
-              f.position - f.right * side * (e + 1.2f) + f.forward * (1.4f * static_cast<float>(t));
-          props.Add(Column(), At(tyres + vec3(0.f, 0.5f, 0.f), 0.f, {1.f, 1.f, 1.f}), 0,
-                    vec4(0.06f, 0.06f, 0.07f, 1.f));
-          Solid(solids, tyres, 1.f, 1.f, Yaw(f.forward));
-        }
-      }
-      break;
-    }
-    case RoadKind::Desert: {
-      // Sandstone houses with flat roofs close to the street, crates and palms between them.
-      const vec4 warm{1.f, 0.78f, 0.45f, 1.f};
-      for (float side : {-1.f, 1.f}) {
-        float s = s0 + Uniform(rng, 0.f, 5.f);
-        while (s < s1) {
-          const float width = Uniform(rng, 8.f, 18.f);
-          const float centre = s + width * 0.5f;
-          s += width + Uniform(rng, 3.f, 9.f);
-          if (centre > s1) break;
-          const RoadFrame f = frameAt(centre);
-          const float depth = Uniform(rng, 8.f, 14.f);
-          const float height = Uniform(rng, 4.f, 11.f);
-          const float set = e + Uniform(rng, 3.f, 7.f);
-          const vec3 front = f.position + f.right * side * set;
-          const float tone = Uniform(rng, 0.8f, 1.f);
-          props.Add(Cube(),
-                    At(front + f.right * side * (depth * 0.5f) + vec3(0.f, height * 0.5f, 0.f),
-                       Yaw(f.forward), {width, height, depth}),
-                    0, vec4(0.86f * tone, 0.72f * tone, 0.5f * tone, 1.f));
-          props.Add(
-              Cube(),
-              At(front + vec3(0.f, height + 0.3f, 0.f), Yaw(f.forward), {width + 0.4f, 0.6f, 0.5f}),
-              0, vec4(0.7f * tone, 0.56f * tone, 0.38f * tone, 1.f));
-          for (float x = -width * 0.5f + 2.f; x < width * 0.5f - 1.5f; x += 3.5f) {
-            const vec3 at = front + f.forward * x + vec3(0.f, 2.2f, 0.f) - f.right * side * 0.03f;
-            const bool lit = d.look.night && rng() % 3 == 0;
-            (lit ? glow : props)
-                .Add(Cube(), At(at, Yaw(f.forward), {1.2f, 1.5f, 0.05f}), 0,
-                     lit ? warm : vec4(0.18f, 0.14f, 0.1f, 1.f));
-          }
-          if (rng() % 3 == 0) {
-            const vec3 crate = f.position + f.right * side * (e + 1.2f) + vec3(0.f, 0.6f, 0.f);
-            props.Add(Cube(), At(crate, Yaw(f.forward) + 0.3f, {1.2f, 1.2f, 1.2f}), 0,
-                      vec4(0.55f, 0.4f, 0.22f, 1.f));
-            Solid(solids, crate - vec3(0.f, 0.6f, 0.f), 1.2f, 1.2f, Yaw(f.forward) + 0.3f);
-          }
-        }
-        if (d.look.night)
-          for (float s2 = std::ceil(s0 / 40.f) * 40.f; s2 < s1; s2 += 40.f) {
-            const RoadFrame f = frameAt(s2 + (side > 0.f ? 0.f : 20.f));
-            lamps.push_back(LampPost(props, glow, solids, f.position + f.right * side * (e + 0.8f),
-                                     -f.right * side, 6.5f));
-          }
-      }
-      for (int i = 0; i < 6; ++i) {
-        const float s = Uniform(rng, s0, s1);
-        const float side = (rng() & 1) ? 1.f : -1.f;
-        const RoadFrame f = frameAt(s);
-        Tree(props, solids, f.position + f.right * side * (e + Uniform(rng, 40.f, 90.f)),
-             Uniform(rng, 6.f, 9.f), 0.8f);
-      }
-      break;
-    }
-    case RoadKind::City: {
-      // Lights and trees stand in one line a car's width from the wall, solid: a car that
-      // clips the kerb has the pavement's front to come back from, one scraping the wall
-      // slides along it, and walkers go between the line and the wall.
-      const float line = w + d.pavementWidth * 0.52f;
-      for (float s = std::ceil(s0 / 35.f) * 35.f; s < s1; s += 35.f)  // street lights
-        for (float side : {-1.f, 1.f}) {
-          const RoadFrame f = frameAt(s + (side > 0.f ? 0.f : 17.5f));
-          const vec3 base = f.position + f.right * side * line + vec3(0.f, kKerb, 0.f);
-          lamps.push_back(LampPost(props, glow, solids, base, -f.right * side, 8.5f, 3.2f));
-        }
-      for (float s = std::ceil(s0 / 25.f) * 25.f + 12.f; s < s1; s += 25.f)  // street trees
-        for (float side : {-1.f, 1.f}) {
-          const RoadFrame f = frameAt(s);
-          Tree(props, solids, f.position + f.right * side * line + vec3(0.f, kKerb, 0.f), 5.5f,
-               0.9f);
-        }
-      // Buildings along both sides, their fronts on the building line, windows lit; every
-      // third tall one carries a lit poster over the street.
-      int built = 0;
-      for (float side : {-1.f, 1.f}) {
-        float s = s0 + Uniform(rng, 0.f, 6.f);
-        while (s < s1) {
-          const float width = Uniform(rng, 14.f, 30.f);
-          const float centre = s + width * 0.5f;
-          s += width + Uniform(rng, 2.f, 7.f);
-          if (centre > s1) break;
-          const RoadFrame f = frameAt(centre);
-          const RoadFrame a = frameAt(centre - 20.f), b = frameAt(centre + 20.f);
-          if (glm::dot(a.forward, b.forward) < 0.97f) continue;  // a corner: keep it open
-          const float depth = Uniform(rng, 14.f, 26.f);
-          const float height = Uniform(rng, 14.f, 85.f);
-          const vec3 front = f.position + f.right * side * d.buildingLine + vec3(0.f, kKerb, 0.f);
-          const vec3 centreAt =
-              front + f.right * side * (depth * 0.5f) + vec3(0.f, height * 0.5f, 0.f);
-          const float shade = Uniform(rng, 0.14f, 0.32f);
-          props.Add(Cube(), At(centreAt, Yaw(f.forward), {width, height, depth}), 0,
-                    vec4(shade, shade, shade * 1.15f, 1.f));
-          constexpr glm::vec2 kPoster{12.f, 5.f};
-          constexpr float kPosterHeight = 9.5f;
-          const bool poster = ++built % 3 == 1 && height > 22.f && width > 16.f;
-          if (poster) {
-            const int shown = static_cast<int>(rng() % posters::kCount);
-            posterFaces.Add(PosterFaces(kPoster, 0.1f, shown, (shown + 1) % posters::kCount),
-                            At(front - f.right * side * 0.3f + vec3(0.f, kPosterHeight, 0.f),
-                               Yaw(f.forward) + glm::half_pi<float>()));
-          }
-          // No lit window shows through the poster.
-          const auto underPoster = [&](float x, float y) {
-            return poster && std::abs(x) < kPoster.x * 0.5f + 0.8f &&
-                   std::abs(y - kPosterHeight) < kPoster.y * 0.5f + 0.9f;
-          };
-          const vec4 warm{1.f, 0.82f, 0.5f, 1.f}, cool{0.6f, 0.78f, 1.f, 1.f};
-          int windows = 0;
-          for (float y = 3.5f; y < height - 2.f && windows < 140; y += 3.6f)
-            for (float x = -width * 0.5f + 2.f; x < width * 0.5f - 1.5f && windows < 140;
-                 x += 3.2f) {
-              if (rng() % 100 > 42 || underPoster(x, y)) continue;
-              ++windows;
-              const vec3 at = front + f.forward * x + vec3(0.f, y, 0.f) - f.right * side * 0.03f;
-              glow.Add(Cube(), At(at, Yaw(f.forward), {1.6f, 1.8f, 0.04f}), 0,
-                       (rng() & 1) ? warm : cool);
-            }
-        }
-      }
-      break;
-    }
-  }
-  // One collider per side: its bounds then stay off the road on a straight, and a car in
-  // the lanes is not paired with it every step. Behind the rails a post is out of reach;
-  // one within the barrier's thickness would meet a fast car pushed a metre into the
-  // barrier within a step, and push it on through.
-  const float rail = d.BarrierLine().line;
-  std::array<Solids, 2> sides;
-  std::size_t hint = static_cast<std::size_t>(-1);
-  for (const BoxListCollider::Box& b : solids) {
-    const float lateral = d.path->Project(b.center, hint).lateral;
-    if (rail <= 0.f || std::abs(lateral) <= rail) sides[lateral > 0.f].push_back(b);
-  }
-  for (Solids& side : sides)
-    if (!side.empty())
-      scene.CreateObject("Obstacles", &segment).AddComponent<BoxListCollider>(std::move(side));
-  if (!props.Empty()) {
-    Object& o = scene.CreateObject("Props", &segment);
-    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(props.Build("Props")), mat.props)
-        .SetFarMesh(std::make_shared<Mesh>(props.BuildCoarse("Props Far")), kFarProps);
-  }
-  if (!glow.Empty()) {
-    Object& o = scene.CreateObject("Glow", &segment);
-    MeshRenderer& r =
-        o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(glow.Build("Glow")), mat.glow);
-    r.SetShadowCasting(ShadowCasting::Off);
-  }
-  if (!posterFaces.Empty()) {
-    Object& o = scene.CreateObject("Posters", &segment);
-    MeshRenderer& r = o.AddComponent<MeshRenderer>(
-        std::make_shared<Mesh>(posterFaces.Build("Posters")), mat.posters);
-    r.SetShadowCasting(ShadowCasting::Off);
-  }
-  if (d.look.night) {
-    for (const vec3& at : lamps) {
-      Object& o = scene.CreateObject("StreetLight", &segment);
-      o.GetTransform().SetPosition(at);
-      Light& light = o.AddComponent<Light>(LightType::Point);
-      light.SetColor({1.f, 0.84f, 0.6f, 1.f});
-      light.SetIntensity(2.4f);
-      light.SetRange(24.f);
-      light.SetCastsShadows(false);
-    }
-  }
+  roadside::AddScenery(segment, d, index, s0, s1, sb.rng_,
+                       {.props = mat.props, .glow = mat.glow, .posters = mat.posters});
 }
 
 }  // namespace gh
