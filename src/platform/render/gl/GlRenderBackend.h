@@ -1,7 +1,8 @@
 // The OpenGL 3.3 core / ES 3.0 backend: metallic-roughness lighting with one sun (and its
 // shadow map), ambient and reflections from a baked sky cube, up to eight point/spot
 // lights, the sky, fog, instanced batches of opaque meshes, sorted transparency,
-// particle billboards and the UI. Draws into the window or off-screen targets.
+// particle billboards and the UI. Draws into the window or off-screen targets. Each pass
+// is a class of its own; this one owns them, the caches and the frame, and runs them in order.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -10,17 +11,17 @@
 #include <chrono>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "platform/render/RenderBackend.h"
+#include "platform/render/gl/GlBatches.h"
 #include "platform/render/gl/GlEnvironment.h"
 #include "platform/render/gl/GlMeshCache.h"
 #include "platform/render/gl/GlOverlay.h"
 #include "platform/render/gl/GlParticles.h"
-#include "platform/render/gl/GlProgram.h"
-#include "platform/render/gl/GlShaders.h"
-#include "platform/render/gl/GlShadowMap.h"
-#include "platform/render/gl/GlSurfacePrograms.h"
+#include "platform/render/gl/GlSceneLighting.h"
+#include "platform/render/gl/GlSceneTarget.h"
+#include "platform/render/gl/GlShadowPass.h"
+#include "platform/render/gl/GlSky.h"
 #include "platform/render/gl/GlTargetCache.h"
 #include "platform/render/gl/GlTextureCache.h"
 
@@ -71,69 +72,9 @@ class GlRenderBackend : public RenderBackend {
   const std::array<PassCost, kPassCount>& PassCosts() const { return passCosts_; }
 
  private:
-  struct Instance {
-    glm::mat4 model;
-    glm::vec4 colour;
-    glm::vec4 params;  // metallic, glossiness, receives shadows
-    glm::vec4 emission;
-  };
-  struct Batch {
-    const DrawItem* first;  // mesh, submesh and material of the whole batch
-    bool mirrored;
-    std::size_t start;  // into instances_
-    std::size_t count;
-    bool shadowed = true;      // some instance receives shadows within the shadow distance
-    std::uint32_t lights = 0;  // the view's point and spot lights reaching it, one bit each
-  };
-  // What every surface program of one view is given.
-  struct SurfaceView {
-    std::uint64_t stamp = 0;
-    SurfaceVariant variant;  // unlit and textured left to each material
-    glm::mat4 viewProj{1.f};
-    glm::vec3 eye{0.f}, sunDir{0.f, -1.f, 0.f}, sunColour{0.f};
-    glm::vec2 shadowTexel{1.f};
-    std::array<glm::vec3, 3> ambient{};     // up, horizon, down
-    std::array<glm::vec3, 3> reflect{};     // the same of the reflection source
-    std::array<glm::vec3, 3> reflectSky{};  // its gradient: top, horizon, ground
-    float envIntensity = 1.f;
-    float envMaxLod = 0.f;
-    float shadowDistance = 0.f;
-    glm::vec4 fog{0.f};
-    glm::vec3 fogColourLinear{0.f};
-    int lightCount = 0;
-    std::array<glm::vec4, GlShaders::kMaxLights> lightPos{}, lightColour{}, lightDir{};
-    std::array<float, GlShaders::kMaxLights> lightInner{};
-  };
-  struct FrameTarget {
-    GLuint fbo = 0;
-    glm::ivec2 size{0};
-  };
-
-  // shadowCasters: only items that cast shadows and, with `casterSpace` (the shadow map's
-  // light matrix), only those whose bounds reach the map and start within
-  // `casterDistance` of the eye.
-  void BuildBatches(const std::vector<DrawItem>& items, bool merge, bool shadowCasters,
-                    const glm::mat4* casterSpace = nullptr, float casterDistance = 0.f);
-  void UploadInstances();
-  void BindInstances(std::size_t start);
-  void DrawBatches(bool depthOnly);
+  GlFrameTarget TargetOf(const RenderTexture* target);
   void DrawShadowMap(const RenderView& view);
-  void DrawShadowMapPass(const RenderView& view);
-  // Works out a view's surface uniforms; UseSurface makes the program for a material
-  // current and gives it those uniforms the first time the view uses it.
-  void SetSurfaceUniforms(const RenderView& view);
-  void UseSurface(const Material& material, const Batch& batch);
-  // The point and spot lights of the view that reach an item's bounds, one bit each.
-  std::uint32_t LightsReaching(const DrawItem& item) const;
-  void SetViewUniforms();
-  void SetLightUniforms(std::uint32_t mask, int slots);
-  void DrawSky(const RenderView& view);
   void DrawParticles(const RenderView& view);
-  FrameTarget TargetOf(const RenderTexture* target);
-  // The target a view into the frame draws its scene into: the frame itself, or at a
-  // render scale below 1 a smaller one that ResolveScene scales up into the frame.
-  FrameTarget SceneTarget(float scale);
-  void ResolveScene();
   void BeginPass(Pass pass);
   void EndPass();
 
@@ -141,33 +82,21 @@ class GlRenderBackend : public RenderBackend {
   bool gles_;
   std::string device_;
   std::uint64_t frame_ = 0;
-  GlSurfacePrograms surfaces_;
-  SurfaceView surfaceView_;
-  GlProgram depth_;
-  GlProgram sky_;
-  GlProgram panoramaSky_;
+  GlSceneLighting lighting_;
+  GlShadowPass shadows_;
+  GlSky sky_;
   GlMeshCache meshes_;
   GlTextureCache textures_;
   GlTargetCache targets_;
   GlEnvironment environment_;
-  GlShadowMap shadowMap_;
   std::unique_ptr<GlOverlay> overlay_;
   std::unique_ptr<GlParticles> particles_;
-  GLuint emptyVao_ = 0;
-  GLuint instanceVbo_ = 0;
-  FrameTarget frameTarget_;
+  GlBatches batches_;
+  GlSceneTarget scene_;
+  GlFrameTarget frameTarget_;
   const RenderTexture* capture_ = nullptr;
-  glm::mat4 shadowMatrix_{1.f};
-  bool shadowsDrawn_ = false;
   bool reportedError_ = false;
-  std::vector<Instance> instances_;
-  std::vector<Batch> batches_;
   RenderStats stats_;
-  GLuint sceneFbo_ = 0;
-  GLuint sceneColour_ = 0;
-  GLuint sceneDepth_ = 0;
-  glm::ivec2 sceneSize_{0};
-  bool scenePending_ = false;  // drawn at a lower scale this frame, not yet in the frame
   bool profiling_ = false;
   GLuint samplesQuery_ = 0;
   Pass pass_ = kPassCount;

@@ -1,0 +1,42 @@
+// Draws the sun's shadow map for a view: the opaque items that cast shadows and reach the
+// map, depth only, with a slope bias against acne.
+#pragma once
+
+#include <cstdint>
+#include <glm/glm.hpp>
+
+#include "platform/render/RenderView.h"
+#include "platform/render/gl/GlProgram.h"
+#include "platform/render/gl/GlShadowMap.h"
+
+namespace gh {
+
+class GlBatches;
+class GlMeshCache;
+
+class GlShadowPass {
+ public:
+  explicit GlShadowPass(bool gles);
+
+  // Whether a view gets a shadow map at all.
+  static bool Wanted(const RenderView& view);
+  // Forgets the last view's map, for a view that draws none.
+  void Reset() { drawn_ = false; }
+  // Draws the map into `batches` (which it rebuilds); with no caster in reach the view
+  // goes without shadows.
+  void Draw(const RenderView& view, GlBatches& batches, GlMeshCache& meshes, std::uint64_t frame,
+            RenderStats& stats);
+
+  bool Drawn() const { return drawn_; }
+  const GlShadowMap& Map() const { return map_; }
+  // World to shadow map texture space (0..1) of the last map drawn.
+  const glm::mat4& Matrix() const { return matrix_; }
+
+ private:
+  GlProgram depth_;
+  GlShadowMap map_;
+  glm::mat4 matrix_{1.f};
+  bool drawn_ = false;
+};
+
+}  // namespace gh
