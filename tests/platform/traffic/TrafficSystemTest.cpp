@@ -69,6 +69,18 @@ class TrafficSystemTest : public ::testing::Test {
   void Step(int steps = 1) {
     for (int i = 0; i < steps; ++i) engine_.Frame(kStep);
   }
+  // The flow, for a test to place and steer its cars by hand.
+  TrafficFlow& Flow() { return const_cast<TrafficFlow&>(*traffic_->Flow()); }
+  // Car 0 placed standing in `lane` at s 2000 and the player's body driven into its tail at
+  // `speed` m/s for a second: it is knocked.
+  void KnockStandingCar(int lane, float speed) {
+    Step();
+    ASSERT_TRUE(Flow().PlaceCar(0, lane, 2000.f, 0.f));
+    Step();
+    player_->GetComponent<Rigidbody>()->SetVelocity({0.f, 0.f, speed});
+    Step(50);
+    ASSERT_EQ(traffic_->KnockCount(), 1);
+  }
   // Lateral offset and road position of a car object.
   RoadProjection Where(const Object& o) const {
     std::size_t hint = static_cast<std::size_t>(-1);
@@ -167,7 +179,7 @@ TEST_F(TrafficSystemTest, ACarBrakesForThePlayerStoppedInItsLaneWithoutHittingIt
   playerStart_ = {1.9f, 0.f, 2000.f};
   Build(settings, true);
   Step();
-  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  TrafficFlow& flow = Flow();
   ASSERT_TRUE(flow.PlaceCar(0, 0, 1700.f, 100.f));
   Step(50 * 40);
   Object* car = traffic_->CarObject(0);
@@ -190,7 +202,7 @@ TEST_F(TrafficSystemTest, OnOneLaneEachWayAQueueThatCannotGetRoundIsTakenAwayOnl
   playerStart_ = {0.f, 0.f, 2000.f};
   Build(settings);
   Step();
-  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  TrafficFlow& flow = Flow();
   for (std::size_t slot = 0; slot < 10; ++slot) flow.Release(slot);
   for (std::size_t slot = 0; slot < 10; ++slot)
     ASSERT_TRUE(flow.PlaceCar(slot, 1, 1975.f - 12.f * static_cast<float>(slot), 60.f));
@@ -224,7 +236,7 @@ TEST_F(TrafficSystemTest, AKnockTurnsTheCarIntoAWreckThatLeavesOnceThePlayerIsGo
   playerStart_ = {1.75f, 0.f, 1985.f};
   Build(settings, true);
   Step();
-  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  TrafficFlow& flow = Flow();
   ASSERT_TRUE(flow.PlaceCar(0, 0, 2000.f, 0.f));
   Step();
   const std::uint32_t generation = flow.Car(0).generation;
@@ -251,14 +263,9 @@ TEST_F(TrafficSystemTest, AWreckAtRestSleepsUntilShovedAgain) {
   lanes_ = {{1.75f, 1, 0, 0}};
   playerStart_ = {1.75f, 0.f, 1985.f};
   Build(settings, true);
-  Step();
-  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
-  ASSERT_TRUE(flow.PlaceCar(0, 0, 2000.f, 0.f));
-  Step();
+  ASSERT_NO_FATAL_FAILURE(KnockStandingCar(0, 15.f));
+  TrafficFlow& flow = Flow();
   Rigidbody* body = player_->GetComponent<Rigidbody>();
-  body->SetVelocity({0.f, 0.f, 15.f});
-  Step(50);
-  ASSERT_EQ(traffic_->KnockCount(), 1);
   // The player backs off and stands; the wreck comes to rest and sleeps.
   body->SetKinematic(true);
   player_->GetTransform().SetPosition({1.75f, 0.f, 1985.f});
@@ -287,14 +294,9 @@ TEST_F(TrafficSystemTest, AKnockedCarLeftAcrossItsLaneInViewStraightensAndDrives
   lanes_ = {{-1.75f, -1, 40, 40}, {1.75f, 1, 40, 40}};
   playerStart_ = {1.75f, 0.f, 1992.f};
   Build(settings, true);
-  Step();
-  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
-  ASSERT_TRUE(flow.PlaceCar(0, 1, 2000.f, 0.f));
-  Step();
+  ASSERT_NO_FATAL_FAILURE(KnockStandingCar(1, 4.f));  // a nudge into its tail
+  TrafficFlow& flow = Flow();
   Rigidbody* body = player_->GetComponent<Rigidbody>();
-  body->SetVelocity({0.f, 0.f, 4.f});  // a nudge into its tail
-  Step(50);
-  ASSERT_EQ(traffic_->KnockCount(), 1);
   ASSERT_EQ(flow.Car(0).mode, TrafficCarMode::Detached);
   // The player backs off and waits 20 m behind, in view; the car lies 70 degrees across.
   body->SetKinematic(true);
@@ -332,14 +334,9 @@ TEST_F(TrafficSystemTest, AKnockedCarDrivesOnWithThePlayerStillAtItsTail) {
   lanes_ = {{1.75f, 1, 40, 40}};
   playerStart_ = {1.75f, 0.f, 1992.f};
   Build(settings, true);
-  Step();
-  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
-  ASSERT_TRUE(flow.PlaceCar(0, 0, 2000.f, 0.f));
-  Step();
+  ASSERT_NO_FATAL_FAILURE(KnockStandingCar(0, 4.f));
+  TrafficFlow& flow = Flow();
   Rigidbody* body = player_->GetComponent<Rigidbody>();
-  body->SetVelocity({0.f, 0.f, 4.f});
-  Step(50);
-  ASSERT_EQ(traffic_->KnockCount(), 1);
   ASSERT_EQ(flow.Car(0).mode, TrafficCarMode::Detached);
   // Held a metre behind its tail.
   body->SetKinematic(true);
@@ -363,7 +360,7 @@ TEST_F(TrafficSystemTest, TwoKnockedCarsLyingTogetherAreNeverFlungAsOneDrivesOnA
   playerStart_ = {1.75f, 0.f, 1992.f};
   Build(settings, true);
   Step();
-  TrafficFlow& flow = const_cast<TrafficFlow&>(*traffic_->Flow());
+  TrafficFlow& flow = Flow();
   Rigidbody* body = player_->GetComponent<Rigidbody>();
   // Each nudged from behind in turn.
   for (const std::size_t slot : {std::size_t{0}, std::size_t{1}}) {
