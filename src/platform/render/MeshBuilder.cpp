@@ -431,9 +431,8 @@ MeshBuilder& MeshBuilder::Add(const Mesh& part, const glm::mat4& transform, int 
 MeshBuilder& MeshBuilder::Add(const Mesh& part, const Mesh& coarse, const glm::mat4& transform,
                               int subMesh, glm::vec4 colour) {
   Add(part, transform, subMesh, colour);
-  Mesh& stand = coarse_.emplace_back(coarse);
+  Mesh& stand = parts_.back().coarse.emplace(coarse);
   Place(stand, transform, colour);
-  parts_.back().coarse = &stand;
   return *this;
 }
 

@@ -5,6 +5,7 @@
 
 #include <deque>
 #include <glm/glm.hpp>
+#include <optional>
 #include <span>
 #include <vector>
 
@@ -62,11 +63,10 @@ class MeshBuilder {
   struct Part {
     Mesh mesh;
     int subMesh;
-    const Mesh* coarse = nullptr;  // its stand-in, set up as mesh is; null: mesh itself
+    std::optional<Mesh> coarse;  // its stand-in, set up as mesh is; none: mesh itself
   };
   Mesh Merge(std::string name, bool coarse) const;
-  std::deque<Mesh> coarse_;  // the stand-ins, placed and tinted
-  std::deque<Part> parts_;   // parts stay put as more come
+  std::deque<Part> parts_;  // parts stay put as more come
 };
 
 }  // namespace gh
