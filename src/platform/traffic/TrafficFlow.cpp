@@ -384,7 +384,6 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
   // Every car decides from the same picture of the road, then all move.
   std::vector<float>& accelerations = accelerations_;
   accelerations.assign(cars_.size(), 0.f);
-  std::optional<Entry> passLeader;
   for (std::size_t slot = 0; slot < cars_.size(); ++slot) {
     TrafficCar& car = cars_[slot];
     if (car.mode != TrafficCarMode::Lane) continue;
@@ -397,6 +396,7 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
       const Entry* other = LeaderOf(car.targetLane, key, self);
       if (car.change >= 0.7f || (other && (!leader || other->key < leader->key))) leader = other;
     }
+    std::optional<Entry> passLeader;
     if (car.passLane >= 0 && car.pass >= 0.7f) {
       // Over in the oncoming lane: what it meets there, and its own lane beyond the obstacle.
       const float past =
