@@ -180,6 +180,7 @@ void TrafficFlow::Spawn(TrafficCar& car, int lane, float s, float speed) {
   car.drift = 0.f;
   car.passLane = -1;
   car.pass = 0.f;
+  car.passDepth = 1.f;
   car.halfAcross = car.halfAlong = 0.f;
   ++respawns_;
 }
@@ -397,12 +398,13 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
       if (car.change >= 0.7f || (other && (!leader || other->key < leader->key))) leader = other;
     }
     std::optional<Entry> passLeader;
-    if (car.passLane >= 0 && car.pass >= 0.7f) {
-      // Over in the oncoming lane: what it meets there, and its own lane beyond the obstacle.
+    if (car.passLane >= 0 && car.pass >= 0.7f * car.passDepth) {
+      // Over in the oncoming lane: what it meets there, and its own lane beyond the obstacle
+      // (edging past, it stays clear of the oncoming cars on their line).
       const float past =
           key + road_->Delta(car.s, car.passS) * static_cast<float>(Lane(car.lane).direction);
       leader = LeaderOf(car.lane, past, self);
-      passLeader = OncomingAhead(car, car.passLane, key, self);
+      if (car.passDepth >= 1.f) passLeader = OncomingAhead(car, car.passLane, key, self);
       if (passLeader && (!leader || passLeader->key < leader->key)) leader = &*passLeader;
     }
     std::optional<Entry> standOff = leader ? StandOff(car, *leader, key) : std::nullopt;
@@ -472,17 +474,67 @@ void TrafficFlow::ConsiderPassing(TrafficCar& car, std::size_t slot, const Entry
     oncoming = l;
   }
   if (oncoming < 0) return;
-  // Clear from just behind it to well past the obstacle: nothing standing, nothing coming.
-  const float here0 = Key(oncoming, car.s);
-  for (const Entry& e : laneEntries_[static_cast<std::size_t>(oncoming)]) {
-    if (e.slot == static_cast<int>(slot)) continue;
-    const float ahead = here0 - e.key;
-    if (ahead > -8.f - e.halfLength && ahead < settings_.passClearAhead + e.halfLength) return;
+  const float far = leader->key - key + leader->halfLength;  // the obstacle's far end, ahead
+  float depth = EdgeDepth(car, *leader, oncoming);
+  if (depth > 0.f && !EdgeIsClear(car, oncoming, depth, key, far, static_cast<int>(slot))) return;
+  if (depth <= 0.f) {
+    // Over into it: clear from just behind it to well past the obstacle, nothing standing,
+    // nothing coming.
+    const float here0 = Key(oncoming, car.s);
+    for (const Entry& e : laneEntries_[static_cast<std::size_t>(oncoming)]) {
+      if (e.slot == static_cast<int>(slot)) continue;
+      const float ahead = here0 - e.key;
+      if (ahead > -8.f - e.halfLength && ahead < settings_.passClearAhead + e.halfLength) return;
+    }
+    depth = 1.f;
   }
   car.passLane = oncoming;
   car.pass = 0.f;
-  const float dir = static_cast<float>(here.direction);
-  car.passS = road_->Normalise(car.s + dir * (leader->key - key + leader->halfLength));
+  car.passDepth = depth;
+  car.passS = road_->Normalise(car.s + static_cast<float>(here.direction) * far);
+}
+
+float TrafficFlow::EdgeDepth(const TrafficCar& car, const Entry& leader, int oncoming) const {
+  if (leader.slot < 0) return 0.f;
+  const TrafficCar& obstacle = cars_[static_cast<std::size_t>(leader.slot)];
+  if (obstacle.mode != TrafficCarMode::Detached) return 0.f;
+  const float from = Lane(car.lane).offset;
+  const float span = Lane(oncoming).offset - from;
+  const float toward = span > 0.f ? 1.f : -1.f;
+  // Its side toward the oncoming lane, and the line that clears it.
+  const float side = obstacle.lateral + toward * HalfWidth(obstacle);
+  const float shift = (side - from) * toward + HalfWidth(car) + settings_.edgeMargin;
+  float widest = 0.f;
+  for (const TrafficBody& b : bodies_) widest = std::max(widest, b.halfWidth);
+  const float room = std::abs(span) - HalfWidth(car) - widest - settings_.edgeClearance;
+  if (shift <= 0.f || shift > room) return 0.f;
+  return shift / std::abs(span);
+}
+
+bool TrafficFlow::EdgeIsClear(const TrafficCar& car, int oncoming, float depth, float key,
+                              float far, int self) const {
+  // Only what lies over its line toward the car counts: a knocked car, one drifting or
+  // passing, the player.
+  const float from = Lane(car.lane).offset;
+  const float line = from + (Lane(oncoming).offset - from) * depth;
+  const float here = Key(oncoming, car.s);
+  for (const Entry& e : laneEntries_[static_cast<std::size_t>(oncoming)]) {
+    if (e.slot == self) continue;
+    const float ahead = here - e.key;
+    if (ahead < -8.f - e.halfLength || ahead > far + 8.f + e.halfLength) continue;
+    float lateral = 0.f, half = 0.f;
+    if (e.slot < 0) {
+      if (!focus_) continue;
+      lateral = focus_->lateral;
+      half = focus_->halfWidth;
+    } else {
+      const TrafficCar& other = cars_[static_cast<std::size_t>(e.slot)];
+      lateral = other.lateral;
+      half = HalfWidth(other);
+    }
+    if (std::abs(lateral - line) < half + HalfWidth(car) + settings_.edgeMargin) return false;
+  }
+  return true;
 }
 
 void TrafficFlow::StepPass(TrafficCar& car, float dt) {
@@ -490,7 +542,7 @@ void TrafficFlow::StepPass(TrafficCar& car, float dt) {
   const float dir = static_cast<float>(Lane(car.lane).direction);
   const bool past = road_->Delta(car.passS, car.s) * dir > HalfLength(car) + 4.f;
   if (!past) {
-    car.pass = std::min(car.pass + rate, 1.f);
+    car.pass = std::min(car.pass + rate, car.passDepth);
     return;
   }
   car.pass = std::max(car.pass - rate, 0.f);

@@ -67,6 +67,12 @@ struct TrafficFlowSettings {
   float passAfterSeconds = 1.f;
   float passClearAhead = 90.f;
   float passSeconds = 1.5f;  // to swing over, and back
+  // A knocked car lying to the far side of the lane from the oncoming one leaves room to
+  // edge past it, keeping `edgeMargin` metres from its side and at least `edgeClearance`
+  // from the widest oncoming body on its line: then the car edges past without waiting for
+  // the oncoming lane to clear (only for nothing over its line there).
+  float edgeMargin = 0.3f;
+  float edgeClearance = 0.2f;
   // The player slower than `standOffSpeed` m/s in a car's lane and not going its way (facing
   // it, or more than `standOffAngle` degrees across the road): the car takes it as standing
   // and, once stopped, keeps its gap rather than close up as it backs away or turns; from a
@@ -105,6 +111,7 @@ struct TrafficCar {
   int passLane = -1;      // the oncoming lane it goes round a standing obstacle through
   float pass = 0.f;       // how far over into it, 0..1
   float passS = 0.f;      // the obstacle's far end: back over once past it
+  float passDepth = 1.f;  // how far over it goes, 0..1 (under 1: it edges past in its lane)
   // A detached car's half extents across and along the road as it lies (0: its body's).
   float halfAcross = 0.f;
   float halfAlong = 0.f;
@@ -194,6 +201,12 @@ class TrafficFlow {
   // Passing: whether to start, and the nearest thing ahead met in the oncoming lane.
   void ConsiderPassing(TrafficCar& car, std::size_t slot, const Entry* leader, float key);
   std::optional<Entry> OncomingAhead(const TrafficCar& car, int lane, float key, int self) const;
+  // How far over toward `oncoming` (0..1 of the way) the car must go to edge past a knocked
+  // car `leader` without reaching the oncoming cars on their line; 0: it cannot.
+  float EdgeDepth(const TrafficCar& car, const Entry& leader, int oncoming) const;
+  // Nothing in `oncoming` over its line toward the car edging past, `depth` of the way over.
+  bool EdgeIsClear(const TrafficCar& car, int oncoming, float depth, float key, float far,
+                   int self) const;
   void StepPass(TrafficCar& car, float dt);
   bool OverlapsLane(float lateral, float halfWidth, int lane) const;
   // The car takes room in `lane`: its own, the one it changes to, or any it overlaps.

@@ -287,6 +287,46 @@ TEST_F(TrafficFlowTest, OnOneLaneEachWayAQueuedCarGoesRoundAStandingOneWhenTheWa
   EXPECT_LT(flow.Car(0).s, 1505.f);  // still standing (at its creep)
 }
 
+TEST_F(TrafficFlowTest, OnOneLaneEachWayAQueuedCarEdgesPastAWreckAtTheFarSideOfItsLane) {
+  // A knocked car lies in the lane: at its far side from the oncoming lane it leaves room,
+  // and the car stopped behind it edges past with a car coming the other way, staying clear
+  // of that car's line; across the middle of the lane it goes round only once that car has
+  // gone by.
+  struct Case {
+    const char* what;
+    float wreckLateral;
+    bool edges;
+  };
+  for (const Case& c : {Case{"at the far side", 2.7f, true}, Case{"in the middle", 1.75f, false}}) {
+    TrafficFlowSettings settings;
+    settings.poolSize = 3;
+    settings.aheadDistance = settings.behindDistance = 5000.f;
+    TrafficFlow flow(StraightRoad(3000.f), {{-1.75f, -1, 60, 60}, {1.75f, 1, 60, 60}}, settings);
+    ASSERT_TRUE(flow.PlaceCar(0, 1, 1500.f, 0.f));
+    flow.Detach(0);
+    flow.UpdateDetached(0, 1500.f, c.wreckLateral, 0.f, 0.9f, 2.25f);
+    ASSERT_TRUE(flow.PlaceCar(1, 1, 1440.f, 50.f));
+    ASSERT_TRUE(flow.PlaceCar(2, 0, 1620.f, 25.f));  // coming the other way
+    const float dt = 0.02f;
+    float widest = 0.f;
+    bool stopped = false, pastFirst = false;
+    for (int i = 0; i < 50 * 40; ++i) {
+      flow.Step(dt, std::nullopt);
+      const TrafficCar& car = flow.Car(1);
+      if (car.speed < 0.5f) stopped = true;
+      widest = std::max(widest, 1.75f - car.lateral);
+      if (car.s > 1505.f && flow.Car(2).s > 1505.f) pastFirst = true;
+    }
+    EXPECT_TRUE(stopped) << c.what;
+    EXPECT_EQ(pastFirst, c.edges) << c.what;
+    if (c.edges) {
+      EXPECT_LT(widest, 1.25f) << c.what;  // kept off the oncoming car's line
+    }
+    EXPECT_GT(flow.Car(1).s, 1530.f) << c.what;  // past the wreck either way
+    EXPECT_NEAR(flow.Car(1).lateral, 1.75f, 0.01f) << c.what;
+  }
+}
+
 TEST_F(TrafficFlowTest, CarsLeftBehindRespawnAheadOutOfSight) {
   TrafficFlowSettings settings;
   settings.poolSize = 40;
