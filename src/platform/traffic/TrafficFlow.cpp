@@ -476,8 +476,8 @@ void TrafficFlow::ConsiderPassing(TrafficCar& car, std::size_t slot, const Entry
   if (oncoming < 0) return;
   const float far = leader->key - key + leader->halfLength;  // the obstacle's far end, ahead
   float depth = EdgeDepth(car, *leader, oncoming);
-  if (depth > 0.f && !EdgeIsClear(car, oncoming, depth, key, far, static_cast<int>(slot))) return;
-  if (depth <= 0.f) {
+  if (depth >= 0.f && !EdgeIsClear(car, oncoming, depth, key, far, static_cast<int>(slot))) return;
+  if (depth < 0.f) {
     // Over into it: clear from just behind it to well past the obstacle, nothing standing,
     // nothing coming.
     const float here0 = Key(oncoming, car.s);
@@ -495,19 +495,21 @@ void TrafficFlow::ConsiderPassing(TrafficCar& car, std::size_t slot, const Entry
 }
 
 float TrafficFlow::EdgeDepth(const TrafficCar& car, const Entry& leader, int oncoming) const {
-  if (leader.slot < 0) return 0.f;
+  if (leader.slot < 0) return -1.f;
   const TrafficCar& obstacle = cars_[static_cast<std::size_t>(leader.slot)];
-  if (obstacle.mode != TrafficCarMode::Detached) return 0.f;
+  if (obstacle.mode != TrafficCarMode::Detached) return -1.f;
   const float from = Lane(car.lane).offset;
   const float span = Lane(oncoming).offset - from;
   const float toward = span > 0.f ? 1.f : -1.f;
+  const float clear = HalfWidth(car) + settings_.edgeMargin;
+  // Lying over the line toward the oncoming lane but clear of the car's way: it goes by.
+  if ((obstacle.lateral - from) * toward - HalfWidth(obstacle) >= clear) return 0.f;
   // Its side toward the oncoming lane, and the line that clears it.
-  const float side = obstacle.lateral + toward * HalfWidth(obstacle);
-  const float shift = (side - from) * toward + HalfWidth(car) + settings_.edgeMargin;
+  const float shift = (obstacle.lateral - from) * toward + HalfWidth(obstacle) + clear;
   float widest = 0.f;
   for (const TrafficBody& b : bodies_) widest = std::max(widest, b.halfWidth);
   const float room = std::abs(span) - HalfWidth(car) - widest - settings_.edgeClearance;
-  if (shift <= 0.f || shift > room) return 0.f;
+  if (shift <= 0.f || shift > room) return -1.f;
   return shift / std::abs(span);
 }
 

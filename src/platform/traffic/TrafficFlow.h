@@ -70,7 +70,8 @@ struct TrafficFlowSettings {
   // A knocked car lying to the far side of the lane from the oncoming one leaves room to
   // edge past it, keeping `edgeMargin` metres from its side and at least `edgeClearance`
   // from the widest oncoming body on its line: then the car edges past without waiting for
-  // the oncoming lane to clear (only for nothing over its line there).
+  // the oncoming lane to clear (only for nothing over its line there). One lying over the
+  // line from the oncoming side but clear of the car's way is simply driven by.
   float edgeMargin = 0.3f;
   float edgeClearance = 0.2f;
   // The player slower than `standOffSpeed` m/s in a car's lane and not going its way (facing
@@ -202,7 +203,8 @@ class TrafficFlow {
   void ConsiderPassing(TrafficCar& car, std::size_t slot, const Entry* leader, float key);
   std::optional<Entry> OncomingAhead(const TrafficCar& car, int lane, float key, int self) const;
   // How far over toward `oncoming` (0..1 of the way) the car must go to edge past a knocked
-  // car `leader` without reaching the oncoming cars on their line; 0: it cannot.
+  // car `leader` without reaching the oncoming cars on their line (0: it lies clear of the
+  // car's way; -1: there is no room).
   float EdgeDepth(const TrafficCar& car, const Entry& leader, int oncoming) const;
   // Nothing in `oncoming` over its line toward the car edging past, `depth` of the way over.
   bool EdgeIsClear(const TrafficCar& car, int oncoming, float depth, float key, float far,

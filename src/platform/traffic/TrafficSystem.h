@@ -214,6 +214,8 @@ class TrafficSystem : public SceneSystem {
   void StartStraighten(std::size_t slot);
   void StepStraighten(std::size_t slot, float dt, const PlayerPose& player);
   bool SweepBlocked(std::size_t slot) const;
+  // A traffic car driving on its lane within the circle a knocked car sweeps turning.
+  bool TrafficInSweep(std::size_t slot) const;
   // The player's car within `margin` metres of the circle a knocked car sweeps turning about
   // its centre.
   bool PlayerInSweep(std::size_t slot, const PlayerPose& player, float margin) const;

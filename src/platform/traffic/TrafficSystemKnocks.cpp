@@ -81,7 +81,8 @@ void TrafficSystem::StepStruck(std::size_t slot, float dt, const PlayerPose& pla
   }
   if (vehicle.straightening) {
     StepStraighten(slot, dt, player);
-  } else if (vehicle.quietSeconds > std::max(settle, settings_.straightenSeconds) &&
+  } else if (vehicle.quietSeconds >
+                 std::max(settings_.settleSeconds, settings_.straightenSeconds) &&
              CanStraighten(slot, player)) {
     StartStraighten(slot);
   }
@@ -96,8 +97,26 @@ bool TrafficSystem::CanStraighten(std::size_t slot, const PlayerPose& player) co
   for (int l = 0; l < flow_->LaneCount(); ++l)
     if (std::abs(state.lateral - flow_->Lane(l).offset) < settings_.flow.laneWidth) onLanes = true;
   if (!onLanes) return false;
+  // A car driving by through its turning circle (edging past it) first goes by.
+  if (TrafficInSweep(slot)) return false;
   // The player merely near (beside it, off its nose) is not in its way as it turns.
   return !player.object || !PlayerInSweep(slot, player, settings_.straightenHoldGap);
+}
+
+bool TrafficSystem::TrafficInSweep(std::size_t slot) const {
+  auto reach = [this](std::size_t i) {
+    const glm::vec3 size = bodies_[static_cast<std::size_t>(flow_->Car(i).body)].size;
+    return 0.5f * std::hypot(size.x, size.z);
+  };
+  const glm::vec3 here = cars_[slot].object->GetTransform().Position();
+  for (std::size_t i = 0; i < cars_.size(); ++i) {
+    const TrafficCar& other = flow_->Car(i);
+    if (i == slot || other.mode != TrafficCarMode::Lane || other.speed < 0.5f) continue;
+    const glm::vec3 d = Flat(CarPosition(i) - here);
+    const float room = reach(slot) + reach(i) + settings_.straightenHoldGap;
+    if (glm::dot(d, d) < room * room) return true;
+  }
+  return false;
 }
 
 bool TrafficSystem::PlayerInSweep(std::size_t slot, const PlayerPose& player, float margin) const {

@@ -9,12 +9,14 @@
 #include "content/scenes/drive/DriveRig.h"
 #include "platform/traffic/TrafficFlow.h"
 #include "platform/traffic/TrafficSystem.h"
+#include "platform/vehicle/VehicleController.h"
 #include "session/GameManager.h"
 
 namespace gh {
 
 namespace {
-constexpr float kMovingKmh = 20.f;     // the car drives on from this speed...
+constexpr float kMovingKmh = 20.f;     // the car drives on from this speed, nose first...
+constexpr float kAlongDegrees = 45.f;  // ...heading no farther than this off the road's way...
 constexpr float kMovedMetres = 5.f;    // ...once this far from where it crashed
 constexpr float kStoppedSpeed = 1.f;   // m/s: a car on its lane slower than this stands
 constexpr float kQueueRadius = 150.f;  // the traffic round the crash
@@ -28,6 +30,17 @@ int StoppedAround(DriveRig& rig, const glm::vec3& point) {
     if (glm::distance(rig.Design().path->PointAt(c.s, c.lateral), point) < kQueueRadius) ++n;
   }
   return n;
+}
+
+// Nose first along the run's way (+s) at the moving speed: a car backing away, or turned
+// across the road, has not got going yet.
+bool DrivingOn(DriveRig& rig) {
+  const VehicleController* car = rig.Car();
+  const Object* object = rig.CarObject();
+  if (!car || !object) return false;
+  const RoadFrame f = rig.Design().path->At(rig.Place().s);
+  const float along = glm::dot(object->GetTransform().Forward(), f.forward);
+  return car->ForwardSpeed() * 3.6f >= kMovingKmh && along > std::cos(glm::radians(kAlongDegrees));
 }
 
 float LaneOffset(DriveRig& rig, int lane) {
@@ -51,7 +64,8 @@ std::string_view Name(CrashCase crash) {
   return "?";
 }
 
-CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit) {
+CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit,
+                       const std::function<void(double)>& onFrame) {
   CrashOutcome out;
   TrafficSystem* traffic = rig.Traffic();
   if (!traffic || !rig.Car()) return out;
@@ -66,7 +80,10 @@ CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit) {
   // --- set up and drive into it
   auto knocked = [&] { return traffic->KnockCount() > knocksBefore; };
   auto run = [&](auto inputs, double seconds) {
-    for (double t = 0.0; t < seconds && !knocked(); t += DriveRig::kFrame) rig.Step(inputs());
+    for (double t = 0.0; t < seconds && !knocked(); t += DriveRig::kFrame) {
+      rig.Step(inputs());
+      if (onFrame) onFrame(-1.0);
+    }
   };
   switch (crash) {
     case CrashCase::RearEnd60:
@@ -128,9 +145,9 @@ CrashOutcome PlayCrash(DriveRig& rig, CrashCase crash, double limit) {
   double moveAgain = -1.0, flowAgain = -1.0, flowingSince = -1.0;
   for (double t = 0.0; t < limit; t += DriveRig::kFrame) {
     rig.Step(rig.DriveOff(70.f));
-    if (moveAgain < 0.0 && rig.SpeedKmh() >= kMovingKmh &&
-        glm::distance(rig.Position(), where) > kMovedMetres)
-      moveAgain = t;
+    if (onFrame) onFrame(t);
+    const bool away = glm::distance(rig.Position(), where) > kMovedMetres;
+    if (moveAgain < 0.0 && away && DrivingOn(rig)) moveAgain = t;
     const bool flowing = StoppedAround(rig, where) == 0;
     if (!flowing) {
       flowingSince = -1.0;

@@ -30,6 +30,7 @@ RoadDesign DesignOf(std::string_view scene) {
 }
 
 constexpr float kPlayerHalfWidth = 1.f;
+constexpr float kBackOutKmh = 9.f;  // a player backs out of a crash at a walking pace
 }  // namespace
 
 DriveRig::DriveRig(std::string_view scene, std::uint64_t seed)
@@ -145,21 +146,44 @@ float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direct
   const TrafficSystem* traffic = Traffic();
   if (!traffic) return 1e9f;
   const TrafficFlow& flow = *traffic->Flow();
+  // The car's heading across the road: steering over at a steep angle it gets across sooner.
+  float slope = 0.f;
+  if (const Object* car = CarObject(); car && over > 0.f) {
+    const RoadFrame f = design_.path->At(me.s);
+    const glm::vec3 nose = car->GetTransform().Forward();
+    const float along = glm::dot(nose, f.forward) * static_cast<float>(direction);
+    if (along > 0.3f) slope = glm::dot(nose, f.right) / along;
+  }
   float limit = 1e9f;
+  blockerAlong_ = 0.f;
   for (const TrafficCar& c : flow.Cars()) {
     if (c.mode == TrafficCarMode::Parked) continue;
     const float d = design_.path->Delta(me.s, c.s) * static_cast<float>(direction);
-    const float half = flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.2f;
-    // Where the car is across the road by the time it gets there (half way over at best).
-    const float there =
-        over > 0.f ? me.lateral + (lateral - me.lateral) * std::clamp(0.5f * d / over, 0.f, 0.5f)
-                   : me.lateral;
+    // A knocked car takes the room it lies across.
+    const float halfLength = c.halfAlong > 0.f ? c.halfAlong : flow.Body(c.body).length * 0.5f;
+    const float half =
+        (c.halfAcross > 0.f ? c.halfAcross : flow.Body(c.body).halfWidth) + kPlayerHalfWidth + 0.2f;
+    // Where the car is across the road by the time its nose gets there: half way over at
+    // best, or as far as its heading takes it, never past the line it steers for.
+    float there = me.lateral;
+    if (over > 0.f) {
+      const float halfWay = (lateral - me.lateral) * std::clamp(0.5f * d / over, 0.f, 0.5f);
+      const float reach = std::max(d - 2.5f - halfLength, 0.f);
+      float headed = slope * reach;
+      headed = lateral > me.lateral ? std::clamp(headed, 0.f, lateral - me.lateral)
+                                    : std::clamp(headed, lateral - me.lateral, 0.f);
+      there += std::abs(headed) > std::abs(halfWay) ? headed : halfWay;
+    }
     const bool inTheWay =
         std::abs(c.lateral - lateral) < half || std::abs(c.lateral - there) < half;
     if (d < 0.f || d > 80.f || !inTheWay) continue;
-    const float gap = d - 2.5f - flow.Body(c.body).length * 0.5f - 4.f;
+    const float gap = d - 2.5f - halfLength - 4.f;
     const float along = std::max(flow.VelocityAlong(c) * static_cast<float>(direction), 0.f);
-    limit = std::min(limit, (along + std::sqrt(std::max(0.f, 2.f * 5.f * gap))) * 3.6f);
+    const float speed = (along + std::sqrt(std::max(0.f, 2.f * 5.f * gap))) * 3.6f;
+    if (speed < limit) {
+      limit = speed;
+      blockerAlong_ = along;
+    }
   }
   return limit;
 }
@@ -354,11 +378,28 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
   const float dt = static_cast<float>(kFrame);
   const float backing = Car() ? -Car()->ForwardSpeed() * 3.6f : 0.f;  // km/h backwards
   if (reversing_ > 0.f) {
+    // Backing out at a walking pace, the wheel turned the other way so the nose swings
+    // toward the free line, until there is room to pull out round what is ahead (or
+    // something behind stops it).
     reversing_ -= dt;
+    reversed_ += std::max(backing, 0.f) / 3.6f * dt;
+    backStalled_ = backing < 1.f ? backStalled_ + dt : 0.f;
     const VehicleInputs ahead = Follow(freeLine_, 0.f, 1, 8.f);
-    if (reversing_ <= 0.f) committed_ = 3.f;
-    // Backwards, the wheel turns the other way.
-    return {.brake = 1.f, .steer = -ahead.steer};
+    // The way ahead opened (what stood there drove off; not merely out of the line it
+    // steers for while its nose is still against it).
+    const Object* me = CarObject();
+    const RoadProjection p =
+        me ? design_.path->Project(me->GetTransform().Position(), hint_) : RoadProjection{};
+    const bool open = me && reversed_ > 2.f && SafeSpeedKmh(p, freeLine_, 1, 8.f) > 15.f;
+    if (reversing_ <= 0.f || reversed_ >= backOut_ || backStalled_ > 0.6f || open) {
+      reversing_ = 0.f;
+      committed_ = 3.f;
+    } else {
+      const float turn = ahead.steer > 0.f ? 1.f : -1.f;
+      const float steer = -turn * std::min(std::abs(ahead.steer) * 2.f, 1.f);
+      if (backing > kBackOutKmh + 2.f) return {.throttle = 0.4f, .steer = steer};
+      return {.brake = std::clamp((kBackOutKmh - backing) / 4.f, 0.3f, 1.f), .steer = steer};
+    }
   }
   if (backing > 2.f) {
     // Still rolling back: steered as backwards until it stops, not swung the wrong way.
@@ -371,18 +412,27 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
   // Standing, or only creeping on at a walking pace with the way ahead shut: a player backs
   // out rather than nudge on into what is in the way.
   const Object* car = CarObject();
-  const float aim = speed < 30.f ? 8.f : 15.f;
+  const float aim = speed < 15.f ? 5.f : speed < 30.f ? 8.f : 15.f;  // sharp at a crawl
   // Slow for what is in the way, but not for a car it is already steering clear of.
+  // (Turned more than square to the road, it is coming round: what lies ahead along the
+  // road is not in front of its nose.)
+  const bool turnedRound =
+      car && glm::dot(car->GetTransform().Forward(), design_.path->At(Place().s).forward) < 0.2f;
   const float safe =
-      car ? SafeSpeedKmh(design_.path->Project(car->GetTransform().Position(), hint_), freeLine_, 1,
+      car && !turnedRound
+          ? SafeSpeedKmh(design_.path->Project(car->GetTransform().Position(), hint_), freeLine_, 1,
                          aim)
           : kmh;
-  const bool shut = speed < 8.f && safe < 4.f;
+  // (Behind a car pulling away the way is opening: a player follows it rather than back out.)
+  const bool shut = speed < 8.f && safe < 4.f && blockerAlong_ < 0.5f;
   stuck_ = speed < 3.f || shut ? stuck_ + dt : 0.f;
   if (stuck_ > 1.f) {
     stuck_ = 0.f;
     // Shut in again soon after backing out: a player backs out farther the second time.
-    reversing_ = sinceReversed_ < 4.f ? 3.5f : 2.f;
+    const bool again = sinceReversed_ < 4.f;
+    reversing_ = again ? 4.f : 3.f;
+    backOut_ = again ? 9.f : 6.f;
+    reversed_ = backStalled_ = 0.f;
     sinceReversed_ = 0.f;
     FreeLine();
   }

@@ -74,7 +74,13 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
                              {"night_moderncity", CrashCase::SpinIntoQueue, 6},
                              // Backing out of the oncoming lanes, once closed in by the cars
                              // stopped facing it.
-                             {"Day_Classic", CrashCase::SpinIntoQueue, 8}});
+                             {"Day_Classic", CrashCase::SpinIntoQueue, 8},
+                             // A wreck at the far side of the oncoming lane, facing the wrong
+                             // way: the queue behind it once waited for it to turn round.
+                             {"Day_Greenlands", CrashCase::SpinIntoQueue, 7},
+                             // Once got away only backwards, closed in by the wreck that
+                             // stood facing it.
+                             {"night_moderncity", CrashCase::HeadOn, 8}});
   for (const Case& c : cases) {
     DriveRig rig(c.location, c.seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
