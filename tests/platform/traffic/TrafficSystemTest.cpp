@@ -327,6 +327,44 @@ TEST_F(TrafficSystemTest, AKnockedCarLeftAcrossItsLaneInViewStraightensAndDrives
   EXPECT_GT(car->GetTransform().Forward().z, 0.99f);
 }
 
+TEST_F(TrafficSystemTest, AKnockedCarLyingAcrossTheRoadTurnsBackOnlyOnceACarDrivingByHasGone) {
+  // It lies across its lane as a car comes slowly the other way past it, through the circle
+  // it sweeps turning: it waits for that car to go by rather than turn into it, then turns.
+  TrafficSettings settings = OneCar();
+  settings.minCars = settings.maxCars = 2;
+  lanes_ = {{-1.75f, -1, 10, 10}, {1.75f, 1, 40, 40}};
+  playerStart_ = {1.75f, 0.f, 1992.f};
+  Build(settings, true);
+  ASSERT_NO_FATAL_FAILURE(KnockStandingCar(1, 4.f));
+  TrafficFlow& flow = Flow();
+  Rigidbody* body = player_->GetComponent<Rigidbody>();
+  body->SetKinematic(true);
+  player_->GetTransform().SetPosition({1.75f, 0.f, 1980.f});
+  Object* car = traffic_->CarObject(0);
+  Rigidbody* carBody = car->GetComponent<Rigidbody>();
+  carBody->MovePosition({2.2f, 0.f, 2002.f});
+  carBody->MoveRotation(glm::angleAxis(glm::radians(70.f), glm::vec3(0.f, 1.f, 0.f)));
+  carBody->SetVelocity(glm::vec3(0.f));
+  carBody->SetAngularVelocity(glm::vec3(0.f));
+  // The other car comes by (clear of it) as the knocked one would start turning.
+  ASSERT_TRUE(flow.PlaceCar(1, 0, 2012.f, 10.f));
+  const int knocks = traffic_->KnockCount();
+  double turned = -1.0, byAt = -1.0;
+  for (int i = 0; i < 50 * 14; ++i) {
+    Step();
+    const float by = flow.Car(1).s - 2002.f;
+    if (byAt < 0.0 && by < -6.f) byAt = i * kStep;
+    if (turned < 0.0 && traffic_->StraightenCount() > 0) {
+      turned = i * kStep;
+      EXPECT_FALSE(std::abs(by) < 4.f) << "turned with the other car " << by << " m along";
+    }
+  }
+  ASSERT_GE(byAt, 0.0);
+  EXPECT_GE(turned, 0.0);
+  EXPECT_EQ(traffic_->KnockCount(), knocks);  // the car driving by was never touched
+  EXPECT_EQ(flow.Car(0).mode, TrafficCarMode::Lane);
+}
+
 TEST_F(TrafficSystemTest, AKnockedCarDrivesOnWithThePlayerStillAtItsTail) {
   // Nudged from behind and the player stays right at its tail: the player is not in its
   // way, so it pulls away rather than wait for room that never comes.
