@@ -30,7 +30,8 @@ RoadDesign DesignOf(std::string_view scene) {
 }
 
 constexpr float kPlayerHalfWidth = 1.f;
-constexpr float kBackOutKmh = 9.f;  // a player backs out of a crash at a walking pace
+constexpr float kBackOutKmh = 9.f;     // a player backs out of a crash at a walking pace...
+constexpr float kBackOutAngle = 30.f;  // ...turning to point this many degrees at the way out
 }  // namespace
 
 DriveRig::DriveRig(std::string_view scene, std::uint64_t seed)
@@ -388,15 +389,23 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
     // The way ahead opened (what stood there drove off; not merely out of the line it
     // steers for while its nose is still against it).
     const Object* me = CarObject();
-    const RoadProjection p =
-        me ? design_.path->Project(me->GetTransform().Position(), hint_) : RoadProjection{};
-    const bool open = me && reversed_ > 2.f && SafeSpeedKmh(p, freeLine_, 1, 8.f) > 15.f;
+    if (!me) return {};
+    const RoadProjection p = design_.path->Project(me->GetTransform().Position(), hint_);
+    const bool open = reversed_ > 2.f && SafeSpeedKmh(p, freeLine_, 1, 8.f) > 15.f;
     if (reversing_ <= 0.f || reversed_ >= backOut_ || backStalled_ > 0.6f || open) {
       reversing_ = 0.f;
       committed_ = 3.f;
     } else {
+      // Backwards the wheel turns the nose the other way: it swings toward the free line
+      // until the car points about 30 degrees at it, then holds there, so the tail does
+      // not swing out across the lanes behind it.
       const float turn = ahead.steer > 0.f ? 1.f : -1.f;
-      const float steer = -turn * std::min(std::abs(ahead.steer) * 2.f, 1.f);
+      const RoadFrame f = design_.path->At(p.s);
+      const glm::vec3 nose = me->GetTransform().Forward();
+      const float toward = freeLine_ >= p.lateral ? 1.f : -1.f;
+      const float angle =
+          toward * glm::degrees(std::atan2(glm::dot(nose, f.right), glm::dot(nose, f.forward)));
+      const float steer = -turn * std::clamp((kBackOutAngle - angle) / 10.f, -1.f, 1.f);
       if (backing > kBackOutKmh + 2.f) return {.throttle = 0.4f, .steer = steer};
       return {.brake = std::clamp((kBackOutKmh - backing) / 4.f, 0.3f, 1.f), .steer = steer};
     }
