@@ -363,6 +363,8 @@ void TrafficSystem::FixedStep(float dt) {
     return;
   }
   const PlayerPose player = ReadPlayer(dt);
+  playerStopped_ =
+      player.object && glm::length(Flat(player.velocity)) < 1.5f ? playerStopped_ + dt : 0.f;
   if (!populated_) {
     flow_->Populate(player.focus.value_or(TrafficFocus{}));
     populated_ = true;

@@ -76,8 +76,9 @@ struct TrafficSettings {
   float rejoinTurnRate = 30.f;         // degrees per second it then turns onto that heading
   float rejoinSettleSpeed = 1.f;       // m/s it closes the rest of the gap to its lane pose
   // A knocked car at rest this long on the road but too far off its lane's heading or line to
-  // drive on (a wreck: not before its settle time) steers back onto a lane, seen or not, and
-  // then drives on: the road is never left blocked by a car lying across it.
+  // drive on (a wreck too: lying across the road it does not wait out its settle time) steers
+  // back onto a lane, seen or not, and then drives on: the road is never left blocked by a car
+  // lying across it.
   float straightenSeconds = 3.f;
   float straightenTurnRate = 60.f;    // degrees per second it turns while doing so
   float straightenSlideSpeed = 1.2f;  // m/s it edges across toward the lane line
@@ -89,6 +90,13 @@ struct TrafficSettings {
   float maxTumbleRate = 1.5f;         // radians per second of roll and pitch a struck car keeps
   float maxRiseSpeed = 2.f;           // m/s a struck car may be thrown upwards
   float struckFriction = 0.5f;        // a shoved car's tyres skid and scrub along the road
+  // The player's car stopped this long in the circle a knocked car sweeps turning (pinned
+  // against it, as likely as not): it moves off along its length away from the player, at
+  // `makeRoomSpeed` m/s for up to `makeRoomDistance` metres, then turns once the player is
+  // clear of the circle.
+  float makeRoomSeconds = 2.f;
+  float makeRoomSpeed = 1.f;
+  float makeRoomDistance = 3.f;
   // A struck car all but motionless (under this many m/s and radians per second) this long
   // is put to sleep, so its contacts with the road stop costing a step; anything that
   // touches it, or its straightening, wakes it.
@@ -213,6 +221,8 @@ class TrafficSystem : public SceneSystem {
   bool CanStraighten(std::size_t slot, const PlayerPose& player) const;
   void StartStraighten(std::size_t slot);
   void StepStraighten(std::size_t slot, float dt, const PlayerPose& player);
+  // Whether it should move off to make room for the player stopped by it; moves it if so.
+  bool MakeRoom(std::size_t slot, float dt, const PlayerPose& player);
   bool SweepBlocked(std::size_t slot) const;
   // A traffic car driving on its lane within the circle a knocked car sweeps turning.
   bool TrafficInSweep(std::size_t slot) const;
@@ -264,6 +274,7 @@ class TrafficSystem : public SceneSystem {
   const Object* measured_ = nullptr;  // the player whose size is below
   float playerHalfLength_ = 2.3f;
   float playerHalfWidth_ = 1.f;
+  float playerStopped_ = 0.f;  // seconds the player's car has all but stood
   int knocks_ = 0;
   int wrecks_ = 0;
   int rejoins_ = 0;

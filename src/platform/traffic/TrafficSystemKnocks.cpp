@@ -51,7 +51,9 @@ void TrafficSystem::StepStruck(std::size_t slot, float dt, const PlayerPose& pla
   const Object& object = *car.object;
   KeepGrounded(rb);
   vehicle.struckSeconds += dt;
-  const bool still = glm::length(rb.Velocity()) < 0.5f && glm::length(rb.AngularVelocity()) < 0.5f;
+  // (Moving off to make room, it is still at rest as far as its turning back goes.)
+  const bool still = vehicle.makingRoom || (glm::length(rb.Velocity()) < 0.5f &&
+                                            glm::length(rb.AngularVelocity()) < 0.5f);
   vehicle.quietSeconds = still ? vehicle.quietSeconds + dt : 0.f;
   const bool motionless = glm::length(rb.Velocity()) < settings_.struckSleepSpeed &&
                           glm::length(rb.AngularVelocity()) < settings_.struckSleepSpeed;
@@ -81,6 +83,7 @@ void TrafficSystem::StepStruck(std::size_t slot, float dt, const PlayerPose& pla
   }
   if (vehicle.straightening) {
     StepStraighten(slot, dt, player);
+  } else if (MakeRoom(slot, dt, player)) {
   } else if (vehicle.quietSeconds >
                  std::max(settings_.settleSeconds, settings_.straightenSeconds) &&
              CanStraighten(slot, player)) {
@@ -117,6 +120,36 @@ bool TrafficSystem::TrafficInSweep(std::size_t slot) const {
     if (glm::dot(d, d) < room * room) return true;
   }
   return false;
+}
+
+bool TrafficSystem::MakeRoom(std::size_t slot, float dt, const PlayerPose& player) {
+  Car& car = cars_[slot];
+  TrafficVehicle& vehicle = *car.vehicle;
+  Rigidbody& rb = *car.body;
+  const bool pinned = player.object && playerStopped_ > settings_.makeRoomSeconds &&
+                      vehicle.quietSeconds > settings_.straightenSeconds &&
+                      vehicle.roomMade < settings_.makeRoomDistance &&
+                      PlayerInSweep(slot, player, settings_.straightenHoldGap);
+  if (!pinned) {
+    if (vehicle.makingRoom) {  // room made (or the player gone): it stops where it is
+      vehicle.makingRoom = false;
+      rb.SetVelocity({0.f, rb.Velocity().y, 0.f});
+      rb.SetAngularVelocity(glm::vec3(0.f));
+    }
+    return false;
+  }
+  // Only a car on its wheels on the road does: one on its side waits for the rescue.
+  if (!vehicle.makingRoom && !CanStraighten(slot, PlayerPose{})) return false;
+  const glm::vec3 axis =
+      glm::normalize(Flat(car.object->GetTransform().Forward()) + glm::vec3(0.f, 0.f, 1e-6f));
+  const float away =
+      glm::dot(Flat(car.object->GetTransform().Position() - player.position), axis) >= 0.f ? 1.f
+                                                                                           : -1.f;
+  vehicle.makingRoom = true;
+  vehicle.roomMade += settings_.makeRoomSpeed * dt;
+  rb.SetVelocity(axis * (away * settings_.makeRoomSpeed) + glm::vec3(0.f, rb.Velocity().y, 0.f));
+  rb.SetAngularVelocity(glm::vec3(0.f));
+  return true;
 }
 
 bool TrafficSystem::PlayerInSweep(std::size_t slot, const PlayerPose& player, float margin) const {
@@ -333,6 +366,8 @@ void TrafficSystem::Strike(std::size_t slot, float impactSpeed) {
   vehicle.struck_ = true;
   vehicle.wrecked_ = impactSpeed > settings_.wreckSpeed;
   vehicle.quietSeconds = vehicle.struckSeconds = vehicle.stillSeconds = 0.f;
+  vehicle.makingRoom = false;
+  vehicle.roomMade = 0.f;
   ++knocks_;
   if (vehicle.wrecked_) ++wrecks_;
 }
@@ -345,7 +380,8 @@ void TrafficSystem::Retire(std::size_t slot) {
 void TrafficSystem::Reset(std::size_t slot) {
   Car& car = cars_[slot];
   if (TrafficVehicle* v = car.vehicle.Get()) {
-    v->armed = v->struck_ = v->wrecked_ = v->straightening = false;
+    v->armed = v->struck_ = v->wrecked_ = v->straightening = v->makingRoom = false;
+    v->roomMade = 0.f;
     v->quietSeconds = v->struckSeconds = v->stillSeconds = 0.f;
   }
   if (Rigidbody* rb = car.body.Get()) {

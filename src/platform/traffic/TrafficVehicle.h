@@ -37,6 +37,10 @@ class TrafficVehicle : public Component, public CollisionListener {
   bool straightening = false;
   int straightenLane = 0;
   float straightenWait = 0.f;  // seconds it has waited for a knocked car in its way
+  // The player stopped in the circle it sweeps turning: it moves off along its own length,
+  // away from the player's car, to make room (metres gone so far).
+  bool makingRoom = false;
+  float roomMade = 0.f;
 };
 
 }  // namespace gh

@@ -365,6 +365,37 @@ TEST_F(TrafficSystemTest, AKnockedCarLyingAcrossTheRoadTurnsBackOnlyOnceACarDriv
   EXPECT_EQ(flow.Car(0).mode, TrafficCarMode::Lane);
 }
 
+TEST_F(TrafficSystemTest, AKnockedCarAcrossTheRoadMovesOffToMakeRoomForThePlayerStoppedByIt) {
+  // The player's car stands just off its nose, inside the circle it would sweep turning
+  // back: rather than wait for ever, it backs off along its length, away from the player,
+  // and starts turning back once the player's car is clear of that circle, never touching
+  // the player's car.
+  TrafficSettings settings = OneCar();
+  lanes_ = {{-1.75f, -1, 40, 40}, {1.75f, 1, 40, 40}};
+  playerStart_ = {1.75f, 0.f, 1992.f};
+  Build(settings, true);
+  ASSERT_NO_FATAL_FAILURE(KnockStandingCar(1, 4.f));
+  Rigidbody* body = player_->GetComponent<Rigidbody>();
+  body->SetKinematic(true);
+  player_->GetTransform().SetPosition({4.3f, 0.f, 2003.5f});
+  Object* car = traffic_->CarObject(0);
+  Rigidbody* carBody = car->GetComponent<Rigidbody>();
+  carBody->MovePosition({0.5f, 0.f, 2002.f});
+  carBody->MoveRotation(glm::angleAxis(glm::radians(70.f), glm::vec3(0.f, 1.f, 0.f)));
+  carBody->SetVelocity(glm::vec3(0.f));
+  carBody->SetAngularVelocity(glm::vec3(0.f));
+  const int knocks = traffic_->KnockCount();
+  float startedAt = 1e9f;
+  for (int i = 0; i < 50 * 10 && startedAt > 1e8f; ++i) {
+    Step();
+    if (traffic_->StraightenCount() > 0) startedAt = car->GetTransform().Position().x;
+  }
+  EXPECT_EQ(traffic_->StraightenCount(), 1);
+  EXPECT_LT(startedAt, 0.f);  // backed off along its length, away from the player
+  EXPECT_GT(startedAt, -3.f);
+  EXPECT_EQ(traffic_->KnockCount(), knocks);
+}
+
 TEST_F(TrafficSystemTest, AKnockedCarDrivesOnWithThePlayerStillAtItsTail) {
   // Nudged from behind and the player stays right at its tail: the player is not in its
   // way, so it pulls away rather than wait for room that never comes.
