@@ -31,7 +31,7 @@ RoadDesign DesignOf(std::string_view scene) {
 
 constexpr float kPlayerHalfWidth = 1.f;
 constexpr float kBackOutKmh = 9.f;     // a player backs out of a crash at a walking pace...
-constexpr float kBackOutAngle = 30.f;  // ...turning to point this many degrees at the way out
+constexpr float kBackOutAngle = 40.f;  // ...turning to point this many degrees at the way out
 }  // namespace
 
 DriveRig::DriveRig(std::string_view scene, std::uint64_t seed)
