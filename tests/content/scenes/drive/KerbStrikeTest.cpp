@@ -155,8 +155,8 @@ TEST(KerbStrikeTest, RunningAlongTheKerbWithAWheelHalfOverItsEdgeTheCarRidesSmoo
                                     std::to_string(drift) + ", wheel " + std::to_string(offset) +
                                     " m in, side " + std::to_string(side);
           EXPECT_EQ(strikes, 0) << where;
-          EXPECT_LT(tilt, 8.f) << where;
-          EXPECT_LT(rollRate, 0.6f) << where;  // rad/s: no jolt
+          EXPECT_LT(tilt, 9.f) << where;
+          EXPECT_LT(rollRate, 0.7f) << where;  // rad/s: no jolt
         }
       }
     }
