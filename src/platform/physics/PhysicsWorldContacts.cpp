@@ -53,10 +53,14 @@ const BoxListCollider* BoxListOf(const btCollisionObjectWrapper* w) {
   return dynamic_cast<const BoxListCollider*>(h->collider);
 }
 
-// `post` is one upright box standing apart (a trunk, a pole) and `other` what struck it.
-// The contact pushes level, at the height of the other body's centre: a hit spins the car
-// but cannot tip it. With the normal leaning up on the box's edges and the push at the
-// body's corner, a car striking a trunk at speed was thrown up and over on its side.
+// `post` is one upright box of a box list (a trunk, a pole, a length of wall) and `other`
+// what struck it. The contact pushes level, at the height of the other body's centre: a hit
+// spins the car but cannot tip it, as a car meets a post or a wall with its bumpers and
+// sides, whose stiff structure is about as high as its centre of mass. With the normal
+// leaning up on the box's edges and the push at the body's corner, a car striking a trunk
+// at speed was thrown up and over on its side; a wall met the top edge of the body's box
+// (which starts above kerb height), half a metre over the centre of mass, and a car
+// glancing off it at 140 km/h rolled to its side.
 void LevelContact(btManifoldPoint& point, const btCollisionObjectWrapper* post,
                   const btCollisionObjectWrapper* other, bool postIsB) {
   btVector3 level = point.m_normalWorldOnB;
@@ -104,10 +108,8 @@ bool SmoothEdgeContact(btManifoldPoint& point, const btCollisionObjectWrapper* a
   for (const bool bIsList : {true, false}) {
     const BoxListCollider* list = BoxListOf(bIsList ? b : a);
     if (!list) continue;
-    if (list->Joined())
-      SmoothSeamContact(point, bIsList ? b : a, bIsList);
-    else
-      LevelContact(point, bIsList ? b : a, bIsList ? a : b, bIsList);
+    if (list->Joined()) SmoothSeamContact(point, bIsList ? b : a, bIsList);
+    LevelContact(point, bIsList ? b : a, bIsList ? a : b, bIsList);
     return true;
   }
   // The mesh is always the manifold's second object; the utility leaves other pairs alone.

@@ -19,6 +19,7 @@ class WheelVehicle;
 
 struct WheelColliderSettings {
   float radius = 0.34f;
+  float width = 0.25f;              // tread width: the wheel stands on what is highest under it
   float suspensionDistance = 0.2f;  // travel, and the spring's free length
   float spring = 35000.f;           // N/m
   float damper = 4500.f;            // N·s/m

@@ -43,8 +43,9 @@ Collider* ColliderOf(const WheelRaycaster::Hit& hit) {
 }
 
 struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
-  WheelRay(const btVector3& from, const btVector3& to, const Rigidbody& self, std::uint32_t mask)
-      : ClosestRayResultCallback(from, to), self(self), mask(mask) {
+  WheelRay(const btVector3& from, const btVector3& to, const Rigidbody& self, std::uint32_t mask,
+           const btVector3& up)
+      : ClosestRayResultCallback(from, to), self(self), mask(mask), up(up) {
     // GJK stays exact against very large boxes (a ground slab), where the default misses.
     m_flags |= btTriangleRaycastCallback::kF_UseGjkConvexCastRaytest;
   }
@@ -61,24 +62,142 @@ struct WheelRay : btCollisionWorld::ClosestRayResultCallback {
     // A tyre stands on what faces the ray, not on a wall beside it. A tilted ray met the
     // city kerb's upright face (or a barrier's): Bullet pushes ten times the spring's force
     // off a face that steep, sideways, and threw the car onto its roof. Such a face is
-    // passed by, and the ray goes on to the ground beneath.
+    // passed by, and the ray goes on to the ground beneath. Nor does a tyre stand on a wall
+    // when the car leans: a car tipped against the building wall had its rays meet the wall
+    // face on, and the springs pushed off the wall and rolled the car over.
     const btVector3 normal =
         normalInWorld ? r.m_hitNormalLocal
                       : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
     const btVector3 along = (m_rayToWorld - m_rayFromWorld).normalized();
-    if (normal.dot(-along) < kSteepestFacing * normal.length()) return m_closestHitFraction;
+    const btScalar length = normal.length();
+    const bool upright = !up.isZero() && normal.dot(up) < kSteepestFacing * length;
+    if (upright || normal.dot(-along) < kSteepestFacing * length) {
+      steep = true;
+      return m_closestHitFraction;
+    }
     part = r.m_localShapeInfo ? r.m_localShapeInfo->m_triangleIndex : 0;
+    shapePart = r.m_localShapeInfo ? r.m_localShapeInfo->m_shapePart : 0;
     return ClosestRayResultCallback::addSingleResult(r, normalInWorld);
   }
 
-  // Cosine of the widest angle between the ray and a face the tyre can stand on (60 degrees:
-  // well past any slope or roll the car drives on).
+  // Cosine of the widest angle between the ray (and the up) and a face the tyre can stand on
+  // (60 degrees: well past any slope or roll the car drives on).
   static constexpr float kSteepestFacing = 0.5f;
 
   const Rigidbody& self;
   std::uint32_t mask;
-  int part = 0;
+  btVector3 up;        // against gravity (zero without it)
+  int part = 0;        // triangle of a mesh, child of a compound
+  int shapePart = 0;   // the mesh's part
+  bool steep = false;  // a face too steep to stand on was passed by
 };
+
+// What one wheel ray stood on.
+struct Ground {
+  const btCollisionObject* object = nullptr;
+  int part = 0;
+  btVector3 point{0, 0, 0}, normal{0, 1, 0};
+  btScalar fraction = 1.f;
+};
+
+Ground GroundOf(const WheelRay& ray) {
+  if (!ray.hasHit()) return {};
+  return {ray.m_collisionObject, ray.part, ray.m_hitPointWorld, ray.m_hitNormalWorld.normalized(),
+          ray.m_closestHitFraction};
+}
+
+// A wheel's edge ray must stand this much higher than its centre ray to carry the wheel: on
+// flat ground a few millimetres either way must not move the contact off the centre.
+constexpr float kEdgeStep = 0.02f;
+constexpr btScalar kOnFace = 1e-4f;  // barycentric / metres of slack for "on the face"
+
+bool OnTriangle(const btVector3 (&t)[3], const btVector3& p) {
+  const btVector3 u = t[1] - t[0], v = t[2] - t[0], w = p - t[0];
+  const btScalar uu = u.dot(u), uv = u.dot(v), vv = v.dot(v), wu = w.dot(u), wv = w.dot(v);
+  const btScalar d = uu * vv - uv * uv;
+  if (d <= SIMD_EPSILON) return false;
+  const btScalar b1 = (vv * wu - uv * wv) / d, b2 = (uu * wv - uv * wu) / d;
+  return b1 >= -kOnFace && b2 >= -kOnFace && b1 + b2 <= 1.f + kOnFace;
+}
+
+// The corners of triangle `index` of mesh part `part`, in world space.
+bool MeshTriangle(const btTriangleMeshShape& mesh, const btTransform& frame, int part, int index,
+                  btVector3 (&out)[3]) {
+  const btStridingMeshInterface* data = mesh.getMeshInterface();
+  if (!data || part < 0 || part >= data->getNumSubParts() || index < 0) return false;
+  const unsigned char *vertices = nullptr, *indices = nullptr;
+  int vertexCount = 0, vertexStride = 0, indexStride = 0, faces = 0;
+  PHY_ScalarType vertexType = PHY_FLOAT, indexType = PHY_INTEGER;
+  data->getLockedReadOnlyVertexIndexBase(&vertices, vertexCount, vertexType, vertexStride, &indices,
+                                         indexStride, faces, indexType, part);
+  bool ok = index < faces && (indexType == PHY_INTEGER || indexType == PHY_SHORT) &&
+            (vertexType == PHY_FLOAT || vertexType == PHY_DOUBLE);
+  for (int k = 0; ok && k < 3; ++k) {
+    const unsigned char* at = indices + static_cast<std::ptrdiff_t>(index) * indexStride;
+    const int v = indexType == PHY_INTEGER ? reinterpret_cast<const int*>(at)[k]
+                                           : reinterpret_cast<const unsigned short*>(at)[k];
+    if (v < 0 || v >= vertexCount) {
+      ok = false;
+      break;
+    }
+    const unsigned char* corner = vertices + static_cast<std::ptrdiff_t>(v) * vertexStride;
+    btVector3 local;
+    if (vertexType == PHY_FLOAT) {
+      const auto* f = reinterpret_cast<const float*>(corner);
+      local.setValue(f[0], f[1], f[2]);
+    } else {
+      const auto* f = reinterpret_cast<const double*>(corner);
+      local.setValue(static_cast<btScalar>(f[0]), static_cast<btScalar>(f[1]),
+                     static_cast<btScalar>(f[2]));
+    }
+    out[k] = frame * (local * mesh.getLocalScaling());
+  }
+  data->unLockReadOnlyVertexBase(part);
+  return ok;
+}
+
+// Whether the whole tread (`tread`: half of it, along the axle), carried along the ray onto the
+// flat face the centre ray met, is on that face: then the edge rays would meet the same face.
+// Only triangles and box faces are known flat; any other shape asks for the edge rays.
+bool TreadOnFace(const WheelRay& ray, const btVector3& tread) {
+  if (!ray.hasHit() || ray.steep) return false;
+  const btVector3 along = (ray.m_rayToWorld - ray.m_rayFromWorld).normalized();
+  const btVector3 normal = ray.m_hitNormalWorld.normalized();
+  const btScalar facing = normal.dot(along);
+  if (facing > -0.1f) return false;
+  // From the hit, the edge rays meet the face's plane at ±(tread + along·k).
+  const btVector3 reach = tread - along * (normal.dot(tread) / facing);
+  const btVector3 ends[2] = {ray.m_hitPointWorld - reach, ray.m_hitPointWorld + reach};
+
+  const btCollisionObject* object = ray.m_collisionObject;
+  const btCollisionShape* shape = object->getCollisionShape();
+  btTransform frame = object->getWorldTransform();
+  if (shape->getShapeType() == COMPOUND_SHAPE_PROXYTYPE) {
+    const auto* compound = static_cast<const btCompoundShape*>(shape);
+    if (ray.part < 0 || ray.part >= compound->getNumChildShapes()) return false;
+    frame = frame * compound->getChildTransform(ray.part);
+    shape = compound->getChildShape(ray.part);
+  }
+  if (shape->getShapeType() == BOX_SHAPE_PROXYTYPE) {
+    const btVector3 half = static_cast<const btBoxShape*>(shape)->getHalfExtentsWithMargin();
+    const btVector3 local = frame.getBasis().transpose() * normal;
+    const int face = local.absolute().maxAxis();
+    for (const btVector3& end : ends) {
+      const btVector3 p = frame.invXform(end);
+      for (int a = 0; a < 3; ++a)
+        if (a != face && std::abs(p[a]) > half[a] + kOnFace) return false;
+    }
+    return true;
+  }
+  if (shape->getShapeType() == TRIANGLE_MESH_SHAPE_PROXYTYPE) {
+    btVector3 triangle[3];
+    if (!MeshTriangle(*static_cast<const btTriangleMeshShape*>(shape), frame, ray.shapePart,
+                      ray.part, triangle))
+      return false;
+    return OnTriangle(triangle, ends[0]) && OnTriangle(triangle, ends[1]);
+  }
+  return false;
+}
 
 // Effective inverse mass of a body at an arm along a direction: 1/m + (r×d)·I⁻¹(r×d).
 float InverseMassAlong(float invMass, const btMatrix3x3& invInertia, const btVector3& arm,
@@ -96,17 +215,28 @@ float Sanitized(float value, float fallback, float low) {
 // --- raycaster ---------------------------------------------------------------------------
 void* WheelRaycaster::castRay(const btVector3& from, const btVector3& to,
                               btVehicleRaycasterResult& result) {
-  WheelRay ray(from, to, self_, mask);
-  bt::CastRay(world_, from, to, ray);
-  if (!ray.hasHit()) {
-    hits_.push_back({});
-    return nullptr;
+  const std::size_t wheel = hits_.size();
+  const btVector3 tread = wheel < treads.size() ? treads[wheel] : btVector3(0, 0, 0);
+  const btVector3 gravity = world_.getGravity();
+  const btVector3 up = gravity.fuzzyZero() ? btVector3(0, 0, 0) : -gravity.normalized();
+  WheelRay centre(from, to, self_, mask, up);
+  bt::CastRay(world_, from, to, centre);
+  Ground ground = GroundOf(centre);
+  if (!tread.fuzzyZero() && !TreadOnFace(centre, tread)) {
+    const btScalar step = kEdgeStep / (to - from).length();
+    for (const btScalar side : {-1.f, 1.f}) {
+      WheelRay edge(from + tread * side, to + tread * side, self_, mask, up);
+      bt::CastRay(world_, edge.m_rayFromWorld, edge.m_rayToWorld, edge);
+      const Ground g = GroundOf(edge);
+      if (g.object && (!ground.object || g.fraction < ground.fraction - step)) ground = g;
+    }
   }
-  result.m_hitPointInWorld = ray.m_hitPointWorld;
-  result.m_hitNormalInWorld = ray.m_hitNormalWorld.normalized();
-  result.m_distFraction = ray.m_closestHitFraction;
-  hits_.push_back({ray.m_collisionObject, ray.part});
-  return const_cast<btCollisionObject*>(ray.m_collisionObject);
+  hits_.push_back({ground.object, ground.part});
+  if (!ground.object) return nullptr;
+  result.m_hitPointInWorld = ground.point;
+  result.m_hitNormalInWorld = ground.normal;
+  result.m_distFraction = ground.fraction;
+  return const_cast<btCollisionObject*>(ground.object);
 }
 
 WheelRaycaster::Hit WheelRaycaster::HitAt(int index) const {
@@ -169,6 +299,15 @@ void WheelVehicle::updateVehicle(btScalar step) {
   const btRigidBody& chassis = *getRigidBody();
   if (chassis.isStaticOrKinematicObject() || getNumWheels() == 0) return;
   raycaster.BeginStep();
+  // The tread's half width along each wheel's steered axle, as the rays will see the chassis.
+  const btMatrix3x3& basis = getChassisWorldTransform().getBasis();
+  raycaster.treads.resize(wheels_.size());
+  for (std::size_t i = 0; i < wheels_.size(); ++i) {
+    const float steer = m_wheelInfo[static_cast<int>(i)].m_steering;
+    const float half =
+        0.5f * std::clamp(Sanitized(wheels_[i]->settings.width, 0.25f, 0.f), 0.f, 1.f);
+    raycaster.treads[i] = basis * btVector3(std::cos(steer), 0.f, -std::sin(steer)) * half;
+  }
   btRaycastVehicle::updateVehicle(step);  // rays, springs, then our updateFriction
   for (WheelCollider* w : wheels_) w->spin_ = std::fmod(w->spin_ + w->omega_ * step, kTwoPi);
 }

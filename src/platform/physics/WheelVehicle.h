@@ -20,7 +20,14 @@ class Rigidbody;
 class WheelCollider;
 
 // Casts one vehicle's wheel rays: skips its own body and triggers, honours the layer
-// matrix, and remembers what each ray hit, one entry per call in wheel order.
+// matrix, and remembers what each wheel stood on, one entry per call in wheel order.
+//
+// A wheel stands on the highest ground under its tread, not only under its centre: running
+// along a kerb with the tyre half over the edge, the one ray at the centre dropped off the
+// kerb (or, tilted, went in under its top and met nothing), the wheel fell and the body came
+// down on the kerb's edge. The centre ray goes first; rays at the tread's two edges follow
+// only where the tread reaches past the face the centre ray met (a kerb edge, the end of a
+// box), which on a road of long flat triangles is a small share of the steps.
 class WheelRaycaster : public btVehicleRaycaster {
  public:
   struct Hit {
@@ -35,6 +42,8 @@ class WheelRaycaster : public btVehicleRaycaster {
   Hit HitAt(int index) const;
 
   std::uint32_t mask = kAllLayers;
+  // Per wheel, half its tread along the axle in world space (zero: the centre ray alone).
+  std::vector<btVector3> treads;
 
  private:
   btDynamicsWorld& world_;

@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "platform/physics/MeshCollider.h"
 #include "platform/physics/PhysicsTestScene.h"
 #include "platform/physics/WheelCollider.h"
 
@@ -91,6 +92,43 @@ TEST(WheelColliders, CarSettlesOnItsSuspension) {
   car.wheels[0]->GetWorldPose(centre, rotation);
   EXPECT_NEAR(centre.y, 0.34f, 0.01f);
   EXPECT_NEAR(centre.x, -0.8f, 1e-3f);
+}
+
+TEST(WheelColliders, AWheelStandsOnAStepUnderAnyPartOfItsTread) {
+  // One surface, as the roads build it: low ground, an upright face and a 0.15 m step,
+  // its edge along the car at `edge`. The left wheels' centres (at x = -0.8) are off the
+  // step; the tread, 0.25 m wide, reaches onto it by what is left.
+  struct Case {
+    float edge, wheelOnStep;
+  };
+  for (const Case c : {Case{-0.75f, 0.15f},  // the tread 7.5 cm onto the step: on it
+                       Case{-0.7f, 0.15f},   // 2.5 cm
+                       Case{-0.6f, 0.f}}) {  // clear of it by 7.5 cm: on the ground
+    constexpr float kStep = 0.15f, kFar = 20.f;
+    PhysicsScene scene([&c](Scene& s) {
+      const std::vector<glm::vec3> v = {
+          {-kFar, 0.f, -kFar},    {c.edge, 0.f, -kFar}, {-kFar, 0.f, kFar},    {c.edge, 0.f, kFar},
+          {c.edge, kStep, -kFar}, {kFar, kStep, -kFar}, {c.edge, kStep, kFar}, {kFar, kStep, kFar}};
+      // Low ground, the step's face (towards -x) and its top, all facing out.
+      std::vector<std::uint32_t> i = {0, 2, 1, 1, 2, 3, 1, 3, 4, 4, 3, 6, 4, 6, 5, 5, 6, 7};
+      s.CreateObject("Surface").AddComponent<MeshCollider>(v, std::move(i));
+      MakeCar(s, {0.f, 0.4f, 0.f});
+    });
+    scene.Run(2.0);
+    const std::string where = "step edge at " + std::to_string(c.edge);
+    Object* car = scene.GetScene().Find("Car");
+    ASSERT_NE(car, nullptr);
+    int n = 0;
+    for (WheelCollider* w : car->GetComponentsInChildren<WheelCollider>()) {
+      WheelHit hit;
+      ASSERT_TRUE(w->GetGroundHit(hit)) << where;
+      const bool left = w->GetTransform().LocalPosition().x < 0.f;
+      EXPECT_NEAR(hit.point.y, left ? c.wheelOnStep : kStep, 0.01f) << where << ", wheel " << n++;
+    }
+    // On the step the car stands level; off it, tipped by the step across its track.
+    const float tilt = glm::degrees(std::acos(car->GetTransform().Up().y));
+    EXPECT_NEAR(tilt, c.wheelOnStep > 0.f ? 0.f : 5.4f, 1.f) << where;
+  }
 }
 
 TEST(WheelColliders, TorqueDrivesForwardAndBrakesStop) {

@@ -9,12 +9,35 @@
 
 #include "content/scenes/drive/DriveRig.h"
 #include "platform/core/Object.h"
+#include "platform/core/Scene.h"
+#include "platform/physics/Collider.h"
+#include "platform/physics/PhysicsWorld.h"
 #include "platform/physics/Rigidbody.h"
+#include "platform/physics/WheelCollider.h"
 #include "platform/traffic/TrafficSystem.h"
+#include "platform/vehicle/VehicleController.h"
 #include "session/GameManager.h"
 
 namespace gh {
 namespace {
+
+// A night-city rig with the traffic gone, for a case about the kerb or the wall alone.
+void EmptyStreets(DriveRig& rig) {
+  rig.Traffic()->SetKeepMinimum(false);
+  rig.Traffic()->SetDensity(0.f);
+  rig.Traffic()->ClearAround(rig.Position(), 1e6f);
+}
+
+// Degrees the car's up is off the vertical.
+float Tilt(DriveRig& rig) {
+  return glm::degrees(std::acos(std::clamp(rig.CarObject()->GetTransform().Up().y, -1.f, 1.f)));
+}
+
+// On a straight from `s` on, for `ahead` metres.
+float Straight(const RoadDesign& d, float s, float ahead) {
+  while (glm::dot(d.path->At(s).forward, d.path->At(s + ahead).forward) < 0.9995f) s += 50.f;
+  return s;
+}
 
 TEST(KerbStrikeTest, ACarClippingTheCityKerbAtSpeedStaysOnItsWheels) {
   // Driven straight at the kerb on either side, from a graze to a sharp turn in, at town
@@ -88,6 +111,55 @@ TEST(KerbStrikeTest, WeavingThroughTheNightCityForTwoMinutesNeverRollsTheCar) {
     }
     EXPECT_GT(lowestUp, 0.3f) << "seed " << seed;  // never past 72 degrees
     EXPECT_EQ(rig.Manager()->RescueCount(), 0) << "seed " << seed;
+  }
+}
+
+TEST(KerbStrikeTest, RunningAlongTheKerbWithAWheelHalfOverItsEdgeTheCarRidesSmoothly) {
+  // Up on the pavement beside the road, the road-side wheels at the kerb's edge: their
+  // centres just over the road, a few centimetres in, or on the edge, the tread half on
+  // the kerb. Held straight or drifting slowly either way, at town and at weaving speeds.
+  // A tyre half on the kerb carries the car: it must not drop off, tip the car towards the
+  // road or bring the body down on the kerb's edge (a wheel that leaves the kerb for good
+  // tips the car by the kerb's 0.15 m across its track, about 6 degrees, once).
+  DriveRig rig("night_moderncity");
+  const RoadDesign& d = rig.Design();
+  EmptyStreets(rig);
+  Rigidbody* body = rig.CarObject()->GetComponent<Rigidbody>();
+  int strikes = 0;  // steps the body touched the ground, kerb or a wall
+  rig.Active().System<PhysicsWorld>().contacts.AddListener([&](const ContactEvent& e) {
+    if (e.phase == ContactPhase::Exit || e.trigger || !e.a || !e.b) return;
+    const bool a = e.a->AttachedRigidbody() == body, b = e.b->AttachedRigidbody() == body;
+    if (a != b && !(a ? e.b : e.a)->AttachedRigidbody()) ++strikes;
+  });
+  const float kerb = d.halfWidth;
+  const float track = rig.Car()->FrontLeftWheelCollider()->GetTransform().LocalPosition().x;
+  float s = rig.Place().s + 200.f;
+  for (const float side : {1.f, -1.f}) {
+    for (const float kmh : {30.f, 60.f, 100.f}) {
+      for (const float drift : {0.f, 0.4f, -0.4f}) {       // degrees, + away from the road
+        for (const float offset : {-0.1f, -0.05f, 0.f}) {  // wheel centre in from the edge
+          s = Straight(d, s, 200.f);
+          rig.PutCar(s, side * (kerb + std::abs(track) + offset), side * drift, kmh);
+          s += 200.f;
+          for (int i = 0; i < 60; ++i) rig.Step({.throttle = rig.SpeedKmh() < kmh ? 0.4f : 0.f});
+          strikes = 0;
+          float tilt = 0.f, rollRate = 0.f;
+          for (int i = 0; i < 180; ++i) {
+            if (i % 30 == 0) rig.ClearObstacles();
+            rig.Step({.throttle = rig.SpeedKmh() < kmh ? 0.4f : 0.f});
+            tilt = std::max(tilt, Tilt(rig));
+            const Transform& t = rig.CarObject()->GetTransform();
+            rollRate = std::max(rollRate, std::abs(glm::dot(body->AngularVelocity(), t.Forward())));
+          }
+          const std::string where = std::to_string(static_cast<int>(kmh)) + " km/h, drift " +
+                                    std::to_string(drift) + ", wheel " + std::to_string(offset) +
+                                    " m in, side " + std::to_string(side);
+          EXPECT_EQ(strikes, 0) << where;
+          EXPECT_LT(tilt, 9.f) << where;
+          EXPECT_LT(rollRate, 0.7f) << where;  // rad/s: no jolt
+        }
+      }
+    }
   }
 }
 
@@ -198,6 +270,52 @@ TEST(CityWallTest, NosedIntoTheBuildingWallAtFullThrottleTheCarScrapesAlongAndAw
       EXPECT_GT(widest, wall - 1.2f) << where;  // it did reach the wall
       EXPECT_GT(rig.SpeedKmh(), 60.f) << where;
       EXPECT_GT(rig.CarObject()->GetTransform().Up().y, 0.95f) << where;
+    }
+  }
+}
+
+TEST(CityWallTest, StruckAt30DegreesAnd140KmhTheCarGlancesOffTheBuildingWallOnItsWheels) {
+  // Driven at the wall before the buildings at 30 degrees and 140 km/h, from the pavement or
+  // from the road over the kerb, throttle held and struck at a dozen places along it: straight on,
+  // steering on into the wall, or steering away once there as a driver would. A car glances off a
+  // wall, spinning, and rocks on its springs; it does not roll. The wall used to push on the top of
+  // the body's box, half a metre over the centre of mass, and tipped the car; leaning, its wheels
+  // stood on the wall and pushed it over.
+  DriveRig rig("night_moderncity");
+  const RoadDesign& d = rig.Design();
+  EmptyStreets(rig);
+  const float wall = d.BarrierLine().line;
+  enum class Driver { Straight, Into, Away };
+  float s = rig.Place().s + 200.f;
+  for (const Driver driver : {Driver::Straight, Driver::Into, Driver::Away}) {
+    for (const float from : {3.5f, 6.f, 9.f}) {  // metres from the wall: pavement to road
+      for (const float side : {1.f, -1.f}) {
+        for (int place = 0; place < 12; ++place) {  // struck at places 0.37 m apart
+          s = Straight(d, s, 300.f);
+          rig.PutCar(s + 0.37f * static_cast<float>(place), side * (wall - from), side * 30.f,
+                     140.f);
+          s += 400.f;
+          const int rescues = rig.Manager()->RescueCount();
+          float tilt = 0.f, widest = 0.f;
+          for (int i = 0; i < 300; ++i) {
+            if (i % 30 == 0) rig.ClearObstacles();  // the wall alone
+            const bool there = widest > wall - 2.2f;
+            const float steer = driver == Driver::Into            ? side
+                                : driver == Driver::Away && there ? -side
+                                                                  : 0.f;
+            rig.Step({.throttle = 1.f, .steer = steer});
+            widest = std::max(widest, rig.Place().lateral * side);
+            tilt = std::max(tilt, Tilt(rig));
+          }
+          const std::string where = "driver " + std::to_string(static_cast<int>(driver)) +
+                                    ", from " + std::to_string(from) + " m, side " +
+                                    std::to_string(side) + ", place " + std::to_string(place);
+          EXPECT_GT(widest, wall - 2.f) << where;  // it did reach the wall
+          EXPECT_LT(tilt, 20.f) << where;
+          EXPECT_GT(rig.CarObject()->GetTransform().Up().y, 0.95f) << where;
+          EXPECT_EQ(rig.Manager()->RescueCount(), rescues) << where;
+        }
+      }
     }
   }
 }
