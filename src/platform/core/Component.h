@@ -38,9 +38,11 @@ class Component {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
-  virtual void FixedUpdate() {}
+  // The base per-frame hooks do nothing and mark themselves so: the scene skips a hook
+  // its component's class does not override from then on.
+  virtual void Update() { idleHooks_ |= kIdleUpdate; }
+  virtual void LateUpdate() { idleHooks_ |= kIdleLateUpdate; }
+  virtual void FixedUpdate() { idleHooks_ |= kIdleFixedUpdate; }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
   virtual void OnApplicationPause(bool paused) {}
@@ -77,6 +79,8 @@ class Component {
   friend class Object;
   friend class Scene;
 
+  static constexpr unsigned char kIdleUpdate = 1, kIdleLateUpdate = 2, kIdleFixedUpdate = 4;
+
   Object* object_ = nullptr;
   Lifetime lifetime_;
   bool enabled_ = true;
@@ -84,6 +88,7 @@ class Component {
   bool started_ = false;
   bool enabledCalled_ = false;  // OnEnable ran without a matching OnDisable
   bool destroyed_ = false;
+  unsigned char idleHooks_ = 0;  // the kIdle hooks found to be the base's
 };
 
 }  // namespace gh

@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <typeinfo>
 #include <vector>
 
 #include "platform/core/Ref.h"
@@ -64,14 +65,14 @@ class Object {
   template <typename T>
   T* GetComponent() const {
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) return t;
+      if (auto* t = As<T>(c.get()); t && !IsDying(*c)) return t;
     return nullptr;
   }
   template <typename T>
   std::vector<T*> GetComponents() const {
     std::vector<T*> out;
     for (const auto& c : components_)
-      if (auto* t = dynamic_cast<T*>(c.get()); t && !IsDying(*c)) out.push_back(t);
+      if (auto* t = As<T>(c.get()); t && !IsDying(*c)) out.push_back(t);
     return out;
   }
   template <typename T>
@@ -98,6 +99,15 @@ class Object {
 
   void Attach(std::unique_ptr<Component> component);
   static bool IsDying(const Component& c);
+  // `c` as a T, or null. A final component class matches on its exact type, which is much
+  // cheaper than a dynamic_cast's walk of the class tree (these lookups run every frame).
+  template <typename T, typename C>
+  static T* As(C* c) {
+    if constexpr (std::is_final_v<T> && std::is_base_of_v<C, T>)
+      return typeid(*c) == typeid(T) ? static_cast<T*>(c) : nullptr;
+    else
+      return dynamic_cast<T*>(c);
+  }
   // Runs OnEnable/OnDisable (and a first Awake) below this object after an activity change.
   void PropagateActivity(bool nowActive);
 

@@ -328,7 +328,7 @@ void Scene::RunStarts() {
 
 void Scene::RunFixedStep(float dt) {
   ForEachBehaviour([](Component& c) {
-    if (c.started_) c.FixedUpdate();
+    if (c.started_ && !(c.idleHooks_ & Component::kIdleFixedUpdate)) c.FixedUpdate();
   });
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(dt);
   routines_.ResumeAfterFixedStep();
@@ -336,14 +336,14 @@ void Scene::RunFixedStep(float dt) {
 
 void Scene::RunUpdate(float dt) {
   ForEachBehaviour([](Component& c) {
-    if (c.started_) c.Update();
+    if (c.started_ && !(c.idleHooks_ & Component::kIdleUpdate)) c.Update();
   });
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Update(dt);
 }
 
 void Scene::RunLateUpdate(float dt) {
   ForEachBehaviour([](Component& c) {
-    if (c.started_) c.LateUpdate();
+    if (c.started_ && !(c.idleHooks_ & Component::kIdleLateUpdate)) c.LateUpdate();
   });
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateUpdate(dt);
 }

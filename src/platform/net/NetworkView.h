@@ -16,7 +16,7 @@
 
 namespace gh {
 
-class NetworkView : public Component {
+class NetworkView final : public Component {
   GH_COMPONENT(NetworkView)
  public:
   // Sends one state of this object instead of the service (a simulated link in tests).

@@ -35,7 +35,7 @@ struct RigidbodySettings {
   std::optional<glm::vec3> centerOfMass{};  // local; unset: from the colliders' volumes
 };
 
-class Rigidbody : public Component {
+class Rigidbody final : public Component {
   GH_COMPONENT(Rigidbody)
  public:
   explicit Rigidbody(RigidbodySettings settings = {});

@@ -21,7 +21,7 @@ namespace gh {
 
 enum class RenderMode { ScreenSpaceOverlay, WorldSpace };
 
-class Canvas : public Component {
+class Canvas final : public Component {
   GH_COMPONENT(Canvas)
 
  public:

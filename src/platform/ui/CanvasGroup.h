@@ -13,7 +13,7 @@ struct GroupState {
   bool blocksRaycasts = true;
 };
 
-class CanvasGroup : public Component {
+class CanvasGroup final : public Component {
   GH_COMPONENT(CanvasGroup)
 
  public:
