@@ -1,6 +1,7 @@
 #include "platform/core/Scene.h"
 
 #include <algorithm>
+#include <bit>
 #include <unordered_set>
 
 #include "platform/core/Component.h"
@@ -34,10 +35,11 @@ Scene::Scene(Engine& engine, std::string name, int buildIndex)
 Scene::~Scene() {
   unloading_ = true;
   // Routines end first: none may run into a half-unloaded scene.
-  for (Component* c : behaviours_) routines_.StopAll(*c);
-  for (Component* c : behaviours_)
-    if (!c->destroyed_) Deactivate(*c);
-  for (Component* c : behaviours_) {
+  for (const Behaviour& b : behaviours_) routines_.StopAll(*b.component);
+  for (const Behaviour& b : behaviours_)
+    if (!b.component->destroyed_) Deactivate(*b.component);
+  for (const Behaviour& b : behaviours_) {
+    Component* c = b.component;
     if (c->destroyed_) continue;
     c->destroyed_ = true;
     if (c->awoken_) c->OnDestroy();
@@ -89,7 +91,8 @@ Object* Scene::Instantiate(std::string_view resourcePath, const glm::vec3& posit
 }
 
 void Scene::Register(Component& component) {
-  behaviours_.push_back(&component);  // creation order is the order of every per-frame call
+  behaviours_.push_back({&component, 0});  // creation order is the order of every per-frame call
+  ++layout_;
   startsPending_ = true;
 }
 
@@ -107,6 +110,8 @@ void Scene::Activate(Component& c) {
   }
   if (c.enabled_ && !c.enabledCalled_ && !c.destroyed_ && c.object_->ActiveInHierarchy()) {
     c.enabledCalled_ = true;
+    ++layout_;
+    ++activations_;
     startsPending_ = true;
     c.OnEnable();
   }
@@ -116,6 +121,7 @@ void Scene::Deactivate(Component& c) {
   if (constructing_ > 0) std::erase(pendingActivation_, &c);
   if (!c.enabledCalled_) return;
   c.enabledCalled_ = false;
+  ++layout_;
   c.OnDisable();
 }
 
@@ -210,7 +216,9 @@ void Scene::FlushDestroyed() {
         return gone.count(c.get()) && !deadObjects.count(c->object_);
       });
     }
-    std::erase_if(behaviours_, [&](Component* c) { return gone.count(c) > 0; });
+    std::erase_if(behaviours_, [&](const Behaviour& b) { return gone.count(b.component) > 0; });
+    ++layout_;
+    ++erasures_;
     startsPending_ = true;  // a pass of starts running now has skipped past the gaps
     std::erase_if(pendingActivation_, [&](Component* c) { return gone.count(c) > 0; });
     std::erase_if(roots_, [&](Object* o) { return deadObjects.count(o) > 0; });
@@ -244,8 +252,11 @@ void Scene::AdoptRoot(std::unique_ptr<Object> root) {
   for (Object* o : subtree) {
     o->scene_ = this;
     for (auto& c : o->components_) {
-      std::erase(from.behaviours_, c.get());
-      behaviours_.push_back(c.get());
+      std::erase_if(from.behaviours_, [&](const Behaviour& b) { return b.component == c.get(); });
+      behaviours_.push_back({c.get(), 0});
+      ++layout_;
+      ++from.layout_;
+      ++from.erasures_;
       startsPending_ = true;
       from.startsPending_ = true;  // its pass, if running, has moved on past a gap
       from.routines_.MoveTo(routines_, *c);
@@ -303,14 +314,55 @@ Component* Scene::FindComponent(std::string_view typeName, bool includeInactive)
 // --- frame phases
 
 template <typename Fn>
-void Scene::ForEachBehaviour(Fn fn) {
+void Scene::ForEachBehaviour(unsigned char hook, Fn fn) {
   // Components added during the pass wait for the next frame.
   const std::size_t count = behaviours_.size();
-  for (std::size_t i = 0; i < count && i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
-    if (c->destroyed_ || !c->enabledCalled_) continue;
-    fn(*c);
+  std::size_t i = 0;
+  if (hook) {
+    // Only the enabled components due this hook, as long as none leaves the list or is
+    // enabled; after that the pass goes on over the whole list as it then is, from the one
+    // after the last visited.
+    const std::vector<std::uint32_t>& due = Due(hook);
+    const std::uint64_t erasures = erasures_, activations = activations_;
+    const auto moved = [&] { return erasures_ != erasures || activations_ != activations; };
+    for (std::size_t k = 0; k < due.size(); ++k) {
+      Visit(due[k], count, hook, fn);
+      if (moved()) {
+        i = due[k] + 1;
+        break;
+      }
+    }
+    if (!moved()) return;
   }
+  for (; i < count && i < behaviours_.size(); ++i) Visit(i, count, hook, fn);
+}
+
+template <typename Fn>
+void Scene::Visit(std::size_t i, std::size_t count, unsigned char hook, Fn& fn) {
+  if (i >= count || i >= behaviours_.size() || (behaviours_[i].idle & hook)) return;
+  Component* c = behaviours_[i].component;
+  if (c->destroyed_ || !c->enabledCalled_) return;
+  fn(*c);
+  // The hook may have moved the list (a component destroyed or moved to another scene).
+  if (i < behaviours_.size() && behaviours_[i].component == c &&
+      behaviours_[i].idle != c->idleHooks_) {
+    behaviours_[i].idle = c->idleHooks_;
+    ++layout_;
+  }
+}
+
+const std::vector<std::uint32_t>& Scene::Due(unsigned char hook) {
+  DueList& list = due_[std::countr_zero(hook)];
+  if (list.layout != layout_) {
+    list.indices.clear();
+    for (std::size_t i = 0; i < behaviours_.size(); ++i) {
+      const Behaviour& b = behaviours_[i];
+      if (!(b.idle & hook) && b.component->enabledCalled_ && !b.component->destroyed_)
+        list.indices.push_back(static_cast<std::uint32_t>(i));
+    }
+    list.layout = layout_;
+  }
+  return list.indices;
 }
 
 void Scene::RunStarts() {
@@ -319,7 +371,7 @@ void Scene::RunStarts() {
   startsPending_ = false;
   const std::size_t count = behaviours_.size();
   for (std::size_t i = 0; i < count && i < behaviours_.size(); ++i) {
-    Component* c = behaviours_[i];
+    Component* c = behaviours_[i].component;
     if (c->started_ || c->destroyed_ || !c->enabledCalled_) continue;
     c->started_ = true;
     c->Start();
@@ -327,23 +379,23 @@ void Scene::RunStarts() {
 }
 
 void Scene::RunFixedStep(float dt) {
-  ForEachBehaviour([](Component& c) {
-    if (c.started_ && !(c.idleHooks_ & Component::kIdleFixedUpdate)) c.FixedUpdate();
+  ForEachBehaviour(Component::kIdleFixedUpdate, [](Component& c) {
+    if (c.started_) c.FixedUpdate();
   });
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->FixedStep(dt);
   routines_.ResumeAfterFixedStep();
 }
 
 void Scene::RunUpdate(float dt) {
-  ForEachBehaviour([](Component& c) {
-    if (c.started_ && !(c.idleHooks_ & Component::kIdleUpdate)) c.Update();
+  ForEachBehaviour(Component::kIdleUpdate, [](Component& c) {
+    if (c.started_) c.Update();
   });
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->Update(dt);
 }
 
 void Scene::RunLateUpdate(float dt) {
-  ForEachBehaviour([](Component& c) {
-    if (c.started_ && !(c.idleHooks_ & Component::kIdleLateUpdate)) c.LateUpdate();
+  ForEachBehaviour(Component::kIdleLateUpdate, [](Component& c) {
+    if (c.started_) c.LateUpdate();
   });
   for (std::size_t i = 0; i < systemOrder_.size(); ++i) systemOrder_[i]->LateUpdate(dt);
 }
@@ -353,11 +405,11 @@ void Scene::RunEndOfFrame() {
 }
 
 void Scene::BroadcastApplicationPause(bool paused) {
-  ForEachBehaviour([paused](Component& c) { c.OnApplicationPause(paused); });
+  ForEachBehaviour(0, [paused](Component& c) { c.OnApplicationPause(paused); });
 }
 
 void Scene::BroadcastApplicationQuit() {
-  ForEachBehaviour([](Component& c) { c.OnApplicationQuit(); });
+  ForEachBehaviour(0, [](Component& c) { c.OnApplicationQuit(); });
 }
 
 }  // namespace gh

@@ -2,6 +2,8 @@
 // routines, per-scene systems, and lookups by name, path, tag and component type.
 #pragma once
 
+#include <array>
+#include <cstdint>
 #include <glm/glm.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
@@ -114,16 +116,34 @@ class Scene {
   void DestroyNow(Component& component);
   void AdoptRoot(std::unique_ptr<Object> object);  // moving objects between scenes
   std::unique_ptr<Object> ReleaseRoot(Object& object);
+  // Calls `fn` on each live behaviour; `hook` (a Component kIdle bit, or 0) names the
+  // per-frame hook it calls, so one found idle is passed over without touching it.
   template <typename Fn>
-  void ForEachBehaviour(Fn fn);
+  void ForEachBehaviour(unsigned char hook, Fn fn);
+  template <typename Fn>
+  void Visit(std::size_t index, std::size_t count, unsigned char hook, Fn& fn);
+  // The indices of the enabled behaviours not found idle on `hook`, as the list is now.
+  const std::vector<std::uint32_t>& Due(unsigned char hook);
 
   Engine& engine_;
   std::string name_;
   int buildIndex_;
   std::vector<std::unique_ptr<Object>> objects_;  // creation order
   std::vector<Object*> roots_;                    // hierarchy order
-  std::vector<Component*> behaviours_;            // creation order
-  bool startsPending_ = false;                    // a behaviour may be due its Start
+  struct Behaviour {
+    Component* component;
+    unsigned char idle;  // the component's kIdle hooks, as seen so far
+  };
+  std::vector<Behaviour> behaviours_;  // creation order
+  struct DueList {
+    std::uint64_t layout = ~0ull;
+    std::vector<std::uint32_t> indices;
+  };
+  std::array<DueList, 3> due_;     // per kIdle hook bit
+  std::uint64_t layout_ = 0;       // counts changes to behaviours_ (entries, idle, enabled)
+  std::uint64_t erasures_ = 0;     // counts removals from behaviours_ (indices shift)
+  std::uint64_t activations_ = 0;  // counts behaviours enabled
+  bool startsPending_ = false;     // a behaviour may be due its Start
   std::vector<Component*> pendingActivation_;
   std::vector<Object*> destroyObjects_;
   std::vector<Component*> destroyComponents_;

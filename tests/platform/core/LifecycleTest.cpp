@@ -127,6 +127,42 @@ TEST_F(LifecycleTest, SceneReplacementUnloadsOldObjectsAndKeepsPersistentOnes) {
   EXPECT_FALSE(engine.LoadScene(9));
 }
 
+// Runs a callback from its Update; the other hooks are the base's.
+class OnUpdate : public Component {
+  GH_COMPONENT(OnUpdate)
+ public:
+  void Update() override {
+    if (run) run();
+  }
+  std::function<void()> run;
+};
+
+// A component an earlier one switches back on in its Update is updated in that same pass,
+// one it switches off is not; components with nothing to do per frame sit between them.
+TEST_F(LifecycleTest, SwitchingOnOrOffDuringUpdateTakesEffectLaterInThatPass) {
+  Load([&](Scene& s) {
+    s.CreateObject("switch").AddComponent<OnUpdate>();
+    for (int i = 0; i < 3; ++i) s.CreateObject("quiet").AddComponent<OnUpdate>();
+    s.CreateObject("target").AddComponent<Probe>(journal, "target");
+  });
+  Object& target = *scene().Find("target");
+  Probe& probe = *target.GetComponent<Probe>();
+  OnUpdate& toggle = *scene().Find("switch")->GetComponent<OnUpdate>();
+  engine.Frame(kFrame);
+  ASSERT_EQ(probe.updates, 1);
+  target.SetActive(false);
+  engine.Frame(kFrame);
+  EXPECT_EQ(probe.updates, 1);
+  toggle.run = [&] { target.SetActive(true); };
+  engine.Frame(kFrame);
+  EXPECT_EQ(probe.updates, 2);
+  engine.Frame(kFrame);
+  EXPECT_EQ(probe.updates, 3);
+  toggle.run = [&] { target.SetActive(false); };
+  engine.Frame(kFrame);
+  EXPECT_EQ(probe.updates, 3);
+}
+
 TEST_F(LifecycleTest, AppPauseReachesComponents) {
   Load([&](Scene& s) { s.CreateObject("p").AddComponent<Probe>(journal, "p"); });
   engine.Frame(kFrame);
