@@ -57,6 +57,12 @@ class PhysicsWorld : public SceneSystem {
                                      float maxDistance = kInfinity,
                                      std::uint32_t layerMask = kAllLayers,
                                      QueryTriggers triggers = QueryTriggers::Ignore) const;
+  // Whether the ray touches a collider of a body other than `except` (triggers never
+  // count): what RaycastAll would report a hit with such a rigidbody for, without
+  // walking the static colliders.
+  bool RayTouchesBody(const glm::vec3& origin, const glm::vec3& direction, float maxDistance,
+                      const Rigidbody* except = nullptr,
+                      std::uint32_t layerMask = kAllLayers) const;
   // A sphere swept along the ray; the first collider it touches.
   std::optional<RaycastHit> SphereCast(const glm::vec3& origin, float radius,
                                        const glm::vec3& direction, float maxDistance = kInfinity,

@@ -107,6 +107,23 @@ struct AllRays : btCollisionWorld::RayResultCallback {
   std::vector<Hit> hits;
 };
 
+// Stops at the first accepted hit.
+struct AnyRay : btCollisionWorld::RayResultCallback {
+  explicit AnyRay(QueryFilter f) : filter(f) {}
+  bool needsCollision(btBroadphaseProxy* proxy) const override {
+    return QueryAccess::MayAccept(filter, static_cast<btCollisionObject*>(proxy->m_clientObject));
+  }
+  btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool) override {
+    if (!QueryAccess::Accept(filter, r.m_collisionObject, PartIndex(r.m_localShapeInfo)))
+      return m_closestHitFraction;
+    hit = true;
+    m_closestHitFraction = 0.f;  // nothing more to look for
+    return 0.f;
+  }
+  QueryFilter filter;
+  bool hit = false;
+};
+
 struct ClosestSweep : btCollisionWorld::ClosestConvexResultCallback {
   ClosestSweep(const btVector3& from, const btVector3& to, QueryFilter f)
       : ClosestConvexResultCallback(from, to), filter(f) {}
@@ -193,6 +210,27 @@ std::vector<RaycastHit> PhysicsWorld::RaycastAll(const glm::vec3& origin,
   for (const auto& h : callback.hits)
     out.push_back(MakeHit(*h.collider, h.point, h.normal, h.fraction * length));
   return out;
+}
+
+bool PhysicsWorld::RayTouchesBody(const glm::vec3& origin, const glm::vec3& direction,
+                                  float maxDistance, const Rigidbody* except,
+                                  std::uint32_t layerMask) const {
+  if (!ValidRay(origin, direction, maxDistance)) return false;
+  impl_->SyncStructure();
+  const float length = std::min(maxDistance, kMaxQueryDistance);
+  const btVector3 from = ToBt(origin);
+  const btVector3 to = ToBt(origin + glm::normalize(direction) * length);
+  impl_->RefreshRestingBounds(Lower(from, to), Upper(from, to));
+  // A body's parts are its object in the world, so only the bodies need a look.
+  AnyRay callback({layerMask, false});
+  for (const Rigidbody* rb : impl_->bodies) {
+    const btRigidBody* body = rb->body_.get();
+    if (rb == except || !body || !body->getBroadphaseHandle()) continue;
+    if (!QueryAccess::MayAccept(callback.filter, body)) continue;
+    bt::CastRayAt(*body, from, to, callback);
+    if (callback.hit) return true;
+  }
+  return false;
 }
 
 std::optional<RaycastHit> PhysicsWorld::SphereCast(const glm::vec3& origin, float radius,

@@ -171,4 +171,18 @@ void CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to
   world.getBroadphase()->rayTest(from, to, walker);
 }
 
+void CastRayAt(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+               btCollisionWorld::RayResultCallback& callback) {
+  const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+  if (!proxy || !proxy->leaf) return;
+  // The test the broadphase tree makes of each node's volume (btDbvt::rayTestInternal).
+  Walker walker(from, to, callback);
+  const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+  btScalar tmin = 1.f;
+  if (!btRayAabb2(from, walker.m_rayDirectionInverse, walker.m_signs, bounds, tmin, 0.f,
+                  walker.m_lambda_max))
+    return;
+  walker.process(proxy);
+}
+
 }  // namespace gh::bt

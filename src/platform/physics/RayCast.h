@@ -12,4 +12,9 @@ namespace gh::bt {
 void CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback);
 
+// The same for one object the broadphase would pass on: tests it where its broadphase
+// bounds meet the segment, as CastRay's walk of the broadphase does.
+void CastRayAt(const btCollisionObject& object, const btVector3& from, const btVector3& to,
+               btCollisionWorld::RayResultCallback& callback);
+
 }  // namespace gh::bt

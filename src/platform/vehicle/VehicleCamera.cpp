@@ -170,9 +170,7 @@ glm::vec3 VehicleCamera::OverCars(const VehicleController& car, const glm::vec3&
     const glm::vec3 to = at - pivot;
     const float length = glm::length(to);
     if (length < 1e-3f) return false;
-    for (const RaycastHit& hit : world->RaycastAll(pivot, to / length, length + 0.4f))
-      if (hit.rigidbody && hit.rigidbody != mine) return true;
-    return false;
+    return world->RayTouchesBody(pivot, to / length, length + 0.4f, mine);
   };
   for (int step = 0; step <= settings_.riseSteps; ++step) {
     const glm::vec3 at =

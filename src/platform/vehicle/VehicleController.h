@@ -33,7 +33,7 @@ class TyreSmoke;
 class WheelCollider;
 struct BehaviourPreset;
 
-class VehicleController : public Component, public CollisionListener {
+class VehicleController final : public Component, public CollisionListener {
   GH_COMPONENT(VehicleController)
  public:
   // The limits the tuning setters keep to.

@@ -517,6 +517,56 @@ TEST_F(PhysicsQueries, TriangleMeshSphereCastOverlapAndBadRays) {
   EXPECT_FALSE(world.Raycast({0.f, 0.f, 0.f}, {0.f, 0.f, 1.f}, nan));
 }
 
+// Asking only whether a ray touches another body gives what RaycastAll's hits say: static
+// colliders in front do not hide a body, triggers on a body and masked layers never count.
+TEST(PhysicsBodyRays, RayTouchesBodyAgreesWithTheBodiesAmongAllHits) {
+  Rigidbody* mine = nullptr;
+  PhysicsScene scene([&](Scene& s) {
+    Object& wall = s.CreateObject("Wall");
+    wall.GetTransform().SetPosition({0.f, 0.f, 5.f});
+    wall.AddComponent<BoxCollider>(glm::vec3(4.f, 20.f, 1.f));
+    Object& car = s.CreateObject("Car");
+    car.SetLayer(4);
+    car.GetTransform().SetPosition({0.f, 0.f, 10.f});
+    car.AddComponent<BoxCollider>(glm::vec3(2.f, 1.f, 4.f));
+    car.AddComponent<Rigidbody>(RigidbodySettings{.isKinematic = true});
+    Object& zone = s.CreateObject("Zone", &car);
+    zone.GetTransform().SetLocalPosition({0.f, 5.f, 0.f});
+    zone.AddComponent<BoxCollider>(glm::vec3(2.f)).SetTrigger(true);
+    Object& own = s.CreateObject("Mine");
+    own.GetTransform().SetPosition({0.f, 0.f, -3.f});
+    own.AddComponent<BoxCollider>(glm::vec3(2.f, 1.f, 4.f));
+    mine = &own.AddComponent<Rigidbody>(RigidbodySettings{.isKinematic = true});
+  });
+  scene.Run(0.1);
+  PhysicsWorld& world = scene.World();
+  struct Case {
+    glm::vec3 origin;
+    float maxDistance;
+    bool skipMine;
+    std::uint32_t mask;
+    bool expected;
+  };
+  const Case cases[] = {
+      {{0.f, 0.f, -8.f}, 3.f, false, kAllLayers, true},      // reaches my body
+      {{0.f, 0.f, -8.f}, 3.f, true, kAllLayers, false},      // ...which does not count
+      {{0.f, 0.f, -8.f}, 100.f, true, kAllLayers, true},     // the car behind the wall
+      {{0.f, 0.f, -8.f}, 100.f, true, ~LayerBit(4), false},  // the car's layer masked off
+      {{0.f, 5.f, -8.f}, 100.f, true, kAllLayers, false},    // only the car's trigger
+      {{20.f, 0.f, -8.f}, 100.f, false, kAllLayers, false},  // nothing there
+  };
+  for (const Case& c : cases) {
+    const Rigidbody* except = c.skipMine ? mine : nullptr;
+    bool fromAll = false;
+    for (const RaycastHit& hit : world.RaycastAll(c.origin, {0.f, 0.f, 1.f}, c.maxDistance, c.mask))
+      fromAll = fromAll || (hit.rigidbody && hit.rigidbody != except);
+    EXPECT_EQ(fromAll, c.expected) << c.origin.x << "," << c.origin.y << " " << c.maxDistance;
+    EXPECT_EQ(world.RayTouchesBody(c.origin, {0.f, 0.f, 1.f}, c.maxDistance, except, c.mask),
+              c.expected)
+        << c.origin.x << "," << c.origin.y << " " << c.maxDistance;
+  }
+}
+
 TEST(PhysicsLargeShapes, RaysHitAHugeGroundSlabEverywhere) {
   PhysicsScene scene([](Scene& s) { MakeGround(s, 1500.f); });
   PhysicsWorld& world = scene.World();
