@@ -29,16 +29,6 @@ std::uint64_t PairKey(std::uint32_t a, std::uint32_t b) {
   return (static_cast<std::uint64_t>(std::min(a, b)) << 32) | std::max(a, b);
 }
 
-std::vector<CollisionListener*> ListenersOf(Object* object) {
-  std::vector<CollisionListener*> out;
-  if (!object || object->IsMarkedForDestruction()) return out;
-  for (const auto& component : object->Components()) {
-    if (component->IsDestroyed()) continue;
-    if (auto* listener = dynamic_cast<CollisionListener*>(component.get())) out.push_back(listener);
-  }
-  return out;
-}
-
 }  // namespace
 
 namespace physics_world {
@@ -213,6 +203,22 @@ Collision PhysicsWorld::Impl::MakeCollision(const Contact& c, bool forA) const {
   out.impulse = out.normal * c.impulse;
   out.relativeVelocity = PointVelocity(other, out.point) - PointVelocity(mine, out.point);
   out.contactCount = c.count;
+  return out;
+}
+
+std::vector<CollisionListener*> PhysicsWorld::Impl::ListenersOf(Object* object) {
+  std::vector<CollisionListener*> out;
+  if (!object || object->IsMarkedForDestruction()) return out;
+  for (const auto& component : object->Components()) {
+    if (component->IsDestroyed()) continue;
+    Component* c = component.get();
+    bool& listens = listenerClasses.try_emplace(&typeid(*c), true).first->second;
+    if (!listens) continue;
+    if (auto* listener = dynamic_cast<CollisionListener*>(c))
+      out.push_back(listener);
+    else
+      listens = false;
+  }
   return out;
 }
 

@@ -6,6 +6,8 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <typeinfo>
+#include <unordered_map>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -20,6 +22,7 @@
 
 namespace gh {
 
+class CollisionListener;
 class Component;
 class WheelCollider;
 
@@ -127,6 +130,9 @@ struct PhysicsWorld::Impl {
     btVector3 min, max;
   };
   std::vector<Bounds> movers;  // scratch: what could touch a kinematic body this step
+  // Per component class: whether it is a CollisionListener. The cross dynamic_cast that
+  // tells is slow, and contacts ask it of every component of both objects every step.
+  std::unordered_map<const std::type_info*, bool> listenerClasses;  // keyed by address: cheap
 
   // --- structure (PhysicsWorldStructure.cpp) -------------------------------------------
   Rigidbody* FindOwner(const Component& component) const;
@@ -163,6 +169,8 @@ struct PhysicsWorld::Impl {
   static std::vector<Object*> SideObjects(const PhysicsHandle& h, Collider* part);
   static glm::vec3 PointVelocity(const PhysicsHandle& h, const glm::vec3& point);
   Collision MakeCollision(const Contact& c, bool forA) const;
+  // The live components of `object` that hear of collisions, in component order.
+  std::vector<CollisionListener*> ListenersOf(Object* object);
   void Tell(const Contact& c, ContactPhase phase);
   void DeliverContacts();
 };
