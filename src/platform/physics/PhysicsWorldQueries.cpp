@@ -223,11 +223,12 @@ bool PhysicsWorld::RayTouchesBody(const glm::vec3& origin, const glm::vec3& dire
   impl_->RefreshRestingBounds(Lower(from, to), Upper(from, to));
   // A body's parts are its object in the world, so only the bodies need a look.
   AnyRay callback({layerMask, false});
+  bt::SegmentRay ray(from, to, callback);
   for (const Rigidbody* rb : impl_->bodies) {
     const btRigidBody* body = rb->body_.get();
     if (rb == except || !body || !body->getBroadphaseHandle()) continue;
     if (!QueryAccess::MayAccept(callback.filter, body)) continue;
-    bt::CastRayAt(*body, from, to, callback);
+    ray.Test(*body);
     if (callback.hit) return true;
   }
   return false;

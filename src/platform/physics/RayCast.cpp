@@ -139,50 +139,49 @@ void TestObject(const btCollisionObject* object, const btVector3& from, const bt
                                   transform, cb);
 }
 
-struct Walker : btBroadphaseRayCallback {
-  Walker(const btVector3& from, const btVector3& to, btCollisionWorld::RayResultCallback& cb)
-      : from(from), to(to), cb(cb) {
-    btVector3 direction = to - from;
-    const btScalar length = direction.length();
-    if (length > 0.f) direction /= length;
-    for (int a = 0; a < 3; ++a)
-      m_rayDirectionInverse[a] =
-          direction[a] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / direction[a];
-    m_signs[0] = m_rayDirectionInverse[0] < 0.f;
-    m_signs[1] = m_rayDirectionInverse[1] < 0.f;
-    m_signs[2] = m_rayDirectionInverse[2] < 0.f;
-    m_lambda_max = length;
-  }
-  bool process(const btBroadphaseProxy* proxy) override {
-    if (cb.m_closestHitFraction == 0.f) return false;
-    auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
-    if (cb.needsCollision(object->getBroadphaseHandle())) TestObject(object, from, to, cb);
-    return true;
-  }
-  btVector3 from, to;
-  btCollisionWorld::RayResultCallback& cb;
-};
-
 }  // namespace
+
+SegmentRay::SegmentRay(const btVector3& from, const btVector3& to,
+                       btCollisionWorld::RayResultCallback& callback)
+    : from_(from), to_(to), lo_(from), hi_(from), callback_(callback) {
+  lo_.setMin(to);
+  hi_.setMax(to);
+  btVector3 direction = to - from;
+  const btScalar length = direction.length();
+  if (length > 0.f) direction /= length;
+  for (int a = 0; a < 3; ++a)
+    m_rayDirectionInverse[a] = direction[a] == 0.f ? btScalar(BT_LARGE_FLOAT) : 1.f / direction[a];
+  m_signs[0] = m_rayDirectionInverse[0] < 0.f;
+  m_signs[1] = m_rayDirectionInverse[1] < 0.f;
+  m_signs[2] = m_rayDirectionInverse[2] < 0.f;
+  m_lambda_max = length;
+}
+
+bool SegmentRay::process(const btBroadphaseProxy* proxy) {
+  if (callback_.m_closestHitFraction == 0.f) return false;
+  auto* object = static_cast<btCollisionObject*>(proxy->m_clientObject);
+  if (callback_.needsCollision(object->getBroadphaseHandle()))
+    TestObject(object, from_, to_, callback_);
+  return true;
+}
+
+void SegmentRay::Test(const btCollisionObject& object) {
+  const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
+  if (!proxy || !proxy->leaf) return;
+  const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
+  // Clearly clear of the segment's box: the test below could not pass either.
+  constexpr btScalar kSlack = 0.01f;
+  for (int a = 0; a < 3; ++a)
+    if (bounds[0][a] > hi_[a] + kSlack || bounds[1][a] < lo_[a] - kSlack) return;
+  btScalar tmin = 1.f;
+  if (!btRayAabb2(from_, m_rayDirectionInverse, m_signs, bounds, tmin, 0.f, m_lambda_max)) return;
+  process(proxy);
+}
 
 void CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback) {
-  Walker walker(from, to, callback);
-  world.getBroadphase()->rayTest(from, to, walker);
-}
-
-void CastRayAt(const btCollisionObject& object, const btVector3& from, const btVector3& to,
-               btCollisionWorld::RayResultCallback& callback) {
-  const auto* proxy = static_cast<const btDbvtProxy*>(object.getBroadphaseHandle());
-  if (!proxy || !proxy->leaf) return;
-  // The test the broadphase tree makes of each node's volume (btDbvt::rayTestInternal).
-  Walker walker(from, to, callback);
-  const btVector3 bounds[2] = {proxy->leaf->volume.Mins(), proxy->leaf->volume.Maxs()};
-  btScalar tmin = 1.f;
-  if (!btRayAabb2(from, walker.m_rayDirectionInverse, walker.m_signs, bounds, tmin, 0.f,
-                  walker.m_lambda_max))
-    return;
-  walker.process(proxy);
+  SegmentRay ray(from, to, callback);
+  world.getBroadphase()->rayTest(from, to, ray);
 }
 
 }  // namespace gh::bt

@@ -12,9 +12,18 @@ namespace gh::bt {
 void CastRay(btCollisionWorld& world, const btVector3& from, const btVector3& to,
              btCollisionWorld::RayResultCallback& callback);
 
-// The same for one object the broadphase would pass on: tests it where its broadphase
-// bounds meet the segment, as CastRay's walk of the broadphase does.
-void CastRayAt(const btCollisionObject& object, const btVector3& from, const btVector3& to,
-               btCollisionWorld::RayResultCallback& callback);
+// The segment from-to as CastRay walks it through the broadphase; Test puts one object
+// to it directly, with the bounds test the broadphase tree makes of each of its nodes.
+class SegmentRay : public btBroadphaseRayCallback {
+ public:
+  SegmentRay(const btVector3& from, const btVector3& to,
+             btCollisionWorld::RayResultCallback& callback);
+  bool process(const btBroadphaseProxy* proxy) override;
+  void Test(const btCollisionObject& object);
+
+ private:
+  btVector3 from_, to_, lo_, hi_;
+  btCollisionWorld::RayResultCallback& callback_;
+};
 
 }  // namespace gh::bt
