@@ -71,7 +71,7 @@ bool TrafficFlow::Queued(std::size_t slot) const {
 
 float TrafficFlow::VelocityAlong(const TrafficCar& car) const {
   if (car.mode == TrafficCarMode::Detached) return car.speed;
-  return car.speed * static_cast<float>(Lane(car.lane).direction);
+  return (car.speed - car.backing) * static_cast<float>(Lane(car.lane).direction);
 }
 
 float TrafficFlow::Key(int lane, float s) const {
@@ -181,6 +181,7 @@ void TrafficFlow::Spawn(TrafficCar& car, int lane, float s, float speed) {
   car.passLane = -1;
   car.pass = 0.f;
   car.passDepth = 1.f;
+  car.backing = car.backed = 0.f;
   car.halfAcross = car.halfAlong = 0.f;
   ++respawns_;
 }
@@ -330,6 +331,20 @@ std::optional<TrafficFlow::Entry> TrafficFlow::StandOff(const TrafficCar& car, c
   return standing;
 }
 
+void TrafficFlow::MakeRoom(TrafficCar& car, int self, const Entry& standOff, float key) {
+  const TrafficFlowSettings& p = settings_;
+  const float gap = standOff.key - key - standOff.halfLength - HalfLength(car);
+  if (car.speed > 0.5f || car.waiting < p.makeRoomSeconds || car.backed >= p.makeRoomDistance ||
+      gap > p.makeRoomReach || car.passLane >= 0 || car.lane != car.targetLane)
+    return;
+  // The car behind it, if any, keeps its minimum gap (and a metre, as it may still be closing).
+  for (const Entry& e : laneEntries_[static_cast<std::size_t>(car.lane)]) {
+    if (e.slot == self || e.key >= key) continue;
+    if (key - e.key - e.halfLength - HalfLength(car) < p.minimumGap + 1.f) return;
+  }
+  car.backing = p.makeRoomSpeed;
+}
+
 bool TrafficFlow::LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const {
   for (const Entry& e : laneEntries_[static_cast<std::size_t>(lane)]) {
     if (e.slot == self) continue;
@@ -415,6 +430,9 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     const bool held = leader && car.speed < 1.f &&
                       (standOff || leader->key - key - leader->halfLength - HalfLength(car) < 15.f);
     car.waiting = held ? car.waiting + dt : 0.f;
+    if (car.speed > 1.f) car.backed = 0.f;
+    car.backing = 0.f;
+    if (standOff) MakeRoom(car, self, *standOff, key);
     ConsiderLaneChange(car, slot, leader, key, dt);
     ConsiderPassing(car, slot, leader, key);
   }
@@ -422,7 +440,9 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     TrafficCar& car = cars_[slot];
     if (car.mode != TrafficCarMode::Lane) continue;
     car.speed = std::max(0.f, car.speed + accelerations[slot] * dt);
-    car.s = road_->Normalise(car.s + static_cast<float>(Lane(car.lane).direction) * car.speed * dt);
+    car.s = road_->Normalise(car.s + static_cast<float>(Lane(car.lane).direction) *
+                                         (car.speed - car.backing) * dt);
+    car.backed += car.backing * dt;
     if (car.targetLane != car.lane) {
       car.change += dt / std::max(settings_.laneChangeSeconds, 0.1f);
       if (car.change >= 1.f) {
@@ -594,6 +614,7 @@ void TrafficFlow::Reattach(std::size_t slot, int direction) {
   car.drift = car.lateral - Lane(best).offset;
   car.speed = std::max(car.speed * static_cast<float>(direction), 0.f);
   car.waiting = 0.f;
+  car.backing = car.backed = 0.f;
 }
 
 void TrafficFlow::Release(std::size_t slot) {

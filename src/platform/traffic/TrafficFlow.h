@@ -83,6 +83,13 @@ struct TrafficFlowSettings {
   float standOffAngle = 30.f;
   float standOffGap = 3.f;
   float standOffReach = 30.f;  // metres of gap within which it keeps it
+  // Stopped facing such a player this long within `makeRoomReach` metres, it makes room:
+  // backs off along its lane at `makeRoomSpeed` m/s, up to `makeRoomDistance` metres, while
+  // the lane behind it stays clear.
+  float makeRoomSeconds = 2.5f;
+  float makeRoomReach = 10.f;
+  float makeRoomSpeed = 1.2f;
+  float makeRoomDistance = 4.f;
   std::uint64_t seed = 1;
 };
 
@@ -113,6 +120,8 @@ struct TrafficCar {
   float pass = 0.f;       // how far over into it, 0..1
   float passS = 0.f;      // the obstacle's far end: back over once past it
   float passDepth = 1.f;  // how far over it goes, 0..1 (under 1: it edges past in its lane)
+  float backing = 0.f;    // m/s it backs off this step to make room for the player
+  float backed = 0.f;     // metres backed off since it last drove on
   // A detached car's half extents across and along the road as it lies (0: its body's).
   float halfAcross = 0.f;
   float halfAlong = 0.f;
@@ -171,7 +180,7 @@ class TrafficFlow {
   const TrafficBody& Body(int index) const { return bodies_[static_cast<std::size_t>(index)]; }
   const RoadPath& Road() const { return *road_; }
   const TrafficFlowSettings& Settings() const { return settings_; }
-  // World velocity of a car on its lane.
+  // World velocity of a car on its lane (along +s; a car backing off goes against its lane).
   float VelocityAlong(const TrafficCar& car) const;
   int RespawnCount() const { return respawns_; }
   // On its lane, stopped behind something for at least the queue time.
@@ -196,6 +205,8 @@ class TrafficFlow {
   float Acceleration(const TrafficCar& car, const Entry* leader, float key) const;
   // The player ahead as a car not going its way sees it (see standOffSpeed), or nothing.
   std::optional<Entry> StandOff(const TrafficCar& car, const Entry& leader, float key) const;
+  // Facing such a player (`standOff`, as StandOff gives it) a while: backs off if it may.
+  void MakeRoom(TrafficCar& car, int self, const Entry& standOff, float key);
   void ConsiderLaneChange(TrafficCar& car, std::size_t slot, const Entry* leader, float key,
                           float dt);
   bool LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const;
