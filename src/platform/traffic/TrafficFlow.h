@@ -85,7 +85,9 @@ struct TrafficFlowSettings {
   float standOffReach = 30.f;  // metres of gap within which it keeps it
   // Stopped facing such a player this long within `makeRoomReach` metres, it makes room:
   // backs off along its lane at `makeRoomSpeed` m/s, up to `makeRoomDistance` metres, while
-  // the lane behind it stays clear.
+  // the lane behind it stays clear. A player standing on the shoulder, its body (as it lies
+  // across the road) reaching into the lane but leaving room to edge past within it, is not
+  // waited for: the car edges by at a crawl.
   float makeRoomSeconds = 2.5f;
   float makeRoomReach = 10.f;
   float makeRoomSpeed = 1.2f;
@@ -125,6 +127,9 @@ struct TrafficCar {
   // A detached car's half extents across and along the road as it lies (0: its body's).
   float halfAcross = 0.f;
   float halfAlong = 0.f;
+  // Going round the player standing off the lanes: it edges past at a crawl, through the
+  // lane away from the player (or its own, already clear of it).
+  bool passPlayer = false;
 };
 
 // The player's car as the flow sees it.
@@ -205,7 +210,13 @@ class TrafficFlow {
   float Acceleration(const TrafficCar& car, const Entry* leader, float key) const;
   // The player ahead as a car not going its way sees it (see standOffSpeed), or nothing.
   std::optional<Entry> StandOff(const TrafficCar& car, const Entry& leader, float key) const;
-  // Facing such a player (`standOff`, as StandOff gives it) a while: backs off if it may.
+  // Facing such a player (`standOff`, as StandOff gives it): edges past it within its lane
+  // when there is room; after a while, backs off if it may.
+  void EdgePastPlayer(TrafficCar& car, const Entry& standOff, float key);
+  // Metres the car must move over from its lane line, away from the player, to clear it.
+  float ShiftPastPlayer(const TrafficCar& car) const;
+  // Edging past the player, it finds the player moved over into its way, not yet past.
+  bool PlayerComesInTheWay(const TrafficCar& car) const;
   void MakeRoom(TrafficCar& car, int self, const Entry& standOff, float key);
   void ConsiderLaneChange(TrafficCar& car, std::size_t slot, const Entry* leader, float key,
                           float dt);
@@ -241,6 +252,8 @@ class TrafficFlow {
   std::optional<TrafficFocus> focus_;  // the player at this step
   float focusS_ = 0.f;
   float travel_ = 1.f;  // the player's direction of travel along s
+  // m/s the player moves across the road, toward larger lateral offsets.
+  float focusSideSpeed_ = 0.f;
 };
 
 }  // namespace gh

@@ -309,6 +309,47 @@ TEST_F(TrafficFlowTest, ACarStoppedFacingThePlayerStandingInItsLaneBacksOffToMak
   }
 }
 
+TEST_F(TrafficFlowTest, ACarFacingThePlayerStoppedOnTheShoulderEdgesPastItWhenThereIsRoom) {
+  // The player stands on the shoulder turned toward the road, its body reaching into the
+  // lane. With room left in the lane (its body as it lies across the road) the car coming
+  // toward it edges by at a crawl, clear of it; reaching farther in, the player is waited for.
+  struct Case {
+    const char* what;
+    float lateral;  // of the player's middle; it takes 1.6 m either side across the road
+    bool passes;
+  };
+  for (const Case& c :
+       {Case{"a little into the lane", 8.1f, true}, Case{"well into the lane", 7.1f, false}}) {
+    TrafficFlowSettings settings;
+    settings.poolSize = 1;
+    settings.laneChanges = false;
+    settings.aheadDistance = settings.behindDistance = 5000.f;
+    TrafficFlow flow(StraightRoad(3000.f), TwoEachWay(), settings);
+    const TrafficFocus player{1500.f, c.lateral, 0.f, 1.8f, 1.6f, -0.8f};
+    ASSERT_TRUE(flow.PlaceCar(0, 3, 1440.f, 50.f));  // the outer lane, at 5.25 m
+    const float dt = 0.02f;
+    float fastestAlongside = 0.f, closest = 1e9f;
+    for (int step = 0; step < 50 * 40; ++step) {
+      flow.Step(dt, player);
+      const TrafficCar& car = flow.Car(0);
+      if (std::abs(car.s - player.s) < 2.25f + 1.8f) {
+        fastestAlongside = std::max(fastestAlongside, car.speed);
+        closest = std::min(closest, (c.lateral - 1.6f) - (car.lateral + 0.9f));
+      }
+    }
+    const TrafficCar& car = flow.Car(0);
+    if (c.passes) {
+      EXPECT_GT(car.s, 1520.f) << c.what;
+      EXPECT_LT(fastestAlongside, 3.2f) << c.what;  // at a crawl
+      EXPECT_GT(closest, 0.3f) << c.what;           // clear of the player's side
+      EXPECT_NEAR(car.lateral, 5.25f, 0.01f) << c.what;
+    } else {
+      EXPECT_LT(car.s, 1500.f - 2.25f - 1.8f) << c.what;
+      EXPECT_LT(car.speed, 0.1f) << c.what;
+    }
+  }
+}
+
 TEST_F(TrafficFlowTest, OnOneLaneEachWayAQueuedCarGoesRoundAStandingOneWhenTheWayIsClear) {
   // A car stands in the lane; the one behind stops, then goes round it through the oncoming
   // lane, but only once the car coming the other way has gone by, and is back on its line.
