@@ -13,9 +13,20 @@ constexpr int kPopulateAttempts = 64;
 constexpr float kRetrySeconds = 0.5f;
 constexpr float kDriftEase = 2.f;   // per second: how fast the last of a drift goes
 constexpr float kDriftEnd = 0.02f;  // m/s that finish it off
+// Edging past the player on the shoulder: decided from this crawl (m/s) and kept to it, the
+// player coming across toward the lanes no faster than kPlayerAtRest m/s, its side kept
+// kPlayerMargin metres away.
+constexpr float kEdgePastSpeed = 3.f;
+constexpr float kPlayerAtRest = 0.3f;
+constexpr float kPlayerMargin = 0.4f;
 
 float Smooth(float t) {
   return t * t * (3.f - 2.f * t);
+}
+
+// The t in 0..1 that Smooth takes to `y`.
+float Unsmooth(float y) {
+  return 0.5f - std::sin(std::asin(1.f - 2.f * std::clamp(y, 0.f, 1.f)) / 3.f);
 }
 }  // namespace
 
@@ -71,7 +82,7 @@ bool TrafficFlow::Queued(std::size_t slot) const {
 
 float TrafficFlow::VelocityAlong(const TrafficCar& car) const {
   if (car.mode == TrafficCarMode::Detached) return car.speed;
-  return car.speed * static_cast<float>(Lane(car.lane).direction);
+  return (car.speed - car.backing) * static_cast<float>(Lane(car.lane).direction);
 }
 
 float TrafficFlow::Key(int lane, float s) const {
@@ -181,6 +192,7 @@ void TrafficFlow::Spawn(TrafficCar& car, int lane, float s, float speed) {
   car.passLane = -1;
   car.pass = 0.f;
   car.passDepth = 1.f;
+  car.backing = car.backed = 0.f;
   car.halfAcross = car.halfAlong = 0.f;
   ++respawns_;
 }
@@ -330,6 +342,68 @@ std::optional<TrafficFlow::Entry> TrafficFlow::StandOff(const TrafficCar& car, c
   return standing;
 }
 
+float TrafficFlow::ShiftPastPlayer(const TrafficCar& car) const {
+  const float side = focus_->lateral - Lane(car.lane).offset;
+  return focus_->halfWidth + HalfWidth(car) + kPlayerMargin - std::abs(side);
+}
+
+bool TrafficFlow::PlayerComesInTheWay(const TrafficCar& car) const {
+  if (!focus_) return false;
+  // Only while it is yet to get past the player.
+  const float dir = static_cast<float>(Lane(car.lane).direction);
+  const float ahead = road_->Delta(car.s, focus_->s) * dir;
+  const float far = road_->Delta(car.s, car.passS) * dir;
+  return ahead > -HalfLength(car) - focus_->halfLength && ahead < far &&
+         ShiftPastPlayer(car) > Smooth(car.passDepth) * settings_.laneWidth + 0.2f;
+}
+
+void TrafficFlow::EdgePastPlayer(TrafficCar& car, const Entry& standOff, float key) {
+  if (!settings_.passing || car.passLane >= 0 || car.lane != car.targetLane || !focus_) return;
+  // Only from a crawl, past a player standing off the lanes (on the shoulder) and not coming
+  // across toward them.
+  const float side = focus_->lateral - Lane(car.lane).offset;
+  if (car.speed > kEdgePastSpeed || -focusSideSpeed_ * (side > 0.f ? 1.f : -1.f) > kPlayerAtRest)
+    return;
+  float lowest = 1e9f, highest = -1e9f;
+  for (const TrafficLane& lane : lanes_) {
+    lowest = std::min(lowest, lane.offset);
+    highest = std::max(highest, lane.offset);
+  }
+  const float edge = settings_.laneWidth * 0.5f;
+  if (focus_->lateral > lowest - edge && focus_->lateral < highest + edge) return;
+  // The rest of its lane is its to use.
+  const float need = ShiftPastPlayer(car);
+  if (need > settings_.laneWidth * 0.5f - HalfWidth(car)) return;
+  const float from = Lane(car.lane).offset;
+  int away = need <= 0.f ? car.lane : -1;  // clear already: it drives straight by
+  for (int l = 0; l < LaneCount() && away < 0; ++l) {
+    const float step = (Lane(l).offset - from) * (side > 0.f ? -1.f : 1.f);
+    if (std::abs(step - settings_.laneWidth) < 0.5f) away = l;
+  }
+  if (away < 0) return;
+  car.passLane = away;
+  car.pass = 0.f;
+  // (A pass eases over by Smooth of its progress.)
+  car.passDepth = away == car.lane ? 0.f : Unsmooth(std::max(need, 0.f) / settings_.laneWidth);
+  car.passPlayer = true;
+  const float far = standOff.key - key + standOff.halfLength;
+  car.passS = road_->Normalise(car.s + static_cast<float>(Lane(car.lane).direction) * far);
+}
+
+void TrafficFlow::MakeRoom(TrafficCar& car, int self, const Entry& standOff, float key) {
+  const TrafficFlowSettings& p = settings_;
+  const float gap = standOff.key - key - standOff.halfLength - HalfLength(car);
+  if (car.speed > 0.5f || car.waiting < p.makeRoomSeconds || car.backed >= p.makeRoomDistance ||
+      gap > p.makeRoomReach || car.passLane >= 0 || car.lane != car.targetLane)
+    return;
+  // The car behind it, if any, keeps its minimum gap (and a metre, as it may still be closing).
+  for (const Entry& e : laneEntries_[static_cast<std::size_t>(car.lane)]) {
+    if (e.slot == self || e.key >= key) continue;
+    if (key - e.key - e.halfLength - HalfLength(car) < p.minimumGap + 1.f) return;
+  }
+  car.backing = p.makeRoomSpeed;
+}
+
 bool TrafficFlow::LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const {
   for (const Entry& e : laneEntries_[static_cast<std::size_t>(lane)]) {
     if (e.slot == self) continue;
@@ -374,6 +448,7 @@ void TrafficFlow::ConsiderLaneChange(TrafficCar& car, std::size_t slot, const En
 
 void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
   if (!(dt > 0.f)) return;
+  focusSideSpeed_ = focus && focus_ ? (focus->lateral - focus_->lateral) / dt : 0.f;
   focus_ = focus;
   if (focus) {
     focusS_ = road_->Normalise(focus->s);
@@ -404,17 +479,36 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
       const float past =
           key + road_->Delta(car.s, car.passS) * static_cast<float>(Lane(car.lane).direction);
       leader = LeaderOf(car.lane, past, self);
+      // Edging past the player, who has moved on along its lane: still clear, it goes on by.
+      if (leader && leader->slot < 0 && focus_ && car.passDepth < 1.f &&
+          ShiftPastPlayer(car) <= Smooth(car.passDepth) * settings_.laneWidth + 0.01f) {
+        const float far = leader->key - key + leader->halfLength;
+        car.passS = road_->Normalise(car.s + static_cast<float>(Lane(car.lane).direction) * far);
+        leader = LeaderOf(car.lane, key + far, self);
+      }
       if (car.passDepth >= 1.f) passLeader = OncomingAhead(car, car.passLane, key, self);
       if (passLeader && (!leader || passLeader->key < leader->key)) leader = &*passLeader;
     }
     std::optional<Entry> standOff = leader ? StandOff(car, *leader, key) : std::nullopt;
     if (standOff) leader = &*standOff;
     accelerations[slot] = Acceleration(car, leader, key);
+    // Edging past the player, it goes at a crawl, and stops should the player come its way.
+    if (car.passLane >= 0 && car.passPlayer) {
+      if (car.speed > kEdgePastSpeed)
+        accelerations[slot] = std::min(accelerations[slot], -settings_.comfortDeceleration);
+      if (PlayerComesInTheWay(car)) accelerations[slot] = -settings_.maxDeceleration;
+    }
     // Stopped facing the player: it keeps its stopping gap.
     if (standOff && car.speed < 1.f) accelerations[slot] = std::min(accelerations[slot], 0.f);
     const bool held = leader && car.speed < 1.f &&
                       (standOff || leader->key - key - leader->halfLength - HalfLength(car) < 15.f);
     car.waiting = held ? car.waiting + dt : 0.f;
+    if (car.speed > 1.f) car.backed = 0.f;
+    car.backing = 0.f;
+    if (standOff) {
+      EdgePastPlayer(car, *standOff, key);
+      MakeRoom(car, self, *standOff, key);
+    }
     ConsiderLaneChange(car, slot, leader, key, dt);
     ConsiderPassing(car, slot, leader, key);
   }
@@ -422,7 +516,9 @@ void TrafficFlow::Step(float dt, const std::optional<TrafficFocus>& focus) {
     TrafficCar& car = cars_[slot];
     if (car.mode != TrafficCarMode::Lane) continue;
     car.speed = std::max(0.f, car.speed + accelerations[slot] * dt);
-    car.s = road_->Normalise(car.s + static_cast<float>(Lane(car.lane).direction) * car.speed * dt);
+    car.s = road_->Normalise(car.s + static_cast<float>(Lane(car.lane).direction) *
+                                         (car.speed - car.backing) * dt);
+    car.backed += car.backing * dt;
     if (car.targetLane != car.lane) {
       car.change += dt / std::max(settings_.laneChangeSeconds, 0.1f);
       if (car.change >= 1.f) {
@@ -491,6 +587,7 @@ void TrafficFlow::ConsiderPassing(TrafficCar& car, std::size_t slot, const Entry
   car.passLane = oncoming;
   car.pass = 0.f;
   car.passDepth = depth;
+  car.passPlayer = false;
   car.passS = road_->Normalise(car.s + static_cast<float>(here.direction) * far);
 }
 
@@ -548,7 +645,10 @@ void TrafficFlow::StepPass(TrafficCar& car, float dt) {
     return;
   }
   car.pass = std::max(car.pass - rate, 0.f);
-  if (car.pass <= 0.f) car.passLane = -1;
+  if (car.pass <= 0.f) {
+    car.passLane = -1;
+    car.passPlayer = false;
+  }
 }
 
 // --- physics hand-over
@@ -594,6 +694,7 @@ void TrafficFlow::Reattach(std::size_t slot, int direction) {
   car.drift = car.lateral - Lane(best).offset;
   car.speed = std::max(car.speed * static_cast<float>(direction), 0.f);
   car.waiting = 0.f;
+  car.backing = car.backed = 0.f;
 }
 
 void TrafficFlow::Release(std::size_t slot) {

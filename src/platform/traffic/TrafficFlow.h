@@ -83,6 +83,15 @@ struct TrafficFlowSettings {
   float standOffAngle = 30.f;
   float standOffGap = 3.f;
   float standOffReach = 30.f;  // metres of gap within which it keeps it
+  // Stopped facing such a player this long within `makeRoomReach` metres, it makes room:
+  // backs off along its lane at `makeRoomSpeed` m/s, up to `makeRoomDistance` metres, while
+  // the lane behind it stays clear. A player standing on the shoulder, its body (as it lies
+  // across the road) reaching into the lane but leaving room to edge past within it, is not
+  // waited for: the car edges by at a crawl.
+  float makeRoomSeconds = 2.5f;
+  float makeRoomReach = 10.f;
+  float makeRoomSpeed = 1.2f;
+  float makeRoomDistance = 4.f;
   std::uint64_t seed = 1;
 };
 
@@ -113,9 +122,14 @@ struct TrafficCar {
   float pass = 0.f;       // how far over into it, 0..1
   float passS = 0.f;      // the obstacle's far end: back over once past it
   float passDepth = 1.f;  // how far over it goes, 0..1 (under 1: it edges past in its lane)
+  float backing = 0.f;    // m/s it backs off this step to make room for the player
+  float backed = 0.f;     // metres backed off since it last drove on
   // A detached car's half extents across and along the road as it lies (0: its body's).
   float halfAcross = 0.f;
   float halfAlong = 0.f;
+  // Going round the player standing off the lanes: it edges past at a crawl, through the
+  // lane away from the player (or its own, already clear of it).
+  bool passPlayer = false;
 };
 
 // The player's car as the flow sees it.
@@ -171,7 +185,7 @@ class TrafficFlow {
   const TrafficBody& Body(int index) const { return bodies_[static_cast<std::size_t>(index)]; }
   const RoadPath& Road() const { return *road_; }
   const TrafficFlowSettings& Settings() const { return settings_; }
-  // World velocity of a car on its lane.
+  // World velocity of a car on its lane (along +s; a car backing off goes against its lane).
   float VelocityAlong(const TrafficCar& car) const;
   int RespawnCount() const { return respawns_; }
   // On its lane, stopped behind something for at least the queue time.
@@ -196,6 +210,14 @@ class TrafficFlow {
   float Acceleration(const TrafficCar& car, const Entry* leader, float key) const;
   // The player ahead as a car not going its way sees it (see standOffSpeed), or nothing.
   std::optional<Entry> StandOff(const TrafficCar& car, const Entry& leader, float key) const;
+  // Facing such a player (`standOff`, as StandOff gives it): edges past it within its lane
+  // when there is room; after a while, backs off if it may.
+  void EdgePastPlayer(TrafficCar& car, const Entry& standOff, float key);
+  // Metres the car must move over from its lane line, away from the player, to clear it.
+  float ShiftPastPlayer(const TrafficCar& car) const;
+  // Edging past the player, it finds the player moved over into its way, not yet past.
+  bool PlayerComesInTheWay(const TrafficCar& car) const;
+  void MakeRoom(TrafficCar& car, int self, const Entry& standOff, float key);
   void ConsiderLaneChange(TrafficCar& car, std::size_t slot, const Entry* leader, float key,
                           float dt);
   bool LaneHasRoom(int lane, float key, float halfLength, float speed, int self) const;
@@ -230,6 +252,8 @@ class TrafficFlow {
   std::optional<TrafficFocus> focus_;  // the player at this step
   float focusS_ = 0.f;
   float travel_ = 1.f;  // the player's direction of travel along s
+  // m/s the player moves across the road, toward larger lateral offsets.
+  float focusSideSpeed_ = 0.f;
 };
 
 }  // namespace gh

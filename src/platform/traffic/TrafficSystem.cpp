@@ -431,7 +431,7 @@ void TrafficSystem::PlaceCars(float dt, const PlayerPose& player) {
     car.sideYaw = teleport ? 0.f : car.sideYaw + std::clamp(want - car.sideYaw, -turn, turn);
     glm::vec3 position = frame.position + frame.right * state.lateral;
     car.lateral = state.lateral;
-    car.velocity = frame.forward * direction * state.speed;
+    car.velocity = frame.forward * direction * (state.speed - state.backing);
     const bool armed = car.vehicle && car.vehicle->armed;
     // A car far along the road from the player is put where its lane says every other step
     // only: out of everyone's reach there, a step behind at most (what the system tells of

@@ -110,7 +110,8 @@ TEST_F(TrafficFlowTest, CarsStayOnTheirLanesAndDriveTheirDirection) {
       if (car.mode != TrafficCarMode::Lane) continue;
       ASSERT_EQ(car.lateral, Offset(flow, car));
       const float moved = flow.Road().Delta(lastS[i], car.s);
-      if (car.generation == generation[i]) {  // not a respawn
+      // Not a respawn, nor a car backing off to make room for the player standing facing it.
+      if (car.generation == generation[i] && car.backing == 0.f) {
         ASSERT_GE(moved * static_cast<float>(flow.Lane(car.lane).direction), 0.f);
       }
       lastS[i] = car.s;
@@ -256,6 +257,95 @@ TEST_F(TrafficFlowTest, ACarStoppedFacingThePlayerKeepsItsGapAsThePlayerBacksAwa
       EXPECT_LT(opened, 4.f) << c.what;
     } else {
       EXPECT_GT(opened, 8.5f) << c.what;  // the 9 m the player went
+    }
+  }
+}
+
+TEST_F(TrafficFlowTest, ACarStoppedFacingThePlayerStandingInItsLaneBacksOffToMakeRoom) {
+  // The player stands (or crawls) in the lane facing the car, which comes up and stops. After
+  // a short wait it backs off a few metres, then holds; not into a car stopped close behind
+  // it, and not for a player going its way.
+  struct Case {
+    const char* what;
+    float forwardAlong;
+    float crawl;  // the player's m/s toward the car
+    bool carBehind;
+    float backsMin, backsMax;
+  };
+  const Case cases[] = {{"facing it, standing", -1.f, 0.f, false, 3.5f, 4.5f},
+                        {"facing it, crawling", -1.f, 0.3f, false, 3.5f, 4.5f},
+                        {"a car close behind it", -1.f, 0.f, true, -0.1f, 0.6f},
+                        {"tail to it", 1.f, 0.f, false, -0.1f, 0.1f}};
+  for (const Case& c : cases) {
+    TrafficFlowSettings settings;
+    settings.poolSize = 2;
+    settings.laneChanges = settings.passing = false;
+    settings.aheadDistance = settings.behindDistance = 5000.f;
+    TrafficFlow flow(StraightRoad(3000.f), {{1.75f, 1, 60, 60}}, settings);
+    TrafficFocus player{1500.f, 1.75f, 0.f, 2.3f, 1.f, c.forwardAlong};
+    ASSERT_TRUE(flow.PlaceCar(0, 0, 1440.f, 50.f));
+    if (c.carBehind) {
+      ASSERT_TRUE(flow.PlaceCar(1, 0, 1400.f, 50.f));
+    }
+    const float dt = 0.02f;
+    float farthest = 0.f;  // where it came to rest
+    for (int step = 0; step < 50 * 16; ++step) {
+      flow.Step(dt, player);
+      farthest = std::max(farthest, flow.Car(0).s);
+      player.velocityAlong = flow.Car(0).speed < 0.5f ? -c.crawl : 0.f;
+      player.s += player.velocityAlong * dt;
+    }
+    EXPECT_LT(flow.Car(0).speed, 0.1f) << c.what;
+    const float held = flow.Car(0).s;
+    for (int step = 0; step < 50 * 6; ++step) flow.Step(dt, player);
+    EXPECT_NEAR(flow.Car(0).s, held, 0.05f) << c.what;  // it holds once done
+    const float stopped = farthest;
+    const float backed = stopped - flow.Car(0).s;
+    EXPECT_GT(backed, c.backsMin) << c.what;
+    EXPECT_LT(backed, c.backsMax) << c.what;
+    if (c.carBehind) {  // it keeps the minimum gap to the car behind (bodies 4.5 m long)
+      EXPECT_GT(flow.Car(0).s - flow.Car(1).s - 4.5f, settings.minimumGap - 0.1f) << c.what;
+    }
+  }
+}
+
+TEST_F(TrafficFlowTest, ACarFacingThePlayerStoppedOnTheShoulderEdgesPastItWhenThereIsRoom) {
+  // The player stands on the shoulder turned toward the road, its body reaching into the
+  // lane. With room left in the lane (its body as it lies across the road) the car coming
+  // toward it edges by at a crawl, clear of it; reaching farther in, the player is waited for.
+  struct Case {
+    const char* what;
+    float lateral;  // of the player's middle; it takes 1.6 m either side across the road
+    bool passes;
+  };
+  for (const Case& c :
+       {Case{"a little into the lane", 8.1f, true}, Case{"well into the lane", 7.1f, false}}) {
+    TrafficFlowSettings settings;
+    settings.poolSize = 1;
+    settings.laneChanges = false;
+    settings.aheadDistance = settings.behindDistance = 5000.f;
+    TrafficFlow flow(StraightRoad(3000.f), TwoEachWay(), settings);
+    const TrafficFocus player{1500.f, c.lateral, 0.f, 1.8f, 1.6f, -0.8f};
+    ASSERT_TRUE(flow.PlaceCar(0, 3, 1440.f, 50.f));  // the outer lane, at 5.25 m
+    const float dt = 0.02f;
+    float fastestAlongside = 0.f, closest = 1e9f;
+    for (int step = 0; step < 50 * 40; ++step) {
+      flow.Step(dt, player);
+      const TrafficCar& car = flow.Car(0);
+      if (std::abs(car.s - player.s) < 2.25f + 1.8f) {
+        fastestAlongside = std::max(fastestAlongside, car.speed);
+        closest = std::min(closest, (c.lateral - 1.6f) - (car.lateral + 0.9f));
+      }
+    }
+    const TrafficCar& car = flow.Car(0);
+    if (c.passes) {
+      EXPECT_GT(car.s, 1520.f) << c.what;
+      EXPECT_LT(fastestAlongside, 3.2f) << c.what;  // at a crawl
+      EXPECT_GT(closest, 0.3f) << c.what;           // clear of the player's side
+      EXPECT_NEAR(car.lateral, 5.25f, 0.01f) << c.what;
+    } else {
+      EXPECT_LT(car.s, 1500.f - 2.25f - 1.8f) << c.what;
+      EXPECT_LT(car.speed, 0.1f) << c.what;
     }
   }
 }

@@ -156,14 +156,16 @@ float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direct
     if (along > 0.3f) slope = glm::dot(nose, f.right) / along;
   }
   float limit = 1e9f;
-  blockerAlong_ = 0.f;
+  blockerAlong_ = blockerSpeed_ = 0.f;
   for (const TrafficCar& c : flow.Cars()) {
     if (c.mode == TrafficCarMode::Parked) continue;
     const float d = design_.path->Delta(me.s, c.s) * static_cast<float>(direction);
-    // A knocked car takes the room it lies across.
-    const float halfLength = c.halfAlong > 0.f ? c.halfAlong : flow.Body(c.body).length * 0.5f;
-    const float half =
-        (c.halfAcross > 0.f ? c.halfAcross : flow.Body(c.body).halfWidth) + kPlayerHalfWidth + 0.2f;
+    // A knocked car takes the room it lies across (back on its lane, its body's again).
+    const bool lying = c.mode == TrafficCarMode::Detached;
+    const float halfLength =
+        lying && c.halfAlong > 0.f ? c.halfAlong : flow.Body(c.body).length * 0.5f;
+    const float half = (lying && c.halfAcross > 0.f ? c.halfAcross : flow.Body(c.body).halfWidth) +
+                       kPlayerHalfWidth + 0.2f;
     // Where the car is across the road by the time its nose gets there: half way over at
     // best, or as far as its heading takes it, never past the line it steers for.
     float there = me.lateral;
@@ -184,6 +186,7 @@ float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direct
     if (speed < limit) {
       limit = speed;
       blockerAlong_ = along;
+      blockerSpeed_ = std::abs(flow.VelocityAlong(c));
     }
   }
   return limit;
@@ -434,7 +437,10 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
           : kmh;
   // (Behind a car pulling away the way is opening: a player follows it rather than back out.)
   const bool shut = speed < 8.f && safe < 4.f && blockerAlong_ < 0.5f;
-  stuck_ = speed < 3.f || shut ? stuck_ + dt : 0.f;
+  // Shut by a car driving by (across its way, or coming the other way): a player waits for
+  // it to go by rather than back out.
+  const bool drivingBy = shut && blockerSpeed_ > 1.f;
+  stuck_ = (speed < 3.f || shut) && !drivingBy ? stuck_ + dt : 0.f;
   if (stuck_ > 1.f) {
     stuck_ = 0.f;
     // Shut in again soon after backing out: a player backs out farther the second time.
@@ -448,7 +454,9 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
   VehicleInputs in = Follow(freeLine_, std::min(kmh, safe), 1, aim, false);
   if (speed < 5.f) {
     in.brake = 0.f;  // held at a standstill the brake would put it in reverse
-    in.throttle = 1.f;
+    // Moving off, unless the way is shut: then it waits to back out rather than nudge on
+    // into what is in the way (a knocked car shoved again does not settle).
+    in.throttle = shut ? 0.f : 1.f;
   }
   return in;
 }

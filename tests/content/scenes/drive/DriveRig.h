@@ -102,6 +102,7 @@ class DriveRig {
   float reversed_ = 0.f;        // metres backed so far
   float backStalled_ = 0.f;     // seconds backing with the car not moving
   float blockerAlong_ = 0.f;    // SafeSpeedKmh: m/s the car it slowed for moves along the way
+  float blockerSpeed_ = 0.f;    // ...and its speed, either way
   float freeLine_ = 1.75f;
   float committed_ = 0.f;  // seconds left heading for freeLine_ without looking again
   float held_ = 0.f;       // seconds nearly standing while a script wants to go

@@ -80,7 +80,10 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
                              {"Day_Greenlands", CrashCase::SpinIntoQueue, 7},
                              // Once got away only backwards, closed in by the wreck that
                              // stood facing it.
-                             {"night_moderncity", CrashCase::HeadOn, 8}});
+                             {"night_moderncity", CrashCase::HeadOn, 8},
+                             // A bus rejoined its lane facing the car and stood there: it
+                             // now backs off to make room.
+                             {"night_moderncity", CrashCase::HeadOn, 3}});
   for (const Case& c : cases) {
     DriveRig rig(c.location, c.seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
