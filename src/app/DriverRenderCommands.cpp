@@ -167,7 +167,8 @@ nlohmann::json DrawBreakdown(Engine& engine, glm::ivec2 frameSize) {
     const long tris = static_cast<long>(item.mesh->GetSubMesh(item.subMesh).indexCount / 3);
     const auto part = std::make_tuple(item.mesh, item.subMesh, item.material->MainTexture());
     const float nearest = std::max(item.distance - item.radius, 0.f);
-    const bool caster = item.castShadows && item.material->Shader() != ShaderKind::Unlit &&
+    const bool caster = view.sun && view.sunShadows && item.castShadows &&
+                        item.material->Shader() != ShaderKind::Unlit &&
                         !item.material->IsTransparent() && nearest <= view.shadows.distance;
     const std::string kind = item.source ? KindOf(item.source->GetObject()) : "?";
     const char* band = DistanceBand(nearest);
