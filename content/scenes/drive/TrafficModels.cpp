@@ -60,27 +60,23 @@ BodyMeshes BodyMesh(const Shape& shape) {
   const float lowerH = size.y * (1.f - shape.cabinHeight) - wheelR * 0.4f;
   const float base = wheelR * 0.55f;
   MeshBuilder b;
-  const auto add = [&](const Mesh& part, const Mesh& far, const glm::mat4& at, int sub,
-                       vec4 colour) { b.Add(part, far, at, sub, colour); };
   const vec3 lower{size.x, lowerH, size.z};
-  add(MeshBuilder::RoundedBox(lower, 0.12f, 2), MeshBuilder::Box(lower),
-      At({0.f, base + lowerH * 0.5f, 0.f}), kPaint, vec4(1.f));
+  b.Add(MeshBuilder::RoundedBox(lower, 0.12f, 2), MeshBuilder::Box(lower),
+        At({0.f, base + lowerH * 0.5f, 0.f}), kPaint, vec4(1.f));
   const float cabinLen = size.z * (shape.cabinEnd - shape.cabinStart);
   const float cabinZ = -size.z * 0.5f + size.z * (shape.cabinStart + shape.cabinEnd) * 0.5f;
   const float cabinH = size.y - base - lowerH;
   const float inset = shape.boxy ? 0.02f : 0.12f;
   const vec3 cabin{size.x - 2.f * inset, cabinH, cabinLen};
-  add(MeshBuilder::RoundedBox(cabin, shape.boxy ? 0.1f : 0.2f, 2), MeshBuilder::Box(cabin),
-      At({0.f, base + lowerH + cabinH * 0.5f, cabinZ}), kPaint, vec4(1.f));
+  b.Add(MeshBuilder::RoundedBox(cabin, shape.boxy ? 0.1f : 0.2f, 2), MeshBuilder::Box(cabin),
+        At({0.f, base + lowerH + cabinH * 0.5f, cabinZ}), kPaint, vec4(1.f));
   // Windows: a dark band round the cabin.
-  const Mesh band =
-      MeshBuilder::Box({size.x - 2.f * inset + 0.02f, cabinH * 0.55f, cabinLen * 0.92f});
-  add(band, band, At({0.f, base + lowerH + cabinH * 0.52f, cabinZ}), kTrim,
-      vec4(0.15f, 0.18f, 0.22f, 1.f));
+  b.Add(MeshBuilder::Box({size.x - 2.f * inset + 0.02f, cabinH * 0.55f, cabinLen * 0.92f}),
+        At({0.f, base + lowerH + cabinH * 0.52f, cabinZ}), kTrim, vec4(0.15f, 0.18f, 0.22f, 1.f));
   if (shape.cabinEnd < 0.5f) {  // a lorry: the cargo box behind the cab
-    const Mesh cargo = MeshBuilder::Box({size.x, size.y - base - 0.1f, size.z * 0.72f});
-    add(cargo, cargo, At({0.f, base + (size.y - base) * 0.5f, size.z * 0.14f}), kPaint,
-        vec4(0.9f, 0.9f, 0.9f, 1.f));
+    b.Add(MeshBuilder::Box({size.x, size.y - base - 0.1f, size.z * 0.72f}),
+          At({0.f, base + (size.y - base) * 0.5f, size.z * 0.14f}), kPaint,
+          vec4(0.9f, 0.9f, 0.9f, 1.f));
   }
   // Wheels.
   const Mesh wheel = MeshBuilder::Cylinder(wheelR, 0.28f, 12);
@@ -89,14 +85,14 @@ BodyMeshes BodyMesh(const Shape& shape) {
   const float axle = size.z * 0.5f - wheelR * 1.4f;
   for (float x : {-size.x * 0.5f + 0.12f, size.x * 0.5f - 0.12f})
     for (float z : {-axle, axle})
-      add(wheel, farWheel, At({x, wheelR, z}) * onSide, kTrim, vec4(0.06f, 0.06f, 0.06f, 1.f));
+      b.Add(wheel, farWheel, At({x, wheelR, z}) * onSide, kTrim, vec4(0.06f, 0.06f, 0.06f, 1.f));
   // Lamps: white-yellow in front, red behind.
   const Mesh lamp = MeshBuilder::Box({0.32f, 0.14f, 0.06f});
   for (float x : {-size.x * 0.36f, size.x * 0.36f}) {
-    add(lamp, lamp, At({x, base + lowerH * 0.7f, size.z * 0.5f + 0.02f}), kLamps,
-        vec4(1.f, 0.95f, 0.8f, 1.f));
-    add(lamp, lamp, At({x, base + lowerH * 0.75f, -size.z * 0.5f - 0.02f}), kLamps,
-        vec4(1.f, 0.08f, 0.05f, 1.f));
+    b.Add(lamp, At({x, base + lowerH * 0.7f, size.z * 0.5f + 0.02f}), kLamps,
+          vec4(1.f, 0.95f, 0.8f, 1.f));
+    b.Add(lamp, At({x, base + lowerH * 0.75f, -size.z * 0.5f - 0.02f}), kLamps,
+          vec4(1.f, 0.08f, 0.05f, 1.f));
   }
   const std::string name = std::string("Traffic") + shape.name;
   return {b.Build(name), b.BuildCoarse(name + " Far")};
