@@ -2,8 +2,13 @@
 #include "app/AutomationDriver.h"
 #include "app/DriverCommands.h"
 #include "platform/core/Engine.h"
+#include "platform/core/Object.h"
+#include "platform/render/Camera.h"
 #include "platform/render/Font.h"
 #include "platform/render/Image.h"
+#include "platform/render/Material.h"
+#include "platform/render/Mesh.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/QualitySettings.h"
 #include "platform/render/Renderer.h"
 #include "platform/render/UiOverlay.h"
@@ -17,6 +22,9 @@
 #include <algorithm>
 #include <chrono>
 #include <map>
+#include <set>
+#include <string>
+#include <tuple>
 #include <vector>
 
 namespace gh {
@@ -121,6 +129,75 @@ nlohmann::json PassStats(Engine& engine, int frames, double dt) {
   return out;
 }
 
+// What an object is, for the breakdown: its name and its parents' names up to the scene's
+// root, digits dropped ("Segment_12/Props" and "Segment_13/Props" are both "Segment_/Props").
+std::string KindOf(const Object& o) {
+  std::string kind;
+  for (const Object* p = &o; p; p = p->Parent()) {
+    std::string name = p->Name();
+    std::erase_if(name, [](char c) { return c >= '0' && c <= '9'; });
+    kind = kind.empty() ? name : name + "/" + kind;
+  }
+  return kind;
+}
+
+const char* DistanceBand(float metres) {
+  if (metres < 50.f) return "0-50";
+  if (metres < 150.f) return "50-150";
+  if (metres < 400.f) return "150-400";
+  if (metres < 800.f) return "400-800";
+  return "800+";
+}
+
+// Where the main camera's triangles and draws come from this frame: by kind of object and
+// by distance from the eye (to the bounds' nearest side) and by both, for the scene pass and for
+// the shadow casters within the shadow distance. Draws count the distinct mesh parts, the instanced
+// batches the backend can make at best.
+nlohmann::json DrawBreakdown(Engine& engine, glm::ivec2 frameSize) {
+  Renderer& renderer = engine.Require<Renderer>();
+  Camera* camera = Camera::Main(engine);
+  if (!camera) throw DriverError("no main camera");
+  const RenderView view = renderer.DescribeView(*camera, frameSize);
+  struct Tally {
+    long triangles = 0, items = 0, shadowTriangles = 0, shadowItems = 0;
+    std::set<std::tuple<const Mesh*, std::uint32_t, const Texture*>> parts, shadowParts;
+  };
+  std::map<std::string, Tally> byKind, byBand, byBoth;
+  auto add = [&](const DrawItem& item) {
+    const long tris = static_cast<long>(item.mesh->GetSubMesh(item.subMesh).indexCount / 3);
+    const auto part = std::make_tuple(item.mesh, item.subMesh, item.material->MainTexture());
+    const float nearest = std::max(item.distance - item.radius, 0.f);
+    const bool caster = view.sun && view.sunShadows && item.castShadows &&
+                        item.material->Shader() != ShaderKind::Unlit &&
+                        !item.material->IsTransparent() && nearest <= view.shadows.distance;
+    const std::string kind = item.source ? KindOf(item.source->GetObject()) : "?";
+    const char* band = DistanceBand(nearest);
+    for (Tally* t : {&byKind[kind], &byBand[band], &byBoth[kind + " @" + band]}) {
+      t->triangles += tris;
+      ++t->items;
+      t->parts.insert(part);
+      if (caster) {
+        t->shadowTriangles += tris;
+        ++t->shadowItems;
+        t->shadowParts.insert(part);
+      }
+    }
+  };
+  for (const DrawItem& item : view.opaque) add(item);
+  for (const DrawItem& item : view.transparent) add(item);
+  auto json = [](const std::map<std::string, Tally>& tallies) {
+    nlohmann::json out = nlohmann::json::object();
+    for (const auto& [name, t] : tallies)
+      out[name] = {{"triangles", t.triangles},      {"items", t.items},
+                   {"draws", t.parts.size()},       {"shadow_triangles", t.shadowTriangles},
+                   {"shadow_items", t.shadowItems}, {"shadow_draws", t.shadowParts.size()}};
+    return out;
+  };
+  return {{"by_kind", json(byKind)},
+          {"by_distance", json(byBand)},
+          {"by_kind_and_distance", json(byBoth)}};
+}
+
 }  // namespace
 
 void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize) {
@@ -134,12 +211,15 @@ void RegisterRenderCommands(AutomationDriver& driver, glm::ivec2 frameSize) {
     return nlohmann::json{{"width", frameSize.x}, {"height", frameSize.y}};
   });
   // How long frames take: runs `frames` (default 120) and reports their times; with
-  // "passes": true, as many more frames with the time of each drawing pass.
-  driver.Register("stats", [&engine, &driver](const nlohmann::json& c) {
+  // "passes": true, as many more frames with the time of each drawing pass; with
+  // "breakdown": true, where the last frame's triangles and draws come from.
+  driver.Register("stats", [&engine, &driver, frameSize](const nlohmann::json& c) {
     const int frames = c.contains("frames") ? AutomationDriver::Int(c, "frames", 1, 100000) : 120;
     nlohmann::json stats = FrameStats(engine, frames, driver.Options().frameDt);
     if (c.contains("passes") && AutomationDriver::Bool(c, "passes"))
       stats["passes_ms"] = PassStats(engine, frames, driver.Options().frameDt);
+    if (c.contains("breakdown") && AutomationDriver::Bool(c, "breakdown"))
+      stats["breakdown"] = DrawBreakdown(engine, frameSize);
     return stats;
   });
   // The texts on screen and the rectangle of an object (pixels, origin bottom-left), for

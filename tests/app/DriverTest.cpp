@@ -49,6 +49,30 @@ TEST(DriverTest, StatsRunsTheFramesItTimes) {
   EXPECT_EQ(run.replies[4]["ok"], false);
 }
 
+// The breakdown shares the main camera's triangles out by kind and by distance: both add up
+// to the same, and the lobby's car is among the kinds.
+TEST(DriverTest, StatsBreakdownSharesTheSameTrianglesByKindAndByDistance) {
+  const DriverRun run = RunDriver(
+      {R"({"cmd":"step","seconds":1.0})", R"({"cmd":"stats","frames":1,"breakdown":true})"},
+      "--data-dir " + FreshDataDir("driver-breakdown"));
+  ASSERT_EQ(run.replies.size(), 2u) << run.stderrText;
+  const json& breakdown = run.replies[1]["breakdown"];
+  const auto sum = [&](const char* table, const char* field) {
+    long total = 0;
+    for (const auto& [name, t] : breakdown[table].items()) total += t[field].get<long>();
+    return total;
+  };
+  EXPECT_GT(sum("by_kind", "triangles"), 0);
+  for (const char* field : {"triangles", "items", "shadow_triangles"}) {
+    EXPECT_EQ(sum("by_kind", field), sum("by_distance", field)) << field;
+    EXPECT_EQ(sum("by_kind", field), sum("by_kind_and_distance", field)) << field;
+  }
+  bool car = false;
+  for (const auto& [name, t] : breakdown["by_kind"].items())
+    car = car || name.find("Body") != std::string::npos;
+  EXPECT_TRUE(car) << breakdown["by_kind"].dump();
+}
+
 TEST(DriverTest, StoresKeepWhatTheirRulesKeepAcrossRestarts) {
   const std::string dir = FreshDataDir("driver-prefs");
   const std::string args = "--data-dir " + dir;

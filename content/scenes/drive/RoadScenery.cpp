@@ -173,13 +173,17 @@ void AddObjects(Object& segment, const RoadDesign& d, Scenery& out, const Scener
       scene.CreateObject("Obstacles", &segment).AddComponent<BoxListCollider>(std::move(side));
   if (!out.props.Empty()) {
     Object& o = scene.CreateObject("Props", &segment);
-    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(out.props.Build("Props")), mat.props)
-        .SetFarMesh(std::make_shared<Mesh>(out.props.BuildCoarse("Props Far")), kFarProps);
+    MeshRenderer& r =
+        o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(out.props.Build("Props")), mat.props);
+    r.SetFarMesh(std::make_shared<Mesh>(out.props.BuildCoarse("Props Far")), kFarProps);
+    r.AddFarMesh(std::make_shared<Mesh>(out.props.BuildCoarse("Props Farthest", 1)),
+                 kFarthestProps);
   }
   if (!out.glow.Empty()) {
     Object& o = scene.CreateObject("Glow", &segment);
     MeshRenderer& r =
         o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(out.glow.Build("Glow")), mat.glow);
+    r.SetFarMesh(std::make_shared<Mesh>(out.glow.BuildCoarse("Glow Far")), kFarProps);
     r.SetShadowCasting(ShadowCasting::Off);
   }
   if (!out.posterFaces.Empty()) {

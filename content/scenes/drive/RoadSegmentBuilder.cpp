@@ -29,6 +29,13 @@ using roadside::Yaw;
 
 constexpr int kSurface = 0, kMarkings = 1;
 constexpr float kMarkingLift = 0.012f;
+// Stretches whose bounds are this far from the camera are drawn from frames farther apart
+// (the road's own are 4-5 m): 20 m, 8 m on the mountain's tight bends, where the chords then
+// sag under a pixel; rail posts come a third as often.
+constexpr float kFarGround = 200.f;
+float FarFrameStep(const RoadDesign& d) {
+  return d.kind == RoadKind::Mountain ? 8.f : 20.f;
+}
 
 // --- colours
 constexpr vec4 kAsphalt{0.16f, 0.165f, 0.17f, 1.f};
@@ -90,13 +97,14 @@ std::vector<float> Samples(float s0, float s1, float step) {
 
 class StretchBuilder {
  public:
-  StretchBuilder(const RoadDesign& d, int index, float s0, float s1)
+  // Frames every `step` metres; 0: the road's own spacing.
+  StretchBuilder(const RoadDesign& d, int index, float s0, float s1, float step = 0.f)
       : d_(d),
         path_(*d.path),
         s0_(s0),
         s1_(s1),
         rng_(static_cast<std::uint32_t>(index) * 7919u + 17u) {
-    const float step = d.kind == RoadKind::Mountain ? 4.f : 5.f;
+    if (step <= 0.f) step = d.kind == RoadKind::Mountain ? 4.f : 5.f;
     for (float s : Samples(s0, s1, step)) frames_.push_back({s, path_.At(s)});
   }
 
@@ -225,19 +233,19 @@ void AddBarrier(Scene& scene, Object& segment,
   }
 }
 
-}  // namespace
-
-void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) const {
-  const RoadDesign& d = *design_;
-  const Materials& mat = *materials_;
-  Scene& scene = segment.GetScene();
-  StretchBuilder sb(d, index, s0, s1);
+// The ground (road, shoulders or kerbs and pavements, the land) in submesh 0 and its
+// painted lines in submesh 1, on `sb`'s frames; the ground's collider into `cv`/`ci` when
+// given.
+Mesh RoadMesh(StretchBuilder& sb, std::vector<vec3>* cvOut, std::vector<std::uint32_t>* ciOut) {
+  const RoadDesign& d = sb.d_;
+  const float s0 = sb.s0_, s1 = sb.s1_;
   const bool city = d.kind == RoadKind::City;
-
+  std::vector<vec3> spareV;
+  std::vector<std::uint32_t> spareI;
+  std::vector<vec3>& cv = cvOut ? *cvOut : spareV;
+  std::vector<std::uint32_t>& ci = ciOut ? *ciOut : spareI;
   // --- the ground: road, shoulders or kerbs and pavements, and the land
   Mesh surface("RoadSurface");
-  std::vector<vec3> cv;
-  std::vector<std::uint32_t> ci;
   const float w = d.halfWidth, e = w + d.shoulder;
   sb.AddStrip({-w, w, city ? kAsphaltCity : kAsphalt, false}, surface, &cv, &ci);
   if (d.shoulder > 0.f) {
@@ -281,8 +289,8 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
     }
   }
 
-  // --- markings and guard rails
-  MeshBuilder paint, rails;
+  // --- markings
+  MeshBuilder paint;
   sb.AddLine(paint, -w + 0.25f, 0.15f, kWhiteLine, 0.f, 0.f);
   sb.AddLine(paint, w - 0.25f, 0.15f, kWhiteLine, 0.f, 0.f);
   if (d.medianLine) {
@@ -306,43 +314,69 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
         const vec3 p = f.position + f.right * x + vec3(0.f, kMarkingLift, 0.f);
         paint.Add(Cube(), At(p, Yaw(f.forward), {0.6f, 0.005f, 4.f}), kMarkings, kWhiteLine);
       }
-  // Rails, the city's building line and the desert's house fronts keep a car on the road.
-  AddBarrier(scene, segment, sb.frames_, d.BarrierLine());
-  if (d.barrierHeight > 0.f) {
-    const float rail = d.BarrierLine().line;
-    for (float side : {-1.f, 1.f}) {
-      for (std::size_t j = 0; j + 1 < sb.frames_.size(); ++j) {
-        const RoadFrame& fa = sb.frames_[j].second;
-        const RoadFrame& fc = sb.frames_[j + 1].second;
-        const vec3 a = fa.position + fa.right * side * rail,
-                   c = fc.position + fc.right * side * rail;
-        const vec3 mid = (a + c) * 0.5f + vec3(0.f, d.barrierHeight * 0.75f, 0.f);
-        const float len = glm::distance(a, c);
-        rails.Add(Cube(), At(mid, Yaw(c - a), {0.08f, 0.32f, len + 0.05f}));
-      }
-      for (float s = std::ceil(s0 / 4.f) * 4.f; s < s1; s += 4.f) {
-        const RoadFrame f = d.path->At(s);
-        const vec3 p = f.position + f.right * side * (rail + 0.1f);
-        rails.Add(Cube(), At(p + vec3(0.f, d.barrierHeight * 0.45f, 0.f), Yaw(f.forward),
-                             {0.1f, d.barrierHeight * 0.9f, 0.1f}));
-      }
-    }
-  }
-  // Surface (slot 0) and paint (slot 1) in one mesh. The ground casts no shadow: it would
-  // fill the whole shadow map to shade nothing but itself. The rails cast theirs.
   MeshBuilder road;
   surface.RecalculateNormals();
   road.Add(surface, glm::mat4(1.f), kSurface);
   if (!paint.Empty()) road.Add(paint.Build("RoadPaint"), glm::mat4(1.f), kMarkings);
+  return road.Build("Road");
+}
+
+// Guard rails on both sides: a beam between each two frames and a post every `postStep`
+// metres of the road.
+void AddRails(MeshBuilder& rails, const std::vector<std::pair<float, RoadFrame>>& frames,
+              const RoadDesign& d, float postStep) {
+  const float rail = d.BarrierLine().line;
+  const float s0 = frames.front().first, s1 = frames.back().first;
+  for (float side : {-1.f, 1.f}) {
+    for (std::size_t j = 0; j + 1 < frames.size(); ++j) {
+      const RoadFrame& fa = frames[j].second;
+      const RoadFrame& fc = frames[j + 1].second;
+      const vec3 a = fa.position + fa.right * side * rail, c = fc.position + fc.right * side * rail;
+      const vec3 mid = (a + c) * 0.5f + vec3(0.f, d.barrierHeight * 0.75f, 0.f);
+      const float len = glm::distance(a, c);
+      rails.Add(Cube(), At(mid, Yaw(c - a), {0.08f, 0.32f, len + 0.05f}));
+    }
+    for (float s = std::ceil(s0 / postStep) * postStep; s < s1; s += postStep) {
+      const RoadFrame f = d.path->At(s);
+      const vec3 p = f.position + f.right * side * (rail + 0.1f);
+      rails.Add(Cube(), At(p + vec3(0.f, d.barrierHeight * 0.45f, 0.f), Yaw(f.forward),
+                           {0.1f, d.barrierHeight * 0.9f, 0.1f}));
+    }
+  }
+}
+
+}  // namespace
+
+void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) const {
+  const RoadDesign& d = *design_;
+  const Materials& mat = *materials_;
+  Scene& scene = segment.GetScene();
+  StretchBuilder sb(d, index, s0, s1);
+
+  // Rails, the city's building line and the desert's house fronts keep a car on the road.
+  AddBarrier(scene, segment, sb.frames_, d.BarrierLine());
+  MeshBuilder rails, farRails;
+  if (d.barrierHeight > 0.f) {
+    AddRails(rails, sb.frames_, d, 4.f);
+    AddRails(farRails, StretchBuilder(d, index, s0, s1, FarFrameStep(d)).frames_, d, 12.f);
+  }
+  // Surface (slot 0) and paint (slot 1) in one mesh. The ground casts no shadow: it would
+  // fill the whole shadow map to shade nothing but itself. The rails cast theirs.
+  std::vector<vec3> cv;
+  std::vector<std::uint32_t> ci;
   Object& ground = scene.CreateObject("Surface", &segment);
   MeshRenderer& roadRenderer =
-      ground.AddComponent<MeshRenderer>(std::make_shared<Mesh>(road.Build("Road")));
+      ground.AddComponent<MeshRenderer>(std::make_shared<Mesh>(RoadMesh(sb, &cv, &ci)));
+  StretchBuilder farGround(d, index, s0, s1, FarFrameStep(d));
+  roadRenderer.SetFarMesh(std::make_shared<Mesh>(RoadMesh(farGround, nullptr, nullptr)),
+                          kFarGround);
   roadRenderer.SetSharedMaterials({mat.surface, mat.markings});
   roadRenderer.SetShadowCasting(ShadowCasting::Off);
   ground.AddComponent<MeshCollider>(std::move(cv), std::move(ci));
   if (!rails.Empty()) {
     Object& o = scene.CreateObject("GuardRails", &segment);
-    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(rails.Build("GuardRails")), mat.metal);
+    o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(rails.Build("GuardRails")), mat.metal)
+        .SetFarMesh(std::make_shared<Mesh>(farRails.Build("GuardRails Far")), kFarGround);
   }
 
   roadside::AddScenery(segment, d, index, s0, s1, sb.rng_,

@@ -2,7 +2,8 @@
 // kerbs and pavements with their lane markings, guard rails, the land beside the road,
 // the roadside scenery (trees, posts, lamps, billboards, buildings with lit windows) and
 // one static collider for the ground and one for the solid scenery (trunks, posts, legs).
-// The same stretch always comes out the same.
+// Far away the ground and the rails are drawn from sparser frames. The same stretch always
+// comes out the same.
 #pragma once
 
 #include <memory>

@@ -39,7 +39,7 @@ void DesertHouses(Scenery& out, const RoadDesign& d, float side, float s0, float
       const vec3 at = front + f.forward * x + vec3(0.f, 2.2f, 0.f) - f.right * side * 0.03f;
       const bool lit = d.look.night && rng() % 3 == 0;
       (lit ? out.glow : out.props)
-          .Add(Cube(), At(at, Yaw(f.forward), {1.2f, 1.5f, 0.05f}), 0,
+          .Add(Cube(), PaneFaces(), At(at, Yaw(f.forward), {1.2f, 1.5f, 0.05f}), 0,
                lit ? warm : vec4(0.18f, 0.14f, 0.1f, 1.f));
     }
     if (rng() % 3 == 0)
@@ -90,7 +90,7 @@ void CityBlocks(Scenery& out, const RoadDesign& d, float s0, float s1, std::mt19
           if (rng() % 100 > 42 || underPoster(x, y)) continue;
           ++windows;
           const vec3 at = front + f.forward * x + vec3(0.f, y, 0.f) - f.right * side * 0.03f;
-          out.glow.Add(Cube(), At(at, Yaw(f.forward), {1.6f, 1.8f, 0.04f}), 0,
+          out.glow.Add(Cube(), PaneFaces(), At(at, Yaw(f.forward), {1.6f, 1.8f, 0.04f}), 0,
                        (rng() & 1) ? warm : cool);
         }
     }

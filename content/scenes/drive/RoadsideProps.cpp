@@ -46,6 +46,27 @@ const Mesh& FarCone() {
   }();
   return m;
 }
+// And in the farthest, where a tree is a handful of pixels: trunks three-sided, crowns of
+// twenty triangles, and what is thinner than a pixel there (marker posts) left out.
+const Mesh& FarthestColumn() {
+  static const Mesh m = MeshBuilder::Cylinder(0.5f, 1.f, 3);
+  return m;
+}
+const Mesh& FarthestBall() {
+  static const Mesh m = MeshBuilder::Sphere(0.5f, 5, 3);
+  return m;
+}
+const Mesh& FarthestCone() {
+  static const Mesh m = [] {
+    const glm::vec2 profile[] = {{0.5f, 0.f}, {0.f, 1.f}};
+    return MeshBuilder::Lathe(profile, 4);
+  }();
+  return m;
+}
+const Mesh& Nothing() {
+  static const Mesh m("Nothing");
+  return m;
+}
 }  // namespace
 
 void Solid(Solids& solids, vec3 base, float width, float height, float yaw) {
@@ -74,48 +95,72 @@ const Mesh& Cube() {
   return m;
 }
 
+const Mesh& PaneFaces() {
+  static const Mesh m = [] {
+    Mesh faces("PaneFaces");
+    for (float z : {-0.5f, 0.5f}) {
+      const auto base = static_cast<std::uint32_t>(faces.positions.size());
+      faces.positions.insert(faces.positions.end(), {vec3(-0.5f, -0.5f, z), vec3(0.5f, -0.5f, z),
+                                                     vec3(0.5f, 0.5f, z), vec3(-0.5f, 0.5f, z)});
+      faces.normals.insert(faces.normals.end(), 4, vec3(0.f, 0.f, z * 2.f));
+      faces.uvs.insert(faces.uvs.end(), {{0.f, 0.f}, {1.f, 0.f}, {1.f, 1.f}, {0.f, 1.f}});
+      // Counter-clockwise seen from outside: +Z sees x rightwards, -Z sees it mirrored.
+      if (z > 0.f)
+        faces.indices.insert(faces.indices.end(),
+                             {base, base + 1, base + 2, base, base + 2, base + 3});
+      else
+        faces.indices.insert(faces.indices.end(),
+                             {base, base + 2, base + 1, base, base + 3, base + 2});
+    }
+    faces.Commit();
+    return faces;
+  }();
+  return m;
+}
+
 void Tree(MeshBuilder& b, Solids& solids, vec3 base, float height, float shade) {
   Solid(solids, base, 0.3f, height * 0.4f);
-  b.Add(Column(), FarColumn(),
+  b.Add(Column(), {FarColumn(), FarthestColumn()},
         At(base + vec3(0.f, height * 0.2f, 0.f), 0.f, {0.3f, height * 0.4f, 0.3f}), 0, kBark);
   const vec4 leaves{0.18f * shade, 0.42f * shade, 0.14f * shade, 1.f};
-  b.Add(Ball(), FarBall(), At(base + vec3(0.f, height * 0.62f, 0.f), 0.f, vec3(height * 0.55f)), 0,
-        leaves);
-  b.Add(Ball(), FarBall(), At(base + vec3(0.4f, height * 0.82f, 0.2f), 0.f, vec3(height * 0.38f)),
-        0, leaves * 1.1f);
+  b.Add(Ball(), {FarBall(), FarthestBall()},
+        At(base + vec3(0.f, height * 0.62f, 0.f), 0.f, vec3(height * 0.55f)), 0, leaves);
+  b.Add(Ball(), {FarBall(), FarthestBall()},
+        At(base + vec3(0.4f, height * 0.82f, 0.2f), 0.f, vec3(height * 0.38f)), 0, leaves * 1.1f);
 }
 
 void Pine(MeshBuilder& b, vec3 base, float height, float shade) {
-  b.Add(Column(), FarColumn(),
+  b.Add(Column(), {FarColumn(), FarthestColumn()},
         At(base + vec3(0.f, height * 0.12f, 0.f), 0.f, {0.25f, height * 0.25f, 0.25f}), 0, kBark);
   const vec4 needles{0.09f * shade, 0.3f * shade, 0.14f * shade, 1.f};
-  b.Add(Cone(), FarCone(),
+  b.Add(Cone(), {FarCone(), FarthestCone()},
         At(base + vec3(0.f, height * 0.18f, 0.f), 0.f,
            {height * 0.42f, height * 0.55f, height * 0.42f}),
         0, needles);
-  b.Add(Cone(), FarCone(),
+  b.Add(Cone(), {FarCone(), FarthestCone()},
         At(base + vec3(0.f, height * 0.45f, 0.f), 0.f,
            {height * 0.3f, height * 0.55f, height * 0.3f}),
         0, needles * 1.15f);
 }
 
 void Rock(MeshBuilder& b, vec3 base, float size, float yaw) {
-  b.Add(Ball(), FarBall(),
+  b.Add(Ball(), {FarBall(), FarthestBall()},
         At(base + vec3(0.f, size * 0.2f, 0.f), yaw, {size, size * 0.6f, size * 0.8f}), 0,
         vec4(0.48f, 0.47f, 0.45f, 1.f));
 }
 
 void Post(MeshBuilder& b, vec3 base, float yaw) {
-  b.Add(Cube(), At(base + vec3(0.f, 0.5f, 0.f), yaw, {0.12f, 1.f, 0.12f}), 0, vec4(0.95f));
-  b.Add(Cube(), At(base + vec3(0.f, 0.85f, 0.f), yaw, {0.13f, 0.12f, 0.13f}), 0,
-        vec4(0.9f, 0.1f, 0.05f, 1.f));
+  b.Add(Cube(), {Cube(), Nothing()}, At(base + vec3(0.f, 0.5f, 0.f), yaw, {0.12f, 1.f, 0.12f}), 0,
+        vec4(0.95f));
+  b.Add(Cube(), {Cube(), Nothing()}, At(base + vec3(0.f, 0.85f, 0.f), yaw, {0.13f, 0.12f, 0.13f}),
+        0, vec4(0.9f, 0.1f, 0.05f, 1.f));
 }
 
 vec3 LampPost(MeshBuilder& props, MeshBuilder& glow, Solids& solids, vec3 base, vec3 towardRoad,
               float height, float arm) {
   Solid(solids, base, 0.2f, height);
-  props.Add(Column(), At(base + vec3(0.f, height * 0.5f, 0.f), 0.f, {0.2f, height, 0.2f}), 0,
-            kPole);
+  props.Add(Column(), {FarColumn(), FarthestColumn()},
+            At(base + vec3(0.f, height * 0.5f, 0.f), 0.f, {0.2f, height, 0.2f}), 0, kPole);
   const vec3 armEnd = base + vec3(0.f, height, 0.f) + towardRoad * arm;
   const float yaw = Yaw(towardRoad);
   props.Add(Cube(),
@@ -163,7 +208,8 @@ void Billboard(MeshBuilder& props, MeshBuilder& posterFaces, Solids& solids, vec
   for (float x : {-3.f, 3.f}) {
     const vec3 leg =
         base + vec3(glm::rotate(glm::mat4(1.f), yaw, vec3(0, 1, 0)) * glm::vec4(x, 0.f, 0.f, 0.f));
-    props.Add(Column(), At(leg + vec3(0.f, 3.f, 0.f), 0.f, {0.35f, 6.f, 0.35f}), 0, kPole);
+    props.Add(Column(), {FarColumn(), FarthestColumn()},
+              At(leg + vec3(0.f, 3.f, 0.f), 0.f, {0.35f, 6.f, 0.35f}), 0, kPole);
     Solid(solids, leg, 0.35f, 6.f);
   }
   props.Add(Cube(), At(base + vec3(0.f, 7.5f, 0.f), yaw, {9.f, 4.f, 0.3f}), 0,

@@ -19,8 +19,9 @@ using Solids = std::vector<BoxListCollider::Box>;
 // The city's pavements and all that stands on them are this far above the road.
 constexpr float kKerb = 0.15f;
 
-// Props whose bounds are this far from the camera are drawn with the stand-ins.
-constexpr float kFarProps = 150.f;
+// Props whose bounds are this far from the camera are drawn with the stand-ins, and from
+// the second distance on with the farthest ones.
+constexpr float kFarProps = 150.f, kFarthestProps = 400.f;
 
 // An upright box from a little under `base` to `height` above it, `width` across.
 void Solid(Solids& solids, glm::vec3 base, float width, float height, float yaw = 0.f);
@@ -38,6 +39,9 @@ float Uniform(std::mt19937& rng, float a, float b);
 
 // The unit box, shared by every stretch.
 const Mesh& Cube();
+// Its two faces across Z alone: the far stand-in of a thin pane set along Z, whose four
+// narrow sides are under a pixel wide there.
+const Mesh& PaneFaces();
 
 void Tree(MeshBuilder& b, Solids& solids, glm::vec3 base, float height, float shade);
 void Pine(MeshBuilder& b, glm::vec3 base, float height, float shade);

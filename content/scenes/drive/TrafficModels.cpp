@@ -3,6 +3,7 @@
 #include <array>
 #include <glm/gtc/matrix_transform.hpp>
 #include <memory>
+#include <string>
 
 #include "platform/core/Object.h"
 #include "platform/core/Scene.h"
@@ -44,21 +45,31 @@ constexpr std::array<Shape, 7> kShapes{{
     {"Lorry", {2.5f, 3.4f, 9.f}, 0.f, 0.24f, 0.6f, 9000.f, 0.5f, true},
 }};
 
-Mesh BodyMesh(const Shape& shape) {
+// Where a car's body is drawn with its stand-in: boxes for the rounded shells and six-sided
+// wheels, the rounding being under a pixel there.
+constexpr float kFarBody = 100.f;
+
+// The two looks of one body: the model and its far stand-in.
+struct BodyMeshes {
+  Mesh full, far;
+};
+
+BodyMeshes BodyMesh(const Shape& shape) {
   const vec3 size = shape.size;
   const float wheelR = std::min(0.34f + size.y * 0.05f, 0.55f);
   const float lowerH = size.y * (1.f - shape.cabinHeight) - wheelR * 0.4f;
   const float base = wheelR * 0.55f;
   MeshBuilder b;
-  b.Add(MeshBuilder::RoundedBox({size.x, lowerH, size.z}, 0.12f, 2),
-        At({0.f, base + lowerH * 0.5f, 0.f}), kPaint);
+  const vec3 lower{size.x, lowerH, size.z};
+  b.Add(MeshBuilder::RoundedBox(lower, 0.12f, 2), MeshBuilder::Box(lower),
+        At({0.f, base + lowerH * 0.5f, 0.f}), kPaint, vec4(1.f));
   const float cabinLen = size.z * (shape.cabinEnd - shape.cabinStart);
   const float cabinZ = -size.z * 0.5f + size.z * (shape.cabinStart + shape.cabinEnd) * 0.5f;
   const float cabinH = size.y - base - lowerH;
   const float inset = shape.boxy ? 0.02f : 0.12f;
-  b.Add(MeshBuilder::RoundedBox({size.x - 2.f * inset, cabinH, cabinLen}, shape.boxy ? 0.1f : 0.2f,
-                                2),
-        At({0.f, base + lowerH + cabinH * 0.5f, cabinZ}), kPaint);
+  const vec3 cabin{size.x - 2.f * inset, cabinH, cabinLen};
+  b.Add(MeshBuilder::RoundedBox(cabin, shape.boxy ? 0.1f : 0.2f, 2), MeshBuilder::Box(cabin),
+        At({0.f, base + lowerH + cabinH * 0.5f, cabinZ}), kPaint, vec4(1.f));
   // Windows: a dark band round the cabin.
   b.Add(MeshBuilder::Box({size.x - 2.f * inset + 0.02f, cabinH * 0.55f, cabinLen * 0.92f}),
         At({0.f, base + lowerH + cabinH * 0.52f, cabinZ}), kTrim, vec4(0.15f, 0.18f, 0.22f, 1.f));
@@ -69,11 +80,12 @@ Mesh BodyMesh(const Shape& shape) {
   }
   // Wheels.
   const Mesh wheel = MeshBuilder::Cylinder(wheelR, 0.28f, 12);
+  const Mesh farWheel = MeshBuilder::Cylinder(wheelR, 0.28f, 6);
   const glm::mat4 onSide = glm::rotate(glm::mat4(1.f), glm::radians(90.f), vec3(0.f, 0.f, 1.f));
   const float axle = size.z * 0.5f - wheelR * 1.4f;
   for (float x : {-size.x * 0.5f + 0.12f, size.x * 0.5f - 0.12f})
     for (float z : {-axle, axle})
-      b.Add(wheel, At({x, wheelR, z}) * onSide, kTrim, vec4(0.06f, 0.06f, 0.06f, 1.f));
+      b.Add(wheel, farWheel, At({x, wheelR, z}) * onSide, kTrim, vec4(0.06f, 0.06f, 0.06f, 1.f));
   // Lamps: white-yellow in front, red behind.
   const Mesh lamp = MeshBuilder::Box({0.32f, 0.14f, 0.06f});
   for (float x : {-size.x * 0.36f, size.x * 0.36f}) {
@@ -82,7 +94,8 @@ Mesh BodyMesh(const Shape& shape) {
     b.Add(lamp, At({x, base + lowerH * 0.75f, -size.z * 0.5f - 0.02f}), kLamps,
           vec4(1.f, 0.08f, 0.05f, 1.f));
   }
-  return b.Build(std::string("Traffic") + shape.name);
+  const std::string name = std::string("Traffic") + shape.name;
+  return {b.Build(name), b.BuildCoarse(name + " Far")};
 }
 
 std::shared_ptr<Material> Paint(vec4 colour, float metallic, float gloss) {
@@ -94,7 +107,7 @@ std::shared_ptr<Material> Paint(vec4 colour, float metallic, float gloss) {
 }
 
 struct Shared {
-  std::array<std::shared_ptr<Mesh>, kShapes.size()> meshes;
+  std::array<std::shared_ptr<Mesh>, kShapes.size()> meshes, far;
   std::array<std::shared_ptr<Material>, TrafficModels::kPaintCount> paints;
   std::shared_ptr<Material> trim;
   std::shared_ptr<Material> lamps;
@@ -102,8 +115,11 @@ struct Shared {
 
 std::shared_ptr<Shared> MakeShared(bool night) {
   auto shared = std::make_shared<Shared>();
-  for (std::size_t i = 0; i < kShapes.size(); ++i)
-    shared->meshes[i] = std::make_shared<Mesh>(BodyMesh(kShapes[i]));
+  for (std::size_t i = 0; i < kShapes.size(); ++i) {
+    BodyMeshes looks = BodyMesh(kShapes[i]);
+    shared->meshes[i] = std::make_shared<Mesh>(std::move(looks.full));
+    shared->far[i] = std::make_shared<Mesh>(std::move(looks.far));
+  }
   const vec4 colours[TrafficModels::kPaintCount] = {
       {0.85f, 0.86f, 0.88f, 1.f}, {0.08f, 0.08f, 0.1f, 1.f}, {0.55f, 0.05f, 0.06f, 1.f},
       {0.1f, 0.22f, 0.5f, 1.f},   {0.45f, 0.47f, 0.5f, 1.f}, {0.12f, 0.32f, 0.18f, 1.f},
@@ -133,6 +149,7 @@ std::vector<TrafficBodyModel> TrafficModels::Bodies(bool night) {
       const auto p = static_cast<std::size_t>(paint) % shared->paints.size();
       MeshRenderer& r = body.AddComponent<MeshRenderer>(shared->meshes[i]);
       r.SetSharedMaterials({shared->paints[p], shared->trim, shared->lamps});
+      r.SetFarMesh(shared->far[i], kFarBody);
     };
     bodies.push_back(std::move(model));
   }

@@ -430,21 +430,29 @@ MeshBuilder& MeshBuilder::Add(const Mesh& part, const glm::mat4& transform, int 
 
 MeshBuilder& MeshBuilder::Add(const Mesh& part, const Mesh& coarse, const glm::mat4& transform,
                               int subMesh, glm::vec4 colour) {
+  return Add(part, {std::cref(coarse)}, transform, subMesh, colour);
+}
+
+MeshBuilder& MeshBuilder::Add(const Mesh& part,
+                              std::initializer_list<std::reference_wrapper<const Mesh>> coarse,
+                              const glm::mat4& transform, int subMesh, glm::vec4 colour) {
   Add(part, transform, subMesh, colour);
-  Mesh& stand = parts_.back().coarse.emplace(coarse);
-  Place(stand, transform, colour);
+  for (const Mesh& level : coarse) {
+    Mesh& stand = parts_.back().coarse.emplace_back(level);
+    Place(stand, transform, colour);
+  }
   return *this;
 }
 
 Mesh MeshBuilder::Build(std::string name) const {
-  return Merge(std::move(name), false);
+  return Merge(std::move(name), -1);
 }
 
-Mesh MeshBuilder::BuildCoarse(std::string name) const {
-  return Merge(std::move(name), true);
+Mesh MeshBuilder::BuildCoarse(std::string name, int level) const {
+  return Merge(std::move(name), std::max(level, 0));
 }
 
-Mesh MeshBuilder::Merge(std::string name, bool coarse) const {
+Mesh MeshBuilder::Merge(std::string name, int level) const {
   Mesh out(std::move(name));
   int subCount = 0;
   for (const Part& p : parts_) subCount = std::max(subCount, p.subMesh + 1);
@@ -452,7 +460,10 @@ Mesh MeshBuilder::Merge(std::string name, bool coarse) const {
     const auto start = static_cast<std::uint32_t>(out.indices.size());
     for (const Part& p : parts_) {
       if (p.subMesh != s) continue;
-      const Mesh& m = coarse && p.coarse ? *p.coarse : p.mesh;
+      const Mesh& m =
+          level < 0 || p.coarse.empty()
+              ? p.mesh
+              : p.coarse[std::min(static_cast<std::size_t>(level), p.coarse.size() - 1)];
       const std::uint32_t base = Base(out);
       out.positions.insert(out.positions.end(), m.positions.begin(), m.positions.end());
       out.normals.insert(out.normals.end(), m.normals.begin(), m.normals.end());

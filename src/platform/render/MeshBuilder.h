@@ -4,8 +4,9 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <glm/glm.hpp>
-#include <optional>
+#include <initializer_list>
 #include <span>
 #include <vector>
 
@@ -54,18 +55,25 @@ class MeshBuilder {
   // The same with a coarser shape that stands in for `part` in BuildCoarse.
   MeshBuilder& Add(const Mesh& part, const Mesh& coarse, const glm::mat4& transform, int subMesh,
                    glm::vec4 colour);
+  // The same with stand-ins coarser level by level (BuildCoarse level 0, 1, ...); past the
+  // last the last one stays. An empty one leaves the part out from its level on.
+  MeshBuilder& Add(const Mesh& part,
+                   std::initializer_list<std::reference_wrapper<const Mesh>> coarse,
+                   const glm::mat4& transform, int subMesh, glm::vec4 colour);
   Mesh Build(std::string name = "Merged") const;
-  // Every part, each given as coarse as it was given: the mesh for far views.
-  Mesh BuildCoarse(std::string name = "Merged Coarse") const;
+  // Every part as its stand-in of `level` (or the last it has; itself when it has none):
+  // the meshes for far views.
+  Mesh BuildCoarse(std::string name = "Merged Coarse", int level = 0) const;
   bool Empty() const { return parts_.empty(); }
 
  private:
   struct Part {
     Mesh mesh;
     int subMesh;
-    std::optional<Mesh> coarse;  // its stand-in, set up as mesh is; none: mesh itself
+    std::vector<Mesh> coarse;  // its stand-ins by level, set up as mesh is; none: mesh itself
   };
-  Mesh Merge(std::string name, bool coarse) const;
+  // level < 0: the parts themselves.
+  Mesh Merge(std::string name, int level) const;
   std::deque<Part> parts_;  // parts stay put as more come
 };
 

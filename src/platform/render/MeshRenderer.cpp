@@ -1,5 +1,7 @@
 #include "platform/render/MeshRenderer.h"
 
+#include <algorithm>
+
 #include "platform/core/Transform.h"
 
 namespace gh {
@@ -12,6 +14,29 @@ MeshRenderer::MeshRenderer(std::shared_ptr<Mesh> mesh, std::shared_ptr<Material>
 Bounds MeshRenderer::WorldBounds() const {
   if (!mesh_) return {};
   return mesh_->GetBounds().Transformed(GetTransform().WorldMatrix());
+}
+
+void MeshRenderer::SetFarMesh(std::shared_ptr<Mesh> mesh, float distance) {
+  lods_.clear();
+  if (mesh) lods_.push_back({std::move(mesh), distance});
+}
+
+void MeshRenderer::AddFarMesh(std::shared_ptr<Mesh> mesh, float distance) {
+  if (!mesh) return;
+  if (!lods_.empty()) distance = std::max(distance, lods_.back().distance);
+  lods_.push_back({std::move(mesh), distance});
+}
+
+const std::shared_ptr<Mesh>& MeshRenderer::FarMesh() const {
+  static const std::shared_ptr<Mesh> none;
+  return lods_.empty() ? none : lods_.front().mesh;
+}
+
+const Mesh* MeshRenderer::MeshAt(float distance) const {
+  const Mesh* mesh = mesh_.get();
+  for (const Lod& lod : lods_)
+    if (distance >= lod.distance) mesh = lod.mesh.get();
+  return mesh;
 }
 
 std::shared_ptr<Material> MeshRenderer::SharedMaterial(std::size_t slot) const {

@@ -28,13 +28,14 @@ class MeshRenderer : public Component {
   Bounds WorldBounds() const;
   // A coarser stand-in (same submeshes) drawn once the mesh's bounds are at least
   // `distance` metres from the camera: far small triangles cost a software rasteriser
-  // whole blocks of pixels each. Null: always the mesh.
-  void SetFarMesh(std::shared_ptr<Mesh> mesh, float distance) {
-    farMesh_ = std::move(mesh);
-    farDistance_ = distance;
-  }
-  const std::shared_ptr<Mesh>& FarMesh() const { return farMesh_; }
-  float FarDistance() const { return farDistance_; }
+  // whole blocks of pixels each. Null: always the mesh. Replaces any stand-ins.
+  void SetFarMesh(std::shared_ptr<Mesh> mesh, float distance);
+  // One more stand-in, coarser still, from `distance` on (past the ones there are).
+  void AddFarMesh(std::shared_ptr<Mesh> mesh, float distance);
+  const std::shared_ptr<Mesh>& FarMesh() const;
+  float FarDistance() const { return lods_.empty() ? 0.f : lods_.front().distance; }
+  // What is drawn with its bounds `distance` metres from the camera.
+  const Mesh* MeshAt(float distance) const;
 
   // --- materials by slot. A slot without a material draws nothing.
   std::size_t MaterialCount() const { return materials_.size(); }
@@ -59,8 +60,11 @@ class MeshRenderer : public Component {
 
  private:
   std::shared_ptr<Mesh> mesh_;
-  std::shared_ptr<Mesh> farMesh_;
-  float farDistance_ = 0.f;
+  struct Lod {
+    std::shared_ptr<Mesh> mesh;
+    float distance;
+  };
+  std::vector<Lod> lods_;  // nearest first
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> instanced_;
   ShadowCasting shadows_ = ShadowCasting::On;

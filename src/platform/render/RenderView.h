@@ -17,6 +17,7 @@ namespace gh {
 
 class Material;
 class Mesh;
+class MeshRenderer;
 class RenderTexture;
 class Texture;
 
@@ -30,6 +31,7 @@ struct DrawItem {
   glm::vec3 centre{0.f};  // of the bounds, in the world
   bool castShadows = true;
   bool receiveShadows = true;
+  const MeshRenderer* source = nullptr;  // what it is drawn for (for reports)
 };
 
 struct LightItem {

@@ -190,9 +190,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
     const glm::mat4 world = r.GetTransform().WorldMatrix();
     const Bounds bounds = mesh->GetBounds().Transformed(world);
     if (!Visible(planes, bounds)) return;
-    if (const Mesh* far = r.FarMesh().get();
-        far && glm::distance(glm::clamp(v.eye, bounds.min, bounds.max), v.eye) >= r.FarDistance())
-      mesh = far;
+    mesh = r.MeshAt(glm::distance(glm::clamp(v.eye, bounds.min, bounds.max), v.eye));
     const float distance = glm::length(bounds.Center() - v.eye);
     const float radius = glm::length(bounds.max - bounds.min) * 0.5f;
     if (radius < distance * minRadiusPerMetre) return;  // too small to see from here
@@ -208,7 +206,8 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
                     radius,
                     bounds.Center(),
                     r.GetShadowCasting() == ShadowCasting::On,
-                    r.ReceiveShadows()};
+                    r.ReceiveShadows(),
+                    &r};
       (m->IsTransparent() ? transparent : opaque).push_back({m->GetRenderQueue(), item});
     }
   });

@@ -191,6 +191,29 @@ TEST(MeshBuilder, CoarseBuildSwapsOnlyThePartsGivenAStandIn) {
   EXPECT_EQ(MisorientedTriangles(coarse), 0);
 }
 
+TEST(MeshBuilder, CoarseLevelsTakeEachPartsStandInOfThatLevelOrItsLast) {
+  const Mesh ball = MeshBuilder::Sphere(0.5f, 9, 7), far = MeshBuilder::Sphere(0.5f, 6, 4),
+             farthest = MeshBuilder::Sphere(0.5f, 5, 3), nothing("Nothing");
+  const Mesh box = MeshBuilder::Box({1, 1, 1}), post = MeshBuilder::Box({0.1f, 1, 0.1f});
+  MeshBuilder b;
+  b.Add(ball, {std::cref(far), std::cref(farthest)}, glm::mat4(1.f), 0, glm::vec4(1.f));
+  b.Add(box, glm::mat4(1.f), 0);  // no stand-in
+  b.Add(post, {std::cref(post), std::cref(nothing)}, glm::mat4(1.f), 1, glm::vec4(1.f));
+  b.Add(box, far, glm::mat4(1.f), 1, glm::vec4(1.f));  // one level only
+  const auto count = [](const Mesh& m, std::size_t sub) { return m.GetSubMesh(sub).indexCount; };
+  const Mesh fine = b.Build(), level0 = b.BuildCoarse(), level1 = b.BuildCoarse("L1", 1),
+             level5 = b.BuildCoarse("L5", 5);
+  EXPECT_EQ(count(fine, 0), ball.indices.size() + box.indices.size());
+  EXPECT_EQ(count(fine, 1), post.indices.size() + box.indices.size());
+  EXPECT_EQ(count(level0, 0), far.indices.size() + box.indices.size());
+  EXPECT_EQ(count(level0, 1), post.indices.size() + far.indices.size());
+  EXPECT_EQ(count(level1, 0), farthest.indices.size() + box.indices.size());
+  EXPECT_EQ(count(level1, 1), far.indices.size());  // the post is left out
+  EXPECT_EQ(count(level5, 0), count(level1, 0));
+  EXPECT_EQ(level1.SubMeshCount(), fine.SubMeshCount());
+  EXPECT_EQ(MisorientedTriangles(level1), 0);
+}
+
 TEST(Mesh, CommitRejectsIndicesPastTheVertices) {
   Mesh m("Broken");
   m.positions = {{0, 0, 0}, {1, 0, 0}, {0, 1, 0}};

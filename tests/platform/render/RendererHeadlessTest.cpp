@@ -121,8 +121,19 @@ TEST_F(HeadlessRenderer, FarMeshStandsInFromItsDistanceToTheNearestPoint) {
   EXPECT_EQ(View().opaque.at(0).mesh, cube.get());
   near.GetTransform().SetPosition({0, 0, 51.f});
   EXPECT_EQ(View().opaque.at(0).mesh, coarse.get());
+  // A coarser one still from 200 m; one given nearer than the last counts from the last.
+  auto coarsest = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+  near.AddFarMesh(coarsest, 200.f);
+  EXPECT_EQ(View().opaque.at(0).mesh, coarse.get());
+  near.GetTransform().SetPosition({0, 0, 201.f});
+  EXPECT_EQ(View().opaque.at(0).mesh, coarsest.get());
+  auto odd = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+  near.AddFarMesh(odd, 10.f);
+  EXPECT_EQ(near.MeshAt(199.f), coarse.get());
+  EXPECT_EQ(near.MeshAt(201.f), odd.get());
   near.SetFarMesh(nullptr, 50.f);
   EXPECT_EQ(View().opaque.at(0).mesh, cube.get());
+  EXPECT_EQ(near.FarMesh(), nullptr);
 }
 
 TEST_F(HeadlessRenderer, TransparentItemsComeBackToFront) {

@@ -207,6 +207,15 @@ void GlBatches::DrawAll(GlMeshCache& meshes, GlTextureCache* textures, GlSceneLi
         glEnable(GL_CULL_FACE);
       // The view flips Z, so outward faces wind clockwise on screen (mirrors reverse it).
       glFrontFace(b.mirrored ? GL_CCW : GL_CW);
+    } else {
+      // Into the shadow map only the faces turned to the sun: on a closed shape they are
+      // the nearest to it anyway, and the far side's triangles cost the rasteriser for
+      // nothing. The light's view keeps Z, so outward faces wind counter-clockwise.
+      if (item.material->DoubleSided())
+        glDisable(GL_CULL_FACE);
+      else
+        glEnable(GL_CULL_FACE);
+      glFrontFace(b.mirrored ? GL_CW : GL_CCW);
     }
     glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(sub.indexCount), GL_UNSIGNED_INT,
                             reinterpret_cast<const void*>(sub.indexStart * sizeof(std::uint32_t)),

@@ -32,7 +32,7 @@ void GlShadowPass::Draw(const RenderView& view, GlBatches& batches, GlMeshCache&
   glClear(GL_DEPTH_BUFFER_BIT);
   glEnable(GL_DEPTH_TEST);
   glDepthFunc(GL_LESS);
-  glDisable(GL_CULL_FACE);
+  glCullFace(GL_BACK);
   glDisable(GL_BLEND);
   glEnable(GL_POLYGON_OFFSET_FILL);
   glPolygonOffset(2.f, 4.f);
@@ -41,6 +41,8 @@ void GlShadowPass::Draw(const RenderView& view, GlBatches& batches, GlMeshCache&
   depth_.Set("uViewProj", light);
   batches.DrawDepth(meshes, frame, stats);
   glDisable(GL_POLYGON_OFFSET_FILL);
+  glDisable(GL_CULL_FACE);
+  glFrontFace(GL_CCW);
   matrix_ = GlShadowMap::Bias() * light;
   drawn_ = true;
 }
