@@ -1,17 +1,22 @@
 #include "platform/render/gl/GlOverlay.h"
 
+#include <string>
+
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlTextureCache.h"
 
 namespace gh {
 
 namespace {
-constexpr int kFloatsPerVertex = 14;  // position 3, uv 2, colour 4, clip 4, kind 1
+constexpr int kFloatsPerVertex = 13;  // position 3, uv 2, colour 4, clip 4
 }
 
 GlOverlay::GlOverlay(bool gles)
-    : program_(GlProgram::BuildOrExit("ui", GlShaders::kOverlayVertex, GlShaders::kOverlayFragment,
-                                      gles)) {
+    : images_(GlProgram::BuildOrExit("ui", GlShaders::kOverlayVertex, GlShaders::kOverlayFragment,
+                                     gles)),
+      glyphs_(GlProgram::BuildOrExit("ui text", GlShaders::kOverlayVertex,
+                                     std::string("#define GLYPHS\n") + GlShaders::kOverlayFragment,
+                                     gles)) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -27,12 +32,12 @@ GlOverlay::GlOverlay(bool gles)
   attrib(1, 2, 3);
   attrib(2, 4, 5);
   attrib(3, 4, 9);
-  attrib(4, 1, 13);
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBindVertexArray(0);
-  program_.Use();
-  program_.Set("uImage", 0);
-  program_.Set("uGlyphs", 1);
+  images_.Use();
+  images_.Set("uImage", 0);
+  glyphs_.Use();
+  glyphs_.Set("uGlyphs", 1);
 }
 
 GlOverlay::~GlOverlay() {
@@ -66,13 +71,11 @@ int GlOverlay::Draw(std::span<const OverlayQuad> quads, const glm::mat4& matrix,
   const glm::vec4 noClip(-1e9f, -1e9f, 1e9f, 1e9f);
   for (const OverlayQuad& q : quads) {
     const glm::vec4 clip = worldSpace ? noClip : q.clip;
-    const float kind = q.kind == OverlayKind::Text ? 1.f : 0.f;
     for (int i = 0; i < 4; ++i) {
       const glm::vec3& p = q.corners[i];
       const glm::vec2& uv = q.uvs[i];
-      vertices_.insert(vertices_.end(),
-                       {p.x, p.y, p.z, uv.x, uv.y, q.colour.r, q.colour.g, q.colour.b, q.colour.a,
-                        clip.x, clip.y, clip.z, clip.w, kind});
+      vertices_.insert(vertices_.end(), {p.x, p.y, p.z, uv.x, uv.y, q.colour.r, q.colour.g,
+                                         q.colour.b, q.colour.a, clip.x, clip.y, clip.z, clip.w});
     }
   }
   glBindVertexArray(vao_);
@@ -80,18 +83,24 @@ int GlOverlay::Draw(std::span<const OverlayQuad> quads, const glm::mat4& matrix,
   glBindBuffer(GL_ARRAY_BUFFER, vbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices_.size() * sizeof(float)),
                vertices_.data(), GL_STREAM_DRAW);
-  program_.Use();
-  program_.Set("uMatrix", matrix);
-  program_.Set("uPixelScale", glm::vec2(1.f));
+  for (GlProgram* p : {&images_, &glyphs_}) {
+    p->Use();
+    p->Set("uMatrix", matrix);
+    p->Set("uPixelScale", glm::vec2(1.f));
+  }
 
-  // One draw per run of quads that share the image texture and glyph atlas.
+  // One draw per run of quads of one kind that share the image texture and glyph atlas.
   int draws = 0;
   std::size_t runStart = 0;
   const Texture* image = nullptr;
   const Texture* glyphs = nullptr;
-  bool bound = false;
+  bool text = false;
+  GlProgram* current = nullptr;
   auto flush = [&](std::size_t end) {
     if (end <= runStart) return;
+    GlProgram& program = text ? glyphs_ : images_;
+    if (current != &program) program.Use();
+    current = &program;
     glActiveTexture(GL_TEXTURE0);
     glBindTexture(GL_TEXTURE_2D, textures.Get(image, frame));
     glActiveTexture(GL_TEXTURE1);
@@ -103,13 +112,13 @@ int GlOverlay::Draw(std::span<const OverlayQuad> quads, const glm::mat4& matrix,
   };
   for (std::size_t i = 0; i < quads.size(); ++i) {
     const OverlayQuad& q = quads[i];
-    const bool text = q.kind == OverlayKind::Text;
-    const Texture* wantImage = text ? image : q.texture;
-    const Texture* wantGlyphs = text ? q.texture : glyphs;
-    if (bound && (wantImage != image || wantGlyphs != glyphs)) flush(i);
+    const bool isText = q.kind == OverlayKind::Text;
+    const Texture* wantImage = isText ? image : q.texture;
+    const Texture* wantGlyphs = isText ? q.texture : glyphs;
+    if (i > 0 && (isText != text || wantImage != image || wantGlyphs != glyphs)) flush(i);
     image = wantImage;
     glyphs = wantGlyphs;
-    bound = true;
+    text = isText;
   }
   flush(quads.size());
   glActiveTexture(GL_TEXTURE0);

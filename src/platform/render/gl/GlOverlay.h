@@ -1,5 +1,6 @@
 // Draws UI quads (tinted images and distance-field glyphs) in as few draw calls as the
-// textures allow: screen canvases over the frame, world canvases inside the 3D view.
+// textures and kinds allow: screen canvases over the frame, world canvases inside the 3D
+// view. Images and glyphs have a program each, so no pixel pays for both.
 #pragma once
 
 #include <epoxy/gl.h>
@@ -31,7 +32,8 @@ class GlOverlay {
  private:
   void EnsureIndices(std::size_t quads);
 
-  GlProgram program_;
+  GlProgram images_;
+  GlProgram glyphs_;
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
   GLuint ibo_ = 0;

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <span>
+#include <string>
 
-#include "platform/render/Image.h"
 #include "platform/render/Texture.h"
 #include "platform/render/gl/GlShaders.h"
 #include "platform/render/gl/GlTextureCache.h"
@@ -11,21 +11,6 @@
 namespace gh {
 
 namespace {
-
-// A soft round puff for particles without a texture.
-std::shared_ptr<Texture> MakePuff() {
-  constexpr int kSize = 64;
-  Image image(kSize, kSize);
-  for (int y = 0; y < kSize; ++y)
-    for (int x = 0; x < kSize; ++x) {
-      const glm::vec2 d = (glm::vec2(x, y) + 0.5f) / (kSize * 0.5f) - 1.f;
-      const float a = glm::clamp(1.f - glm::length(d), 0.f, 1.f);
-      image.Set(x, y, {255, 255, 255, static_cast<std::uint8_t>(a * a * (3.f - 2.f * a) * 255.f)});
-    }
-  auto t = std::make_shared<Texture>(std::move(image), "Particle Puff");
-  t->SetWrap(TextureWrap::Clamp);
-  return t;
-}
 
 // Billboard outlines in half-size units, anticlockwise: the whole square, and the octagon
 // whose sides touch the puff's circle.
@@ -38,8 +23,11 @@ constexpr glm::vec2 kPuffOutline[] = {{-kOctagonSide, -1}, {kOctagonSide, -1}, {
 }  // namespace
 
 GlParticles::GlParticles(bool gles)
-    : program_(GlProgram::BuildOrExit("particles", GlShaders::kParticleVertex,
-                                      GlShaders::kParticleFragment, gles)) {
+    : textured_(GlProgram::BuildOrExit("particles", GlShaders::kParticleVertex,
+                                       GlShaders::kParticleFragment, gles)),
+      puff_(GlProgram::BuildOrExit("puff particles", GlShaders::kParticleVertex,
+                                   std::string("#define PUFF\n") + GlShaders::kParticleFragment,
+                                   gles)) {
   glGenVertexArrays(1, &vao_);
   glGenBuffers(1, &vbo_);
   glGenBuffers(1, &ibo_);
@@ -56,9 +44,8 @@ GlParticles::GlParticles(bool gles)
                         reinterpret_cast<const void*>(5 * sizeof(float)));
   glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, ibo_);
   glBindVertexArray(0);
-  puff_ = MakePuff();
-  program_.Use();
-  program_.Set("uTex", 0);
+  textured_.Use();
+  textured_.Set("uTex", 0);
 }
 
 GlParticles::~GlParticles() {
@@ -72,11 +59,13 @@ int GlParticles::Draw(const RenderView& view, const glm::vec4& fog, GlTextureCac
   if (view.particles.empty()) return 0;
   const glm::mat4 invView = glm::inverse(view.view);
   const glm::vec3 right(invView[0]), up(invView[1]), back(invView[2]);
-  program_.Use();
-  program_.Set("uViewProj", view.projection * view.view);
-  program_.Set("uEye", view.eye);
-  program_.Set("uFog", fog);
-  program_.Set("uFogColour", glm::vec3(view.environment.fogColour));
+  for (GlProgram* p : {&textured_, &puff_}) {
+    p->Use();
+    p->Set("uViewProj", view.projection * view.view);
+    p->Set("uEye", view.eye);
+    p->Set("uFog", fog);
+    p->Set("uFogColour", glm::vec3(view.environment.fogColour));
+  }
   glBindVertexArray(vao_);
   glDisable(GL_CULL_FACE);
   glDepthMask(GL_FALSE);
@@ -119,9 +108,13 @@ int GlParticles::Draw(const RenderView& view, const glm::vec4& fog, GlTextureCac
     glBufferData(GL_ELEMENT_ARRAY_BUFFER,
                  static_cast<GLsizeiptr>(indices_.size() * sizeof(std::uint32_t)), indices_.data(),
                  GL_STREAM_DRAW);
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, textures.Get(batch.texture ? batch.texture : puff_.get(), frame));
-    program_.Set("uAdditive", batch.additive ? 1 : 0);
+    GlProgram& program = batch.texture ? textured_ : puff_;
+    program.Use();
+    if (batch.texture) {
+      glActiveTexture(GL_TEXTURE0);
+      glBindTexture(GL_TEXTURE_2D, textures.Get(batch.texture, frame));
+    }
+    program.Set("uAdditive", batch.additive ? 1 : 0);
     if (batch.additive)
       glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE, GL_ZERO, GL_ONE);
     else

@@ -30,11 +30,11 @@ class GlParticles {
            std::uint64_t frame, int& particles);
 
  private:
-  GlProgram program_;
+  GlProgram textured_;
+  GlProgram puff_;  // the soft round puff of untextured particles, worked out per pixel
   GLuint vao_ = 0;
   GLuint vbo_ = 0;
   GLuint ibo_ = 0;
-  std::shared_ptr<Texture> puff_;
   std::vector<std::uint32_t> order_;
   std::vector<float> vertices_;
   std::vector<std::uint32_t> indices_;

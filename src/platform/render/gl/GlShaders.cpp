@@ -321,55 +321,62 @@ void main() {
 }
 )";
 
-const char* const kParticleVertex = R"(
+// Particles take their fog per vertex: a billboard is small against the fog's distances.
+// PUFF draws the untextured soft puff.
+const char* const kParticleVertex = GH_COMMON R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 uniform mat4 uViewProj;
+uniform vec3 uEye;
 out vec2 vUv;
 out vec4 vColour;
-out vec3 vWorld;
+out float vFog;
 void main() {
   vUv = aUv;
   vColour = aColour;
-  vWorld = aPosition;
+  vFog = FogFactor(length(aPosition - uEye));
   gl_Position = uViewProj * vec4(aPosition, 1.0);
 }
 )";
 
-const char* const kParticleFragment = GH_COMMON R"(
+const char* const kParticleFragment = R"(
+precision highp float;
 in vec2 vUv;
 in vec4 vColour;
-in vec3 vWorld;
+in float vFog;
 uniform sampler2D uTex;
-uniform vec3 uEye;
+uniform vec3 uFogColour;
 uniform int uAdditive;
 out vec4 fragColour;
 void main() {
-  vec4 t = texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
-  vec4 c = clamp(vColour, 0.0, 1.0) * t;
-  float f = FogFactor(length(vWorld - uEye));
-  vec3 rgb = uAdditive == 1 ? c.rgb * f : mix(uFogColour, c.rgb, f);
+#ifdef PUFF
+  // The soft round puff of particles without a texture, worked out rather than sampled.
+  float a = clamp(1.0 - length(vUv * 2.0 - 1.0), 0.0, 1.0);
+  vec4 c = clamp(vColour, 0.0, 1.0) * vec4(1.0, 1.0, 1.0, a * a * (3.0 - 2.0 * a));
+#else
+  vec4 c = clamp(vColour, 0.0, 1.0) * texture(uTex, vec2(vUv.x, 1.0 - vUv.y));
+#endif
+  vec3 rgb = uAdditive == 1 ? c.rgb * vFog : mix(uFogColour, c.rgb, vFog);
   fragColour = vec4(rgb, c.a);
 }
 )";
 
+// UI quads. GLYPHS picks the distance-field text program over the tinted image one: runs
+// of each kind draw with their own, so no pixel samples both textures.
 const char* const kOverlayVertex = R"(
 layout(location = 0) in vec3 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColour;
 layout(location = 3) in vec4 aClip;
-layout(location = 4) in float aKind;
 uniform mat4 uMatrix;
 out vec2 vUv;
 out vec4 vColour;
 out vec4 vClip;
-out float vKind;
 void main() {
   vUv = aUv;
   vColour = aColour;
   vClip = aClip;
-  vKind = aKind;
   gl_Position = uMatrix * vec4(aPosition, 1.0);
 }
 )";
@@ -379,7 +386,6 @@ precision highp float;
 in vec2 vUv;
 in vec4 vColour;
 in vec4 vClip;
-in float vKind;
 uniform sampler2D uImage;
 uniform sampler2D uGlyphs;
 uniform vec2 uPixelScale;  // frame pixels per gl_FragCoord pixel
@@ -389,14 +395,14 @@ void main() {
   if (p.x < vClip.x || p.y < vClip.y || p.x > vClip.z || p.y > vClip.w) discard;
   vec2 uv = vec2(vUv.x, 1.0 - vUv.y);
   vec4 c = clamp(vColour, 0.0, 1.0);
-  if (vKind > 0.5) {
-    // Distance-field glyphs: 0.5 is the edge; smooth over about one screen pixel.
-    float d = texture(uGlyphs, uv).a;
-    float w = max(fwidth(d) * 0.75, 1e-3);
-    c.a *= smoothstep(0.5 - w, 0.5 + w, d);
-  } else {
-    c *= texture(uImage, uv);
-  }
+#ifdef GLYPHS
+  // Distance-field glyphs: 0.5 is the edge; smooth over about one screen pixel.
+  float d = texture(uGlyphs, uv).a;
+  float w = max(fwidth(d) * 0.75, 1e-3);
+  c.a *= smoothstep(0.5 - w, 0.5 + w, d);
+#else
+  c *= texture(uImage, uv);
+#endif
   if (c.a <= 0.0) discard;
   fragColour = c;
 }
