@@ -34,6 +34,7 @@ constexpr float kBackOutKmh = 9.f;     // a player backs out of a crash at a wal
 constexpr float kBackOutAngle = 40.f;  // ...turning to point this many degrees at the way out
 constexpr float kPullOutAngle = 30.f;  // pulling out round something it steers this far at least
 constexpr float kMaxPassSlope = 1.2f;  // metres across per metre along it steers round at most
+constexpr float kPassSteerKmh = 20.f;  // pulling out slower than this it steers round corners
 constexpr float kPassMargin = 0.4f;    // metres kept clear of a car's body going round it
 }  // namespace
 
@@ -529,7 +530,7 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
   VehicleInputs in = Follow(freeLine_, std::min(kmh, safe), 1, aim, false);
   // Going round what stands in the way, the nose is kept pointed clear of its corner: the
   // free line's aim point alone can cut in across it.
-  if (car && !turnedRound && speed < 30.f) {
+  if (car && !turnedRound && speed < kPassSteerKmh) {
     const RoadProjection p = design_.path->Project(car->GetTransform().Position(), hint_);
     RoomShort(p, freeLine_);
     if (passAhead_ > 0.5f) {
