@@ -30,6 +30,7 @@ RoadDesign DesignOf(std::string_view scene) {
 }
 
 constexpr float kPlayerHalfWidth = 1.f;
+constexpr float kPlayerHalfLength = 2.3f;
 constexpr float kBackOutKmh = 9.f;     // a player backs out of a crash at a walking pace...
 constexpr float kBackOutAngle = 40.f;  // ...turning to point this many degrees at the way out
 constexpr float kPullOutAngle = 30.f;  // pulling out round something it steers this far at least
@@ -381,7 +382,7 @@ float DriveRig::RoomShort(const RoadProjection& me, float line) {
     const float halfAcross =
         lying && c.halfAcross > 0.f ? c.halfAcross : flow.Body(c.body).halfWidth;
     const float d = design_.path->Delta(me.s, c.s);
-    if (d + halfAlong < -2.3f || d - halfAlong > 30.f) continue;
+    if (d + halfAlong < -kPlayerHalfLength || d - halfAlong > 30.f) continue;  // behind or far
     // In the way of the car on its way over to the line, its body and a margin round it.
     const float reach = halfAcross + kPlayerHalfWidth + kPassMargin;
     // Its side goes by the near corner as its centre comes level with it (see SafeSpeedKmh).
