@@ -30,8 +30,13 @@ RoadDesign DesignOf(std::string_view scene) {
 }
 
 constexpr float kPlayerHalfWidth = 1.f;
+constexpr float kPlayerHalfLength = 2.3f;
 constexpr float kBackOutKmh = 9.f;     // a player backs out of a crash at a walking pace...
 constexpr float kBackOutAngle = 40.f;  // ...turning to point this many degrees at the way out
+constexpr float kPullOutAngle = 30.f;  // pulling out round something it steers this far at least
+constexpr float kMaxPassSlope = 1.2f;  // metres across per metre along it steers round at most
+constexpr float kPassSteerKmh = 20.f;  // pulling out slower than this it steers round corners
+constexpr float kPassMargin = 0.4f;    // metres kept clear of a car's body going round it
 }  // namespace
 
 DriveRig::DriveRig(std::string_view scene, std::uint64_t seed)
@@ -171,14 +176,17 @@ float DriveRig::SafeSpeedKmh(const RoadProjection& me, float lateral, int direct
     float there = me.lateral;
     if (over > 0.f) {
       const float halfWay = (lateral - me.lateral) * std::clamp(0.5f * d / over, 0.f, 0.5f);
-      const float reach = std::max(d - 2.5f - halfLength, 0.f);
+      // (Going by at an angle, its side passes the near corner when its centre is level
+      // with it, the side's lateral offset then its half width over the heading's cosine.)
+      const float reach = std::max(d - halfLength, 0.f);
       float headed = slope * reach;
       headed = lateral > me.lateral ? std::clamp(headed, 0.f, lateral - me.lateral)
                                     : std::clamp(headed, lateral - me.lateral, 0.f);
       there += std::abs(headed) > std::abs(halfWay) ? headed : halfWay;
     }
-    const bool inTheWay =
-        std::abs(c.lateral - lateral) < half || std::abs(c.lateral - there) < half;
+    const float sideways = kPlayerHalfWidth * (std::sqrt(1.f + slope * slope) - 1.f);
+    const bool inTheWay = std::abs(c.lateral - lateral) < half ||
+                          std::abs(c.lateral - there) < half + (over > 0.f ? sideways : 0.f);
     if (d < 0.f || d > 80.f || !inTheWay) continue;
     const float gap = d - 2.5f - halfLength - 4.f;
     const float along = std::max(flow.VelocityAlong(c) * static_cast<float>(direction), 0.f);
@@ -344,6 +352,62 @@ VehicleInputs DriveRig::Spin() {
   return {.throttle = 1.f, .steer = 1.f, .handbrake = 1.f};
 }
 
+float DriveRig::RoomShort(const RoadProjection& me, float line) {
+  const TrafficSystem* traffic = Traffic();
+  const Object* car = CarObject();
+  if (!traffic || !car) return 0.f;
+  const TrafficFlow& flow = *traffic->Flow();
+  const float toward = line >= me.lateral ? 1.f : -1.f;
+  // Pulling out it can steer the nose this far at the line (at least as far as it points).
+  const RoadFrame f = design_.path->At(me.s);
+  const glm::vec3 nose = car->GetTransform().Forward();
+  const float yaw = toward * std::atan2(glm::dot(nose, f.right), glm::dot(nose, f.forward));
+  const float heading = std::clamp(yaw, glm::radians(kPullOutAngle), glm::radians(45.f));
+  const float slope = std::tan(heading);
+  const VehicleController* vehicle = Car();
+  const float mine = vehicle ? vehicle->ForwardSpeed() * glm::dot(nose, f.forward) : 0.f;
+  float shortBy = 0.f;
+  passAhead_ = -1.f;
+  float nearest = 1e9f;
+  for (const TrafficCar& c : flow.Cars()) {
+    if (c.mode == TrafficCarMode::Parked) continue;
+    // Only what stands there: a car driving by or away leaves the way.
+    const float along = flow.VelocityAlong(c);
+    // (A wreck the car pushes along moves no faster than the car does.)
+    const float pushed = c.mode == TrafficCarMode::Detached ? std::max(mine, 0.f) + 0.5f : 0.f;
+    if (along > 1.5f + pushed || (c.mode != TrafficCarMode::Detached && along < -1.5f)) continue;
+    const bool lying = c.mode == TrafficCarMode::Detached;
+    const float halfAlong =
+        lying && c.halfAlong > 0.f ? c.halfAlong : flow.Body(c.body).length * 0.5f;
+    const float halfAcross =
+        lying && c.halfAcross > 0.f ? c.halfAcross : flow.Body(c.body).halfWidth;
+    const float d = design_.path->Delta(me.s, c.s);
+    if (d + halfAlong < -kPlayerHalfLength || d - halfAlong > 30.f) continue;  // behind or far
+    // In the way of the car on its way over to the line, its body and a margin round it.
+    const float reach = halfAcross + kPlayerHalfWidth + kPassMargin;
+    // Its side goes by the near corner as its centre comes level with it (see SafeSpeedKmh).
+    const float side = halfAcross + kPlayerHalfWidth / std::cos(heading) + kPassMargin;
+    const float from = std::min(me.lateral, line) - reach, to = std::max(me.lateral, line) + reach;
+    if (c.lateral < from || c.lateral > to) continue;
+    const float pass = c.lateral + toward * side;  // where the car's centre must be going by
+    const float across = std::max(toward * (pass - me.lateral), 0.f);
+    const float room = d - halfAlong;
+    shortBy = std::max(shortBy, across / slope - room);
+    if (across > 0.f && room > 0.f && room < nearest) {
+      nearest = room;
+      passAhead_ = room;
+      passLateral_ = pass;
+    }
+  }
+  return shortBy;
+}
+
+bool DriveRig::OnOncomingSide(float lateral) const {
+  for (int l : Lanes(-1))
+    if (std::abs(design_.lanes[static_cast<std::size_t>(l)].offset - lateral) < 0.1f) return true;
+  return false;
+}
+
 float DriveRig::FreeLine() {
   // The nearest lane of the +s way with nothing in it just ahead (then the oncoming lanes).
   const Object* car = CarObject();
@@ -362,8 +426,11 @@ float DriveRig::FreeLine() {
       const float d = design_.path->Delta(me.s, c.s);
       // A car ahead pulling away leaves the lane to follow it in.
       const bool leaving = d > 8.f && flow.VelocityAlong(c) > std::max(SpeedKmh() / 3.6f, 2.f);
+      // (A knocked car takes the room it lies across.)
+      const bool lying = c.mode == TrafficCarMode::Detached && c.halfAcross > 0.f;
+      const float half = lying ? c.halfAcross : flow.Body(c.body).halfWidth;
       if (d > -6.f && d < 30.f && !leaving &&
-          std::abs(c.lateral - line) < flow.Body(c.body).halfWidth + kPlayerHalfWidth + 0.3f)
+          std::abs(c.lateral - line) < half + kPlayerHalfWidth + 0.3f)
         free = false;
     }
     const bool sameWay = design_.lanes[static_cast<std::size_t>(l)].direction > 0;
@@ -394,7 +461,7 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
     const Object* me = CarObject();
     if (!me) return {};
     const RoadProjection p = design_.path->Project(me->GetTransform().Position(), hint_);
-    const bool open = reversed_ > 2.f && SafeSpeedKmh(p, freeLine_, 1, 8.f) > 15.f;
+    const bool open = reversed_ > 2.f && RoomShort(p, freeLine_) <= 0.f;
     if (reversing_ <= 0.f || reversed_ >= backOut_ || backStalled_ > 0.6f || open) {
       reversing_ = 0.f;
       committed_ = 3.f;
@@ -420,7 +487,13 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
   }
   committed_ = std::max(committed_ - dt, 0.f);
   sinceReversed_ += dt;
-  if (speed < 30.f && committed_ <= 0.f) FreeLine();
+  if (speed < 30.f && committed_ <= 0.f) {
+    FreeLine();
+  } else if (speed < 30.f && OnOncomingSide(freeLine_)) {
+    // Heading round through the oncoming lanes, it still takes its own side once that opens.
+    const float was = freeLine_;
+    if (OnOncomingSide(FreeLine())) freeLine_ = was;
+  }
   // Standing, or only creeping on at a walking pace with the way ahead shut: a player backs
   // out rather than nudge on into what is in the way.
   const Object* car = CarObject();
@@ -436,7 +509,11 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
                          aim)
           : kmh;
   // (Behind a car pulling away the way is opening: a player follows it rather than back out.)
-  const bool shut = speed < 8.f && safe < 4.f && blockerAlong_ < 0.5f;
+  // (A wreck it pushes ahead is no way opening: with no room to steer round it, it is shut.)
+  const bool boxedIn =
+      car && !turnedRound && speed < 8.f &&
+      RoomShort(design_.path->Project(car->GetTransform().Position(), hint_), freeLine_) > 0.5f;
+  const bool shut = speed < 8.f && safe < 4.f && (blockerAlong_ < 0.5f || boxedIn);
   // Shut by a car driving by (across its way, or coming the other way): a player waits for
   // it to go by rather than back out.
   const bool drivingBy = shut && blockerSpeed_ > 1.f;
@@ -452,6 +529,20 @@ VehicleInputs DriveRig::DriveOff(float kmh) {
     FreeLine();
   }
   VehicleInputs in = Follow(freeLine_, std::min(kmh, safe), 1, aim, false);
+  // Going round what stands in the way, the nose is kept pointed clear of its corner: the
+  // free line's aim point alone can cut in across it.
+  if (car && !turnedRound && speed < kPassSteerKmh) {
+    const RoadProjection p = design_.path->Project(car->GetTransform().Position(), hint_);
+    RoomShort(p, freeLine_);
+    if (passAhead_ > 0.5f) {
+      const float toward = freeLine_ >= p.lateral ? 1.f : -1.f;
+      const float passSlope = toward * (passLateral_ - p.lateral) / passAhead_;
+      const float lineSlope = toward * (freeLine_ - p.lateral) / aim;
+      // (One it cannot get round at a steer a car makes is left to backing out.)
+      if (passSlope > lineSlope && passSlope < kMaxPassSlope && passAhead_ < 15.f)
+        in.steer = SteerTo(design_.path->PointAt(p.s + passAhead_, passLateral_), kmh).steer;
+    }
+  }
   if (speed < 5.f) {
     in.brake = 0.f;  // held at a standstill the brake would put it in reverse
     // Moving off, unless the way is shut: then it waits to back out rather than nudge on

@@ -87,8 +87,13 @@ class DriveRig {
   // (`over` > 0: the car is steering over to `lateral`, getting there about that many
   // metres on; a car it will be clear of by the time it gets there is not in the way.)
   float SafeSpeedKmh(const RoadProjection& me, float lateral, int direction, float over = 0.f);
+  // Metres more room along the road the car needs ahead to get round what stands in its way
+  // on its way over to `lateral` (0 or less: room enough).
+  float RoomShort(const RoadProjection& me, float lateral);
   // The lateral of the nearest lane with room just ahead (kept in freeLine_).
   float FreeLine();
+  // Whether `lateral` is the line of a lane of the other direction.
+  bool OnOncomingSide(float lateral) const;
 
   std::unique_ptr<Engine> engine_;
   RoadDesign design_;
@@ -104,6 +109,10 @@ class DriveRig {
   float blockerAlong_ = 0.f;    // SafeSpeedKmh: m/s the car it slowed for moves along the way
   float blockerSpeed_ = 0.f;    // ...and its speed, either way
   float freeLine_ = 1.75f;
+  // RoomShort: metres ahead along the road and lateral where the car's centre must be to get
+  // by the nearest thing in its way (passAhead_ < 0: nothing).
+  float passAhead_ = -1.f;
+  float passLateral_ = 0.f;
   float committed_ = 0.f;  // seconds left heading for freeLine_ without looking again
   float held_ = 0.f;       // seconds nearly standing while a script wants to go
   float unstick_ = 0.f;    // seconds left of getting free

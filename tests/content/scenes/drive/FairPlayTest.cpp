@@ -83,7 +83,15 @@ TEST(CrashTableTest, AfterEveryCrashTheCarDrivesOnAndTheTrafficFlowsWithinTenSec
                              {"night_moderncity", CrashCase::HeadOn, 8},
                              // A bus rejoined its lane facing the car and stood there: it
                              // now backs off to make room.
-                             {"night_moderncity", CrashCase::HeadOn, 3}});
+                             {"night_moderncity", CrashCase::HeadOn, 3},
+                             // A bus facing the car with no room to back off: the car once
+                             // thought it could not get round, its side as wide as its nose.
+                             {"night_moderncity", CrashCase::HeadOn, 5},
+                             // The car once shoved the wreck on at a walking pace.
+                             {"Day_Classic", CrashCase::HeadOn, 2},
+                             // A wreck lying across the outer lane: taken as only its body's
+                             // width, the car heads for that lane and stands in the way.
+                             {"Day_Classic", CrashCase::SpinIntoQueue, 6}});
   for (const Case& c : cases) {
     DriveRig rig(c.location, c.seed);
     for (int i = 0; i < 120; ++i) rig.Step(rig.Follow(1.75f, 60.f));  // rolling, traffic about
