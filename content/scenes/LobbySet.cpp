@@ -30,6 +30,7 @@ using glm::vec3;
 using glm::vec4;
 
 constexpr float kStandHeight = 0.12f;
+constexpr float kStandRadius = 3.4f;
 constexpr float kGarageFarClip = 45.f;
 constexpr vec3 kCameraRest{-5.4f, 2.f, 6.2f};  // where the orbiting camera starts
 
@@ -86,7 +87,6 @@ Object& BakedProp(Scene& s, std::string name, Object* parent, const RoomLightBak
 void BuildGarageSet(Lobby& l, Object& root) {
   Scene& s = *l.scene;
   Object& set = s.CreateObject("GarageSet", &root);
-  auto panel = Surface("Wall Panel", {0.2f, 0.21f, 0.24f, 1.f}, 0.6f, 0.7f);
   auto strip = Surface("Light Strip", {1.f, 0.96f, 0.9f, 1.f}, 0.f, 0.f, ShaderKind::Unlit);
   auto accent = Surface("Accent Strip", kAccent, 0.f, 0.f, ShaderKind::Unlit);
 
@@ -112,10 +112,21 @@ void BuildGarageSet(Lobby& l, Object& root) {
   BakedProp(s, "RightWall", &set, bake,
             glm::translate(glm::mat4(1.f), {10.85f, 4.f, 4.5f}) * glm::inverse(turnRight) * standUp,
             {27.f, 8.f}, {216, 64}, wall);
-  for (int i = 0; i < 5; ++i) {  // ribbed panels behind the stand
-    const float x = -6.f + 3.f * static_cast<float>(i);
-    Prop(s, "WallPanel" + std::to_string(i), &set,
-         MeshBuilder::RoundedBox({2.6f, 4.f, 0.12f}, 0.05f), panel, {x, 2.6f, -8.8f});
+  // Ribbed panels behind the stand: their edges lit per vertex, their fronts per texel.
+  const BakedSurface panel{{0.2f, 0.21f, 0.24f, 1.f}, 0.6f, 0.7f};
+  auto edges = Surface("Wall Panel", kWhite, 0.f, 0.f, ShaderKind::Unlit);
+  for (int i = 0; i < 5; ++i) {
+    const vec3 at{-6.f + 3.f * static_cast<float>(i), 2.6f, -8.8f};
+    Mesh box = MeshBuilder::RoundedBox({2.6f, 4.f, 0.12f}, 0.05f);
+    MeshBuilder::Transform(box, glm::translate(glm::mat4(1.f), at));
+    bake.BakeVertices(box, panel);
+    const std::string name = "WallPanel" + std::to_string(i);
+    Prop(s, name, &set, std::move(box), edges, vec3(0))
+        .GetComponent<MeshRenderer>()
+        ->SetShadowCasting(ShadowCasting::Off);
+    BakedProp(s, name + "Front", &set, bake,
+              glm::translate(glm::mat4(1.f), at + vec3(0.f, 0.f, 0.062f)) * standUp, {2.5f, 3.9f},
+              {40, 64}, panel);
   }
   for (int i = 0; i < 3; ++i) {  // ceiling light strips
     const float z = -5.f + 4.f * static_cast<float>(i);
@@ -151,11 +162,12 @@ void BuildStudioSet(Lobby& l, Object& root) {
 
 void BuildStand(Lobby& l, Object& root) {
   Scene& s = *l.scene;
-  // A lighter, glossy top: a dark car stands out against it and shows in its sheen.
+  // A lighter, glossy top: a dark car stands out against it and shows in its sheen. It stays
+  // lit per pixel: the car on show casts its shadow on it.
   auto standTop = Surface("Stand Top", {0.2f, 0.205f, 0.22f, 1.f}, 0.25f, 0.85f);
   auto ring = Surface("Stand Ring", kAccent, 0.f, 0.f, ShaderKind::Unlit);
-  Object& stand = Prop(s, "Stand", &root, MeshBuilder::Cylinder(3.4f, kStandHeight, 72), standTop,
-                       {0.f, kStandHeight * 0.5f, 0.f});
+  Object& stand = Prop(s, "Stand", &root, MeshBuilder::Cylinder(kStandRadius, kStandHeight, 72),
+                       standTop, {0.f, kStandHeight * 0.5f, 0.f});
   Prop(s, "StandRing", &stand, MeshBuilder::Torus(3.42f, 0.025f, 96, 6), ring,
        {0.f, kStandHeight * 0.5f, 0.f});
   // The ground the car rests on: the floor and the stand.

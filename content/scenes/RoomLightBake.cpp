@@ -8,6 +8,7 @@
 #include "platform/core/Scene.h"
 #include "platform/render/Image.h"
 #include "platform/render/Light.h"
+#include "platform/render/Mesh.h"
 #include "platform/render/RenderSettings.h"
 #include "platform/render/SkyModel.h"
 #include "platform/render/Texture.h"
@@ -61,9 +62,13 @@ LightItem Describe(const Light& light) {
   return item;
 }
 
+// Linear light as the colour the unlit shader turns back into it.
+float Display(float linear) {
+  return std::pow(std::clamp(linear, 0.f, 1.f), 1.f / 2.2f);
+}
+
 std::uint8_t Encode(float linear) {
-  const float display = std::pow(std::clamp(linear, 0.f, 1.f), 1.f / 2.2f);
-  return static_cast<std::uint8_t>(std::lround(display * 255.f));
+  return static_cast<std::uint8_t>(std::lround(Display(linear) * 255.f));
 }
 
 }  // namespace
@@ -147,6 +152,15 @@ vec3 RoomLightBake::Shade(vec3 p, vec3 n, const BakedSurface& surface) const {
   return colour;
 }
 
+void RoomLightBake::BakeVertices(Mesh& mesh, const BakedSurface& surface) const {
+  mesh.colours.resize(mesh.positions.size());
+  for (std::size_t i = 0; i < mesh.positions.size(); ++i) {
+    const vec3 c = Shade(mesh.positions[i], glm::normalize(mesh.normals[i]), surface);
+    mesh.colours[i] = {Display(c.r), Display(c.g), Display(c.b), 1.f};
+  }
+  mesh.Commit();
+}
+
 std::shared_ptr<Texture> RoomLightBake::Bake(const glm::mat4& toWorld, glm::vec2 size,
                                              glm::ivec2 texels, const BakedSurface& surface) const {
   Image image(texels.x, texels.y);
@@ -163,6 +177,7 @@ std::shared_ptr<Texture> RoomLightBake::Bake(const glm::mat4& toWorld, glm::vec2
     }
   auto texture = std::make_shared<Texture>(std::move(image), "Baked Room Light");
   texture->SetWrap(TextureWrap::Clamp);
+  texture->SetFilter(TextureFilter::Linear);  // smooth light needs no mipmaps
   return texture;
 }
 

@@ -13,6 +13,7 @@
 
 namespace gh {
 
+class Mesh;
 class Scene;
 class Texture;
 
@@ -39,6 +40,10 @@ class RoomLightBake {
   // (x, y) covers the plane's uv ((x + 0.5) / w, (y + 0.5) / h).
   std::shared_ptr<Texture> Bake(const glm::mat4& toWorld, glm::vec2 size, glm::ivec2 texels,
                                 const BakedSurface& surface) const;
+
+  // Colours the vertices of `mesh` (in world space) with their light, for an unlit
+  // material: fine for surfaces whose light changes little across a face.
+  void BakeVertices(Mesh& mesh, const BakedSurface& surface) const;
 
   // Linear light leaving a point of the surface towards the eye.
   glm::vec3 Shade(glm::vec3 position, glm::vec3 normal, const BakedSurface& surface) const;
