@@ -200,7 +200,8 @@ void FullScreenUi(Scene& s) {
 }
 
 // The garage: the detailed car close up on a glossy floor before a wall, under the sun
-// and three studio lamps, with the garage's buttons and texts.
+// and three studio lamps, with the garage's buttons and texts. A stand-in made of engine
+// parts only: BM_GarageFrameGl (bench/garage) draws the game's real lobby.
 void Garage(Scene& s, const Parts& parts) {
   auto& cam = s.CreateObject("Main Camera");
   cam.SetTag("MainCamera");

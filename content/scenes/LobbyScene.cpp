@@ -428,8 +428,8 @@ void BuildInterface(Lobby& l) {
 
 void RegisterLobbyResources(Resources& resources) {
   resources.Register("Skies/Sky1", [](std::string_view) -> std::shared_ptr<Asset> {
-    return Material::GradientSky({0.05f, 0.06f, 0.09f, 1.f}, {0.16f, 0.17f, 0.2f, 1.f},
-                                 {0.08f, 0.08f, 0.09f, 1.f}, "Garage Sky");
+    return Material::GradientSky(lobby_scene::kGarageSky[0], lobby_scene::kGarageSky[1],
+                                 lobby_scene::kGarageSky[2], "Garage Sky");
   });
   resources.Register("Skies/Sky2", [](std::string_view) -> std::shared_ptr<Asset> {
     return Material::GradientSky({0.82f, 0.84f, 0.88f, 1.f}, {0.93f, 0.94f, 0.95f, 1.f},
@@ -454,9 +454,9 @@ void BuildLobbyScene(Scene& scene) {
 
   Object& world = scene.CreateObject("Set");
   BuildSounds(l);
+  BuildStand(l, world);  // its lights light the garage room once
   BuildGarageSet(l, world);
   BuildStudioSet(l, world);
-  BuildStand(l, world);
   BuildCamera(l);
   BuildInterface(l);
 }

@@ -1,10 +1,13 @@
 // The "Lobby" scene's 3D set: rooms, stand, lights, reflections and the camera.
 #include "content/scenes/LobbySet.h"
 
+#include <glm/gtc/constants.hpp>
+#include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 #include <memory>
 #include <string>
 
+#include "content/scenes/RoomLightBake.h"
 #include "lobby/CarManager.h"
 #include "lobby/GarageCamera.h"
 #include "lobby/LobbyManager.h"
@@ -27,6 +30,9 @@ using glm::vec3;
 using glm::vec4;
 
 constexpr float kStandHeight = 0.12f;
+constexpr float kStandRadius = 3.4f;
+constexpr float kGarageFarClip = 45.f;
+constexpr vec3 kCameraRest{-5.4f, 2.f, 6.2f};  // where the orbiting camera starts
 
 // --- materials and meshes of the 3D set
 
@@ -61,6 +67,19 @@ Object& Lamp(Scene& s, std::string name, Object* parent, LightType type, vec3 po
   return o;
 }
 
+// A plane of the static room drawn unlit with its baked light; it casts no shadow.
+Object& BakedProp(Scene& s, std::string name, Object* parent, const RoomLightBake& bake,
+                  const glm::mat4& toWorld, glm::vec2 size, glm::ivec2 texels,
+                  const BakedSurface& surface) {
+  Mesh mesh = MeshBuilder::Plane(size);
+  MeshBuilder::Transform(mesh, toWorld);
+  auto material = Surface(name + " Light", kWhite, 0.f, 0.f, ShaderKind::Unlit);
+  material->SetTexture("_MainTex", bake.Bake(toWorld, size, texels, surface));
+  Object& o = Prop(s, std::move(name), parent, std::move(mesh), std::move(material), vec3(0));
+  o.GetComponent<MeshRenderer>()->SetShadowCasting(ShadowCasting::Off);
+  return o;
+}
+
 }  // namespace
 
 // --- the 3D sets
@@ -68,20 +87,46 @@ Object& Lamp(Scene& s, std::string name, Object* parent, LightType type, vec3 po
 void BuildGarageSet(Lobby& l, Object& root) {
   Scene& s = *l.scene;
   Object& set = s.CreateObject("GarageSet", &root);
-  auto concrete = Surface("Garage Floor", {0.16f, 0.165f, 0.17f, 1.f}, 0.1f, 0.55f);
-  auto wall = Surface("Garage Wall", {0.09f, 0.095f, 0.11f, 1.f}, 0.f, 0.3f);
-  auto panel = Surface("Wall Panel", {0.2f, 0.21f, 0.24f, 1.f}, 0.6f, 0.7f);
   auto strip = Surface("Light Strip", {1.f, 0.96f, 0.9f, 1.f}, 0.f, 0.f, ShaderKind::Unlit);
   auto accent = Surface("Accent Strip", kAccent, 0.f, 0.f, ShaderKind::Unlit);
 
-  Prop(s, "Floor", &set, MeshBuilder::Plane({40.f, 40.f}, {8, 8}, {8.f, 8.f}), concrete, vec3(0));
-  Prop(s, "BackWall", &set, MeshBuilder::Box({40.f, 8.f, 0.3f}), wall, {0.f, 4.f, -9.f});
-  Prop(s, "LeftWall", &set, MeshBuilder::Box({0.3f, 8.f, 30.f}), wall, {-11.f, 4.f, 3.f});
-  Prop(s, "RightWall", &set, MeshBuilder::Box({0.3f, 8.f, 30.f}), wall, {11.f, 4.f, 3.f});
-  for (int i = 0; i < 5; ++i) {  // ribbed panels behind the stand
-    const float x = -6.f + 3.f * static_cast<float>(i);
-    Prop(s, "WallPanel" + std::to_string(i), &set,
-         MeshBuilder::RoundedBox({2.6f, 4.f, 0.12f}, 0.05f), panel, {x, 2.6f, -8.8f});
+  // The floor and the walls facing the room, lit once by the stand's lights (built first).
+  RoomLightBake bake(s, kCameraRest,
+                     glm::mat3(vec3(kGarageSky[0]), vec3(kGarageSky[1]), vec3(kGarageSky[2])));
+  bake.AddOccluder({0.f, 4.f, -9.f}, {40.f, 8.f, 0.3f});
+  bake.AddOccluder({-11.f, 4.f, 3.f}, {0.3f, 8.f, 30.f});
+  bake.AddOccluder({11.f, 4.f, 3.f}, {0.3f, 8.f, 30.f});
+  for (int i = 0; i < 5; ++i)
+    bake.AddOccluder({-6.f + 3.f * static_cast<float>(i), 2.6f, -8.8f}, {2.6f, 4.f, 0.12f});
+  bake.AddOccluder({0.f, kStandHeight * 0.5f, 0.f}, {4.8f, kStandHeight, 4.8f});
+  const BakedSurface concrete{{0.16f, 0.165f, 0.17f, 1.f}, 0.1f, 0.55f};
+  const BakedSurface wall{{0.09f, 0.095f, 0.11f, 1.f}, 0.f, 0.3f};
+  BakedProp(s, "Floor", &set, bake, glm::mat4(1.f), {40.f, 40.f}, {256, 256}, concrete);
+  const glm::mat4 standUp = glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), vec3(1, 0, 0));
+  const glm::mat4 turnRight = glm::rotate(glm::mat4(1.f), glm::half_pi<float>(), vec3(0, 1, 0));
+  BakedProp(s, "BackWall", &set, bake, glm::translate(glm::mat4(1.f), {0.f, 4.f, -8.85f}) * standUp,
+            {22.f, 8.f}, {176, 64}, wall);
+  BakedProp(s, "LeftWall", &set, bake,
+            glm::translate(glm::mat4(1.f), {-10.85f, 4.f, 4.5f}) * turnRight * standUp, {27.f, 8.f},
+            {216, 64}, wall);
+  BakedProp(s, "RightWall", &set, bake,
+            glm::translate(glm::mat4(1.f), {10.85f, 4.f, 4.5f}) * glm::inverse(turnRight) * standUp,
+            {27.f, 8.f}, {216, 64}, wall);
+  // Ribbed panels behind the stand: their edges lit per vertex, their fronts per texel.
+  const BakedSurface panel{{0.2f, 0.21f, 0.24f, 1.f}, 0.6f, 0.7f};
+  auto edges = Surface("Wall Panel", kWhite, 0.f, 0.f, ShaderKind::Unlit);
+  for (int i = 0; i < 5; ++i) {
+    const vec3 at{-6.f + 3.f * static_cast<float>(i), 2.6f, -8.8f};
+    Mesh box = MeshBuilder::RoundedBox({2.6f, 4.f, 0.12f}, 0.05f);
+    MeshBuilder::Transform(box, glm::translate(glm::mat4(1.f), at));
+    bake.BakeVertices(box, panel);
+    const std::string name = "WallPanel" + std::to_string(i);
+    Prop(s, name, &set, std::move(box), edges, vec3(0))
+        .GetComponent<MeshRenderer>()
+        ->SetShadowCasting(ShadowCasting::Off);
+    BakedProp(s, name + "Front", &set, bake,
+              glm::translate(glm::mat4(1.f), at + vec3(0.f, 0.f, 0.062f)) * standUp, {2.5f, 3.9f},
+              {40, 64}, panel);
   }
   for (int i = 0; i < 3; ++i) {  // ceiling light strips
     const float z = -5.f + 4.f * static_cast<float>(i);
@@ -117,11 +162,12 @@ void BuildStudioSet(Lobby& l, Object& root) {
 
 void BuildStand(Lobby& l, Object& root) {
   Scene& s = *l.scene;
-  // A lighter, glossy top: a dark car stands out against it and shows in its sheen.
+  // A lighter, glossy top: a dark car stands out against it and shows in its sheen. It stays
+  // lit per pixel: the car on show casts its shadow on it.
   auto standTop = Surface("Stand Top", {0.2f, 0.205f, 0.22f, 1.f}, 0.25f, 0.85f);
   auto ring = Surface("Stand Ring", kAccent, 0.f, 0.f, ShaderKind::Unlit);
-  Object& stand = Prop(s, "Stand", &root, MeshBuilder::Cylinder(3.4f, kStandHeight, 72), standTop,
-                       {0.f, kStandHeight * 0.5f, 0.f});
+  Object& stand = Prop(s, "Stand", &root, MeshBuilder::Cylinder(kStandRadius, kStandHeight, 72),
+                       standTop, {0.f, kStandHeight * 0.5f, 0.f});
   Prop(s, "StandRing", &stand, MeshBuilder::Torus(3.42f, 0.025f, 96, 6), ring,
        {0.f, kStandHeight * 0.5f, 0.f});
   // The ground the car rests on: the floor and the stand.
@@ -190,11 +236,13 @@ void BuildCamera(Lobby& l) {
   Scene& s = *l.scene;
   Object& cam = s.CreateObject("Main Camera");
   cam.SetTag("MainCamera");
-  cam.GetTransform().SetPosition({-5.4f, 2.f, 6.2f});
+  cam.GetTransform().SetPosition(kCameraRest);
   cam.GetTransform().LookAt({0.f, 0.65f, 0.f});
   Camera& camera = cam.AddComponent<Camera>();
   camera.SetFieldOfView(45.f);
-  camera.SetFarClip(200.f);
+  // The room's far corner is nearer than this from anywhere on the orbit; the sun's shadow
+  // map is fitted to what the camera sees.
+  camera.SetFarClip(kGarageFarClip);
   cam.AddComponent<AudioListener>();
   GarageCamera& orbit = cam.AddComponent<GarageCamera>();
   orbit.target = s.Find("CameraTarget");

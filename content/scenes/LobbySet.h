@@ -21,6 +21,9 @@ namespace lobby_scene {
 // Colours the set shares with the screens.
 using ui::kAccent;  // the studio's orange
 using ui::kWhite;
+// The garage's sky gradient: top, horizon, ground (the room's floor reflects it).
+inline constexpr glm::vec4 kGarageSky[3] = {
+    {0.05f, 0.06f, 0.09f, 1.f}, {0.16f, 0.17f, 0.2f, 1.f}, {0.08f, 0.08f, 0.09f, 1.f}};
 
 // Everything the wiring step needs from the builders.
 struct Lobby {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 #include "platform/core/Engine.h"
 #include "platform/core/Log.h"
@@ -49,6 +50,19 @@ void ForEachEnabled(Engine& engine, Fn fn) {
     for (T* c : scene->FindObjectsOfType<T>())
       if (c->Enabled()) fn(*c);
   }
+}
+
+// A camera that sees less far than the level's shadows reach gets them only as far as it
+// sees, on a map shrunk to keep the level's texels per metre (a small room then clears and
+// samples a fraction of the map).
+ShadowSettings ShadowsWithin(const QualityLevel& level, float farClip) {
+  if (level.shadowMapSize <= 0 || farClip >= level.shadowDistance)
+    return {level.shadowMapSize, level.shadowDistance};
+  constexpr int kSmallestMap = 512;
+  const float share = std::max(farClip, 0.f) / level.shadowDistance;
+  const int size = static_cast<int>(std::ceil(static_cast<float>(level.shadowMapSize) * share));
+  return {std::clamp(size, std::min(kSmallestMap, level.shadowMapSize), level.shadowMapSize),
+          std::max(farClip, 0.f)};
 }
 
 LightItem Describe(const Light& light) {
@@ -170,7 +184,7 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
     if (static_cast<int>(v.lights.size()) >= level.maxLocalLights) break;
     v.lights.push_back(item);
   }
-  v.shadows = {level.shadowMapSize, level.shadowDistance};
+  v.shadows = ShadowsWithin(level, v.farClip);
   v.renderScale = level.renderScale;
   v.simpleShading = level.simpleShading;
 

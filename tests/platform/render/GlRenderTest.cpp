@@ -274,8 +274,12 @@ TEST_P(GlScene, OnlyCastersWithinTheShadowDistanceAreDrawnIntoTheShadowMap) {
   camera->GetTransform().SetPosition({0, 3, 0});
   camera->GetTransform().LookAt({0, 0, 6});
   engine.Require<QualitySettings>().SetLevel(3);
+  float turn = 0.f;
   auto triangles = [&](MeshRenderer& caster, ShadowCasting mode) {
     caster.SetShadowCasting(mode);
+    // A sun turned a little draws the map anew, so every shot counts its casters.
+    turn += 0.05f;
+    sun->GetTransform().SetEulerAngles({35.f, 90.f + turn, 0.f});
     Shoot("shadow-casters");
     caster.SetShadowCasting(ShadowCasting::On);
     return backend->Stats().triangles;
@@ -283,6 +287,40 @@ TEST_P(GlScene, OnlyCastersWithinTheShadowDistanceAreDrawnIntoTheShadowMap) {
   const int box = static_cast<int>(MeshBuilder::Box({1, 1, 1}).TriangleCount());
   EXPECT_EQ(triangles(near, ShadowCasting::On) - triangles(near, ShadowCasting::Off), box);
   EXPECT_EQ(triangles(far, ShadowCasting::On), triangles(far, ShadowCasting::Off));
+}
+
+TEST_P(GlScene, AStillSceneKeepsItsShadowMapUntilACasterOrTheCameraMoves) {
+  GH_SKIP_WITHOUT_GL(window);
+  AddMesh("Floor", MeshBuilder::Plane({40, 40}), {0, 0, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  MeshRenderer& box =
+      AddMesh("Box", MeshBuilder::Box({1, 1, 1}), {0, 0.5f, 6}, Solid({0.8f, 0.8f, 0.8f, 1}));
+  sun->GetTransform().SetEulerAngles({35.f, 90.f, 0.f});
+  sun->SetCastsShadows(true);
+  camera->GetTransform().SetPosition({0, 3, 0});
+  camera->GetTransform().LookAt({0, 0, 6});
+  engine.Require<QualitySettings>().SetLevel(3);
+  // The frame's triangles, and the floor's brightness in the box's shadow (the sun shines
+  // towards +x) less that beside it.
+  auto shot = [&] {
+    const Image image = Shoot("shadow-kept");
+    auto green = [&](glm::vec3 world) {
+      const glm::vec3 p = camera->WorldToScreenPoint(world, glm::vec2(kSize));
+      return static_cast<int>(image.At(static_cast<int>(p.x), kSize - 1 - static_cast<int>(p.y)).g);
+    };
+    return std::pair(backend->Stats().triangles,
+                     green({1.2f, 0.f, 6.f}) - green({-1.2f, 0.f, 6.f}));
+  };
+  const auto [first, shade] = shot();
+  const auto [again, keptShade] = shot();
+  const int cube = static_cast<int>(MeshBuilder::Box({1, 1, 1}).TriangleCount());
+  const int floor = static_cast<int>(MeshBuilder::Plane({40, 40}).TriangleCount());
+  EXPECT_EQ(first - again, cube + floor);  // the casters are not drawn again
+  EXPECT_LT(shade, -20);                   // the shadow is there
+  EXPECT_EQ(keptShade, shade);             // and the kept map casts it alike
+  box.GetTransform().SetPosition({0.f, 0.5f, 6.5f});
+  EXPECT_EQ(shot().first, first);  // a moved caster draws the map anew
+  camera->GetTransform().SetPosition({0.2f, 3.f, 0.f});
+  EXPECT_EQ(shot().first, first);  // so does a moved camera (the map follows the view)
 }
 
 TEST_P(GlScene, SpotLightLightsItsConeOnly) {

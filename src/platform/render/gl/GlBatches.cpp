@@ -167,6 +167,27 @@ void GlBatches::Build(const std::vector<DrawItem>& items, bool merge,
   }
 }
 
+GlBatches::Snapshot GlBatches::Take() const {
+  Snapshot snap;
+  snap.keys.reserve(batches_.size() * 4);
+  for (const Batch& b : batches_)
+    snap.keys.insert(snap.keys.end(), {reinterpret_cast<std::uintptr_t>(b.first->mesh),
+                                       b.first->mesh->Version(), b.first->subMesh, b.count});
+  snap.models.reserve(instances_.size());
+  for (const Instance& instance : instances_) snap.models.push_back(instance.model);
+  return snap;
+}
+
+bool GlBatches::Snapshot::Near(const Snapshot& other, float tolerance) const {
+  if (keys != other.keys || models.size() != other.models.size()) return false;
+  for (std::size_t i = 0; i < models.size(); ++i)
+    for (int c = 0; c < 4; ++c)
+      if (glm::any(
+              glm::greaterThan(glm::abs(models[i][c] - other.models[i][c]), glm::vec4(tolerance))))
+        return false;
+  return true;
+}
+
 void GlBatches::Upload() {
   glBindBuffer(GL_ARRAY_BUFFER, instanceVbo_);
   glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(instances_.size() * sizeof(Instance)),

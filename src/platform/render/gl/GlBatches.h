@@ -33,6 +33,15 @@ class GlBatches {
   void BuildCasters(const std::vector<DrawItem>& items, const glm::mat4& lightSpace,
                     float distance);
   bool Empty() const { return batches_.empty(); }
+  // What the built batches draw: the meshes (with their versions), submeshes and counts,
+  // and every instance's model matrix.
+  struct Snapshot {
+    std::vector<std::uint64_t> keys;
+    std::vector<glm::mat4> models;
+    // Same meshes, and no model matrix entry further from the other's than `tolerance`.
+    bool Near(const Snapshot& other, float tolerance) const;
+  };
+  Snapshot Take() const;
   // Sends the instances built to the GPU; before either draw.
   void Upload();
   void Draw(GlMeshCache& meshes, GlTextureCache& textures, GlSceneLighting& lighting,

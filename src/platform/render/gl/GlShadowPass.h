@@ -1,9 +1,12 @@
 // Draws the sun's shadow map for a view: the opaque items that cast shadows and reach the
-// map, depth only, with a slope bias against acne.
+// map, depth only, with a slope bias against acne. The map is kept while its casters and
+// light matrix stay those of the last map drawn.
 #pragma once
 
 #include <cstdint>
+
 #include <glm/glm.hpp>
+#include "platform/render/gl/GlBatches.h"
 
 #include "platform/render/RenderView.h"
 #include "platform/render/gl/GlProgram.h"
@@ -11,7 +14,6 @@
 
 namespace gh {
 
-class GlBatches;
 class GlMeshCache;
 
 class GlShadowPass {
@@ -37,6 +39,10 @@ class GlShadowPass {
   GlShadowMap map_;
   glm::mat4 matrix_{1.f};
   bool drawn_ = false;
+  // What the map holds (once `held_`): its casters and light matrix.
+  bool held_ = false;
+  GlBatches::Snapshot casters_;
+  glm::mat4 light_{0.f};
 };
 
 }  // namespace gh
