@@ -129,6 +129,8 @@ void GlSceneLighting::SetView(const RenderView& view, GlEnvironment& environment
 std::uint32_t GlSceneLighting::LightsReaching(const DrawItem& item) const {
   const SurfaceView& u = view_;
   std::uint32_t mask = 0;
+  // Unlit surfaces take no lights: their batches split by none and upload none.
+  if (item.material->Shader() == ShaderKind::Unlit) return mask;
   for (int i = 0; i < u.lightCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const bool spot = u.lightColour[k].w > 0.5f;
