@@ -34,11 +34,9 @@ bool LightReaches(const glm::vec4& light, bool spot, const glm::vec4& dir, glm::
   return beyond >= glm::half_pi<float>() ? false : d * std::sin(beyond) < radius;
 }
 
-// Light loops come in a few lengths (0, 1, 2, 4, 8), so a view needs few programs and a
-// new mix of lights rarely waits for one to compile.
-int LightSlots(int lights) {
-  return lights <= 2 ? lights : lights <= 4 ? 4 : GlShaders::kMaxLights;
-}
+// A batch's light loop is exactly as long as its lights: with the ground in pieces most
+// batches take 3 to 6, and a slot of a black light costs as much as a real one.
+int LightSlots(int lights) { return std::min(lights, GlShaders::kMaxLights); }
 
 }  // namespace
 
