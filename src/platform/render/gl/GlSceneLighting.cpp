@@ -36,7 +36,9 @@ bool LightReaches(const glm::vec4& light, bool spot, const glm::vec4& dir, glm::
 
 // A batch's light loop is exactly as long as its lights: with the ground in pieces most
 // batches take 3 to 6, and a slot of a black light costs as much as a real one.
-int LightSlots(int lights) { return std::min(lights, GlShaders::kMaxLights); }
+int LightSlots(int lights) {
+  return std::min(lights, GlShaders::kMaxLights);
+}
 
 }  // namespace
 
