@@ -233,12 +233,17 @@ void AddBarrier(Scene& scene, Object& segment,
   }
 }
 
+// Which of the ground a mesh holds: all of it, or (in the city) all but the plaza behind
+// the building line, or only that plaza (no paint).
+enum class GroundPart { All, Near, Behind };
+
 // The ground (road, shoulders or kerbs and pavements, the land) in submesh 0 and its
 // painted lines in submesh 1, on `sb`'s frames; the ground's collider into `cv`/`ci` when
-// given.
-Mesh RoadMesh(StretchBuilder& sb, std::vector<vec3>* cvOut, std::vector<std::uint32_t>* ciOut) {
+// given. `shadeAt` is the stretch's start, which picks the land's shade.
+Mesh RoadMesh(StretchBuilder& sb, std::vector<vec3>* cvOut, std::vector<std::uint32_t>* ciOut,
+              float shadeAt, GroundPart part = GroundPart::All) {
   const RoadDesign& d = sb.d_;
-  const float s0 = sb.s0_, s1 = sb.s1_;
+  const float s0 = shadeAt, s1 = sb.s1_;
   const bool city = d.kind == RoadKind::City;
   std::vector<vec3> spareV;
   std::vector<std::uint32_t> spareI;
@@ -247,6 +252,16 @@ Mesh RoadMesh(StretchBuilder& sb, std::vector<vec3>* cvOut, std::vector<std::uin
   // --- the ground: road, shoulders or kerbs and pavements, and the land
   Mesh surface("RoadSurface");
   const float w = d.halfWidth, e = w + d.shoulder;
+  if (part == GroundPart::Behind) {
+    const vec4 plaza{0.2f, 0.2f, 0.22f, 1.f};
+    const float solid = d.buildingLine + 2.f;
+    sb.AddStrip({-d.buildingLine - 30.f, -solid, plaza, false, kKerb}, surface, nullptr, nullptr);
+    sb.AddStrip({solid, d.buildingLine + 30.f, plaza, false, kKerb}, surface, nullptr, nullptr);
+    surface.RecalculateNormals();
+    MeshBuilder behind;
+    behind.Add(surface, glm::mat4(1.f), kSurface);
+    return behind.Build("Road Behind");
+  }
   sb.AddStrip({-w, w, city ? kAsphaltCity : kAsphalt, false}, surface, &cv, &ci);
   if (d.shoulder > 0.f) {
     const vec4 edge = d.kind == RoadKind::Mountain ? kGravel : kShoulder;
@@ -266,8 +281,10 @@ Mesh RoadMesh(StretchBuilder& sb, std::vector<vec3>* cvOut, std::vector<std::uin
     const float solid = d.buildingLine + 2.f;
     sb.AddStrip({-solid, -p, plaza, false, kKerb}, surface, &cv, &ci);
     sb.AddStrip({p, solid, plaza, false, kKerb}, surface, &cv, &ci);
-    sb.AddStrip({-d.buildingLine - 30.f, -solid, plaza, false, kKerb}, surface, nullptr, nullptr);
-    sb.AddStrip({solid, d.buildingLine + 30.f, plaza, false, kKerb}, surface, nullptr, nullptr);
+    if (part == GroundPart::All) {
+      sb.AddStrip({-d.buildingLine - 30.f, -solid, plaza, false, kKerb}, surface, nullptr, nullptr);
+      sb.AddStrip({solid, d.buildingLine + 30.f, plaza, false, kKerb}, surface, nullptr, nullptr);
+    }
   } else {
     const float rings[] = {0.f, 1.f, 4.f, 12.f, 30.f, 70.f, 150.f, 300.f};
     const bool mountain = d.kind == RoadKind::Mountain;
@@ -308,7 +325,7 @@ Mesh RoadMesh(StretchBuilder& sb, std::vector<vec3>* cvOut, std::vector<std::uin
     sb.AddLine(paint, (a.offset + b.offset) * 0.5f, 0.13f, kWhiteLine, 3.f, 12.f);
   }
   if (city)  // zebra crossings now and then
-    for (float z = std::ceil(s0 / 320.f) * 320.f; z < s1 - 4.f; z += 320.f)
+    for (float z = std::ceil(sb.s0_ / 320.f) * 320.f; z < s1 - 4.f; z += 320.f)
       for (float x = -w + 0.6f; x < w; x += 1.2f) {
         const RoadFrame f = d.path->At(z + 2.f);
         const vec3 p = f.position + f.right * x + vec3(0.f, kMarkingLift, 0.f);
@@ -365,14 +382,39 @@ void RoadSegmentBuilder::Build(Object& segment, int index, float s0, float s1) c
   std::vector<vec3> cv;
   std::vector<std::uint32_t> ci;
   Object& ground = scene.CreateObject("Surface", &segment);
-  MeshRenderer& roadRenderer =
-      ground.AddComponent<MeshRenderer>(std::make_shared<Mesh>(RoadMesh(sb, &cv, &ci)));
-  StretchBuilder farGround(d, index, s0, s1, FarFrameStep(d));
-  roadRenderer.SetFarMesh(std::make_shared<Mesh>(RoadMesh(farGround, nullptr, nullptr)),
-                          kFarGround);
-  roadRenderer.SetSharedMaterials({mat.surface, mat.markings});
-  roadRenderer.SetShadowCasting(ShadowCasting::Off);
+  Mesh whole = RoadMesh(sb, &cv, &ci, s0);
   ground.AddComponent<MeshCollider>(std::move(cv), std::move(ci));
+  auto addGround = [&](Object& o, Mesh near, Mesh far) {
+    MeshRenderer& r = o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(std::move(near)));
+    r.SetFarMesh(std::make_shared<Mesh>(std::move(far)), kFarGround);
+    r.SetSharedMaterials({mat.surface, mat.markings});
+    r.SetShadowCasting(ShadowCasting::Off);
+  };
+  if (!d.look.night) {
+    StretchBuilder farGround(d, index, s0, s1, FarFrameStep(d));
+    addGround(ground, std::move(whole), RoadMesh(farGround, nullptr, nullptr, s0));
+  } else {
+    // Every lamp of a stretch reaches somewhere on its ground, so drawn whole each of its
+    // pixels would run the longest light loop. In pieces along the road (on the far mesh's
+    // frames, so far and near match), with the plaza behind the buildings apart, each piece
+    // gets only the few lights whose range reaches it.
+    const float piece = FarFrameStep(d) * std::max(1.f, std::round(20.f / FarFrameStep(d)));
+    const bool city = d.kind == RoadKind::City;
+    const GroundPart part = city ? GroundPart::Near : GroundPart::All;
+    for (float a = s0; a < s1 - 0.5f; a += piece) {
+      const float b = std::min(a + piece, s1);
+      StretchBuilder near(d, index, a, b), far(d, index, a, b, FarFrameStep(d));
+      addGround(scene.CreateObject("SurfacePiece", &ground),
+                RoadMesh(near, nullptr, nullptr, s0, part),
+                RoadMesh(far, nullptr, nullptr, s0, part));
+    }
+    if (city) {
+      StretchBuilder far(d, index, s0, s1, FarFrameStep(d));
+      addGround(scene.CreateObject("SurfaceBehind", &ground),
+                RoadMesh(sb, nullptr, nullptr, s0, GroundPart::Behind),
+                RoadMesh(far, nullptr, nullptr, s0, GroundPart::Behind));
+    }
+  }
   if (!rails.Empty()) {
     Object& o = scene.CreateObject("GuardRails", &segment);
     o.AddComponent<MeshRenderer>(std::make_shared<Mesh>(rails.Build("GuardRails")), mat.metal)

@@ -99,6 +99,46 @@ TEST(BillboardTest, EveryBoardFaceShowsAPoster) {
   }
 }
 
+// At night the ground is drawn in pieces along the road, so each takes only the lamps near
+// it: together the pieces hold all of the ground and paint that one mesh holds by day, near
+// and far, and each is short enough that a lamp's reach covers few of them.
+TEST(RoadGroundTest, NightGroundInPiecesHoldsTheWholeGround) {
+  test::HeadlessGameEngine engine;
+  Scene scene(engine, "Road", 0);
+  RoadDesign night = RoadDesign::NightCity(), day = night;
+  day.look.night = false;
+  auto triangles = [](const Mesh& m, std::size_t slot) {
+    return slot < m.SubMeshCount() ? m.GetSubMesh(slot).indexCount / 3 : 0u;
+  };
+  for (const auto& [from, to] : {std::pair{600.f, 700.f}, std::pair{6350.f, 6400.f}}) {
+    Object& whole = scene.CreateObject("Day");
+    RoadSegmentBuilder(std::make_shared<const RoadDesign>(day)).Build(whole, 6, from, to);
+    Object& split = scene.CreateObject("Night");
+    RoadSegmentBuilder(std::make_shared<const RoadDesign>(night)).Build(split, 6, from, to);
+    const MeshRenderer* one =
+        whole.GetTransform().Find("Surface")->GetObject().GetComponent<MeshRenderer>();
+    ASSERT_NE(one, nullptr);
+    Transform* ground = split.GetTransform().Find("Surface");
+    ASSERT_NE(ground, nullptr);
+    EXPECT_EQ(ground->GetObject().GetComponent<MeshRenderer>(), nullptr);
+    for (std::size_t slot : {0u, 1u}) {
+      std::size_t near = 0, far = 0;
+      for (Transform* piece : ground->Children()) {
+        const MeshRenderer* r = piece->GetObject().GetComponent<MeshRenderer>();
+        ASSERT_TRUE(r && r->GetMesh() && r->FarMesh());
+        near += triangles(*r->GetMesh(), slot);
+        far += triangles(*r->FarMesh(), slot);
+        const Bounds& b = r->GetMesh()->GetBounds();
+        if (piece->GetObject().Name() == "SurfacePiece") {
+          EXPECT_LT(glm::length(b.max - b.min), 60.f) << from;
+        }
+      }
+      EXPECT_EQ(near, triangles(*one->GetMesh(), slot)) << from << " slot " << slot;
+      EXPECT_EQ(far, triangles(*one->FarMesh(), slot)) << from << " slot " << slot;
+    }
+  }
+}
+
 TEST_P(LocationTest, TheSelectedCarDrivesThroughAtLeastFortyTrafficCars) {
   Scene& scene = Load(GetParam());
   Run(1.0);

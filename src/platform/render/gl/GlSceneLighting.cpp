@@ -34,10 +34,10 @@ bool LightReaches(const glm::vec4& light, bool spot, const glm::vec4& dir, glm::
   return beyond >= glm::half_pi<float>() ? false : d * std::sin(beyond) < radius;
 }
 
-// Light loops come in a few lengths (0, 1, 2, 4, 8), so a view needs few programs and a
-// new mix of lights rarely waits for one to compile.
+// A batch's light loop is exactly as long as its lights: with the ground in pieces most
+// batches take 3 to 6, and a slot of a black light costs as much as a real one.
 int LightSlots(int lights) {
-  return lights <= 2 ? lights : lights <= 4 ? 4 : GlShaders::kMaxLights;
+  return std::min(lights, GlShaders::kMaxLights);
 }
 
 }  // namespace
@@ -129,6 +129,8 @@ void GlSceneLighting::SetView(const RenderView& view, GlEnvironment& environment
 std::uint32_t GlSceneLighting::LightsReaching(const DrawItem& item) const {
   const SurfaceView& u = view_;
   std::uint32_t mask = 0;
+  // Unlit surfaces take no lights: their batches split by none and upload none.
+  if (item.material->Shader() == ShaderKind::Unlit) return mask;
   for (int i = 0; i < u.lightCount; ++i) {
     const auto k = static_cast<std::size_t>(i);
     const bool spot = u.lightColour[k].w > 0.5f;
