@@ -43,8 +43,9 @@ float TopAt(const CarBodyShape& s, float z) {
 void AddBody(MeshBuilder& b, const CarBodyShape& s, const CarBodySpec& spec, const CarFeatures& f,
              const CarBodyStyle& style) {
   const float W = spec.width;
-  // The shell casts its shadow from a coarser loft: its chords stay within centimetres of
-  // the surface, under a shadow map texel.
+  // The shell casts its shadow from half the cross-sections along the car: the outline
+  // moves less than a shadow map texel. Fewer points round the sections showed on the
+  // paint where it turns from the sun.
   b.Add(CarBodyLoft::Body(s, W, style), CarBodyLoft::Body(s, W, style, 36, 36), mat4(1.f),
         CarMeshes::kBodyPaint, glm::vec4(1.f));
   // Dark wheel wells, so no light shows through the arches.

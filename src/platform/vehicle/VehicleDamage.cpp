@@ -18,6 +18,7 @@ struct VehicleDamage::Deformed {
 };
 
 VehicleDamage::VehicleDamage() = default;
+VehicleDamage::~VehicleDamage() = default;
 
 // Bounds and a new version for the upload; normals only where they are shaded.
 void VehicleDamage::Commit(Deformed& d) {
@@ -36,7 +37,6 @@ std::shared_ptr<Mesh> VehicleDamage::Own(MeshRenderer& r, const Mesh& mesh, bool
   meshes_.push_back(std::move(d));
   return meshes_.back()->mesh;
 }
-VehicleDamage::~VehicleDamage() = default;
 
 float VehicleDamage::Hit(const VehicleSpec& spec, Object& car, float mass, const Collision& c,
                          const std::vector<Object*>& keep) {
