@@ -222,15 +222,15 @@ CarBodyStyle CarBodyStyle::For(VehicleCategory category, const CarBodySpec& b) {
   return st;
 }
 
-Mesh CarBodyLoft::Body(const CarBodyShape& s, float width, const CarBodyStyle& st) {
+Mesh CarBodyLoft::Body(const CarBodyShape& s, float width, const CarBodyStyle& st, int stations,
+                       int around) {
   const Frame f = UvFrame(s);
   const float from = s.rearZ + 0.004f, to = s.frontZ - 0.004f;
-  const std::vector<float> zs = Stations(s.body, from, to, 72);
+  const std::vector<float> zs = Stations(s.body, from, to, stations);
   const auto at = [&](float z, float a) { return BodyPoint(s, width, st, z, a); };
-  constexpr int kAround = 36;
-  Mesh m = Grid(zs, kAround, at, f.uvLo, f.uvSpan, true);
-  Append(m, Cap(at, from, kAround, false, f.uvLo, f.uvSpan));
-  Append(m, Cap(at, to, kAround, true, f.uvLo, f.uvSpan));
+  Mesh m = Grid(zs, around, at, f.uvLo, f.uvSpan, true);
+  Append(m, Cap(at, from, around, false, f.uvLo, f.uvSpan));
+  Append(m, Cap(at, to, around, true, f.uvLo, f.uvSpan));
   m.SetName("Body Shell");
   m.Commit();
   return m;

@@ -25,8 +25,10 @@ struct CarBodyStyle {
 };
 
 struct CarBodyLoft {
-  // The painted shell (with UVs as the side view, like the vinyls expect).
-  static Mesh Body(const CarBodyShape& shape, float width, const CarBodyStyle& style);
+  // The painted shell (with UVs as the side view, like the vinyls expect): `stations`
+  // cross-sections along the car, `around` points round each (fewer for shadow casters).
+  static Mesh Body(const CarBodyShape& shape, float width, const CarBodyStyle& style,
+                   int stations = 72, int around = 36);
   // The glasshouse: its glass, and the painted roof and pillars laid just over it.
   static Mesh Glass(const CarBodyShape& shape, float width, const CarBodyStyle& style);
   static Mesh RoofAndPillars(const CarBodyShape& shape, float width, const CarBodyStyle& style);

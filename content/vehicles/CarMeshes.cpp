@@ -43,7 +43,11 @@ float TopAt(const CarBodyShape& s, float z) {
 void AddBody(MeshBuilder& b, const CarBodyShape& s, const CarBodySpec& spec, const CarFeatures& f,
              const CarBodyStyle& style) {
   const float W = spec.width;
-  b.Add(CarBodyLoft::Body(s, W, style), mat4(1.f), CarMeshes::kBodyPaint);
+  // The shell casts its shadow from half the cross-sections along the car: the outline
+  // moves less than a shadow map texel. Fewer points round the sections showed on the
+  // paint where it turns from the sun.
+  b.Add(CarBodyLoft::Body(s, W, style), CarBodyLoft::Body(s, W, style, 36, 36), mat4(1.f),
+        CarMeshes::kBodyPaint, glm::vec4(1.f));
   // Dark wheel wells, so no light shows through the arches.
   for (const float axle : {s.frontAxleZ, s.rearAxleZ})
     b.Add(MeshBuilder::Cylinder(s.archRadius * 0.97f, W * 0.9f, 20),
@@ -288,6 +292,7 @@ CarMeshes CarMeshes::For(VehicleCategory category, const CarBodySpec& spec, cons
   AddCabin(cabin, s, spec, style);
   AddLamps(glass, heads, tails, s, spec, f, style);
   m.body = Share(body, "Body");
+  m.bodyShadow = std::make_shared<Mesh>(body.BuildCoarse("Body Shadow"));
   m.cabin = Share(cabin, "Cabin");
   m.lampGlass = Share(glass, "Lamp Glass");
   m.headLamps = Share(heads, "Head Lamps");

@@ -19,9 +19,10 @@ struct CarMeshes {
   static constexpr int kLampHousing = 0, kLampGlass = 1;
 
   CarBodyShape shape;
-  std::shared_ptr<Mesh> body;       // paint zone 1, trim, chrome
-  std::shared_ptr<Mesh> cabin;      // paint zone 2 (roof and pillars), window glass
-  std::shared_ptr<Mesh> lampGlass;  // housings, glass
+  std::shared_ptr<Mesh> body;        // paint zone 1, trim, chrome
+  std::shared_ptr<Mesh> bodyShadow;  // the body's shadow caster (a coarser shell)
+  std::shared_ptr<Mesh> cabin;       // paint zone 2 (roof and pillars), window glass
+  std::shared_ptr<Mesh> lampGlass;   // housings, glass
   std::shared_ptr<Mesh> headLamps, tailLamps;
   std::shared_ptr<Mesh> tyre, rim;
   std::shared_ptr<Mesh> ownSpoiler;

@@ -170,6 +170,7 @@ void CarModel::Build(Object& root) const {
 
   Object& bodyObject = Child(root, "Body");
   parts.CarColor1 = &Draw(bodyObject, m.body, {mat.paint1, mat.trim, mat.chrome});
+  parts.CarColor1->SetShadowMesh(m.bodyShadow);
   parts.CarColor1_Index = CarMeshes::kBodyPaint;
   Object& cabin = Child(root, "Cabin");
   MeshRenderer& cabinRenderer = Draw(cabin, m.cabin, {mat.paint2, mat.windowGlass});

@@ -27,7 +27,7 @@ RimFrame FrameOf(const RimDesign& d, const TireSize& size) {
 }
 
 // The barrel's cross-section: a tube from the back to the face with an outer lip.
-Mesh Barrel(const RimFrame& f) {
+Mesh Barrel(const RimFrame& f, int segments) {
   const float R = f.radius, h = f.halfWidth;
   const std::vector<glm::vec2> section = {
       {0.86f * R, -h},
@@ -38,19 +38,19 @@ Mesh Barrel(const RimFrame& f) {
       {0.86f * R, h},
       {0.86f * R, -h},
   };
-  Mesh m = MeshBuilder::Lathe(section, 48, 30.f);
+  Mesh m = MeshBuilder::Lathe(section, segments, 30.f);
   MeshBuilder::Transform(m, kYToX);
   return m;
 }
 
 // A flat ring (annulus) between two radii at depth x, `depth` thick.
-Mesh Ring(float inner, float outer, float x, float depth) {
+Mesh Ring(float inner, float outer, float x, float depth, int segments) {
   const std::vector<glm::vec2> section = {{inner, x - depth * 0.5f},
                                           {outer, x - depth * 0.5f},
                                           {outer, x + depth * 0.5f},
                                           {inner, x + depth * 0.5f},
                                           {inner, x - depth * 0.5f}};
-  Mesh m = MeshBuilder::Lathe(section, 48, 30.f);
+  Mesh m = MeshBuilder::Lathe(section, segments, 30.f);
   MeshBuilder::Transform(m, kYToX);
   return m;
 }
@@ -162,15 +162,15 @@ const std::vector<RimDesign>& RimModel::Designs() {
   return designs;
 }
 
-Mesh RimModel::Build(const RimDesign& d, const TireSize& size) {
+Mesh RimModel::Build(const RimDesign& d, const TireSize& size, int segments) {
   const RimFrame f = FrameOf(d, size);
   const float R = f.radius;
   const float thickness = d.thickness * R;
   MeshBuilder builder;
-  builder.Add(Barrel(f));
+  builder.Add(Barrel(f, segments));
   // Hub, a little proud of the spokes.
-  builder.Add(Disc(d.hubRadius * R, f.hubX + 0.01f * R, thickness + 0.03f * R));
-  if (d.steelPlate) builder.Add(Ring(0.76f * R, 0.90f * R, f.hubX, thickness));
+  builder.Add(Disc(d.hubRadius * R, f.hubX + 0.01f * R, thickness + 0.03f * R, segments * 2 / 3));
+  if (d.steelPlate) builder.Add(Ring(0.76f * R, 0.90f * R, f.hubX, thickness, segments));
 
   const float r0 = d.hubRadius * R * 0.8f, r1 = 0.92f * R;
   const float tilt = glm::radians(d.tiltDegrees);

@@ -37,7 +37,8 @@ class RimModel {
   // The catalogue's designs, in rim order: every one differs in spoke count or shape.
   static const std::vector<RimDesign>& Designs();
   // Barrel, lip, hub and spokes: what the rim material and colour go on.
-  static Mesh Build(const RimDesign& design, const TireSize& size);
+  // `segments` round the barrel (the hub two thirds of them); fewer for shadow casters.
+  static Mesh Build(const RimDesign& design, const TireSize& size, int segments = 48);
   // Centre cap and nuts.
   static Mesh BuildCap(const RimDesign& design, const TireSize& size);
 };

@@ -26,6 +26,9 @@ class TireModel {
   static const std::array<TireSize, 4>& Sizes();
   // Texture v runs along the profile: 0 at the inner sidewall edge, 1 at the outer one.
   static Mesh Build(const TireSize& size, int segments = 48);
+  // Its shadow caster: the same outline without the grooves, half the segments. Under a
+  // shadow map texel (centimetres) it casts the same shadow for a ninth of the triangles.
+  static Mesh BuildShadow(const TireSize& size);
   // Width of the rims that fit a tyre of this size.
   static float RimWidth(const TireSize& size) { return size.width * 0.86f; }
 };

@@ -20,27 +20,31 @@ namespace {
 // spawn until the template is released.
 std::shared_ptr<Asset> TireTemplate(const TireSize& size) {
   auto mesh = std::make_shared<Mesh>(TireModel::Build(size));
+  auto shadow = std::make_shared<Mesh>(TireModel::BuildShadow(size));
   auto rubber = std::make_shared<Material>(ShaderKind::Standard, "Tyre rubber");
   rubber->SetColor("_Color", {0.11f, 0.11f, 0.12f, 1.f});
   rubber->SetFloat("_Glossiness", 0.25f);
-  return std::make_shared<Template>("Tire_" + size.name, [mesh, rubber](Object& root) {
+  return std::make_shared<Template>("Tire_" + size.name, [mesh, shadow, rubber](Object& root) {
     Object& tyre = root.GetScene().CreateObject(TireModel::kRubberObjectName, &root);
-    tyre.AddComponent<MeshRenderer>(mesh, rubber);
+    tyre.AddComponent<MeshRenderer>(mesh, rubber).SetShadowMesh(shadow);
   });
 }
 
 std::shared_ptr<Asset> RimTemplate(const RimDesign& design, const TireSize& size) {
   auto mesh = std::make_shared<Mesh>(RimModel::Build(design, size));
+  // Half the segments round: the spokes stay, since light through them shows.
+  auto shadow = std::make_shared<Mesh>(RimModel::Build(design, size, 24));
   auto cap = std::make_shared<Mesh>(RimModel::BuildCap(design, size));
   auto capMaterial = WheelMaterials::CapMaterial();
   auto metal = std::make_shared<Material>(ShaderKind::Standard, "Rim metal");
   metal->SetFloat("_Metallic", 0.8f);
-  return std::make_shared<Template>("Disk_" + design.name,
-                                    [mesh, cap, capMaterial, metal](Object& root) {
-                                      root.AddComponent<MeshRenderer>(mesh, metal);
-                                      Object& c = root.GetScene().CreateObject("Disk_Cap", &root);
-                                      c.AddComponent<MeshRenderer>(cap, capMaterial);
-                                    });
+  return std::make_shared<Template>(
+      "Disk_" + design.name, [mesh, shadow, cap, capMaterial, metal](Object& root) {
+        root.AddComponent<MeshRenderer>(mesh, metal).SetShadowMesh(shadow);
+        Object& c = root.GetScene().CreateObject("Disk_Cap", &root);
+        // Cap and nuts are under a shadow map texel.
+        c.AddComponent<MeshRenderer>(cap, capMaterial).SetShadowCasting(ShadowCasting::Off);
+      });
 }
 
 }  // namespace

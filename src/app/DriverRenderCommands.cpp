@@ -166,6 +166,12 @@ nlohmann::json DrawBreakdown(Engine& engine, glm::ivec2 frameSize) {
   auto add = [&](const DrawItem& item) {
     const long tris = static_cast<long>(item.mesh->GetSubMesh(item.subMesh).indexCount / 3);
     const auto part = std::make_tuple(item.mesh, item.subMesh, item.material->MainTexture());
+    const Mesh* standIn = item.shadowMesh ? item.shadowMesh : item.mesh;
+    const long shadowTris =
+        item.subMesh < standIn->SubMeshCount()
+            ? static_cast<long>(standIn->GetSubMesh(item.subMesh).indexCount / 3)
+            : 0;
+    const auto shadowPart = std::make_tuple(standIn, item.subMesh, item.material->MainTexture());
     const float nearest = std::max(item.distance - item.radius, 0.f);
     const bool caster = view.sun && view.sunShadows && item.castShadows &&
                         item.material->Shader() != ShaderKind::Unlit &&
@@ -176,10 +182,10 @@ nlohmann::json DrawBreakdown(Engine& engine, glm::ivec2 frameSize) {
       t->triangles += tris;
       ++t->items;
       t->parts.insert(part);
-      if (caster) {
-        t->shadowTriangles += tris;
+      if (caster && shadowTris > 0) {
+        t->shadowTriangles += shadowTris;
         ++t->shadowItems;
-        t->shadowParts.insert(part);
+        t->shadowParts.insert(shadowPart);
       }
     }
   };

@@ -36,6 +36,11 @@ class MeshRenderer : public Component {
   float FarDistance() const { return lods_.empty() ? 0.f : lods_.front().distance; }
   // What is drawn with its bounds `distance` metres from the camera.
   const Mesh* MeshAt(float distance) const;
+  // A coarser shape (same submeshes, or fewer: the rest cast nothing) drawn into the
+  // shadow map in place of the mesh while the mesh itself is drawn: detail far under a
+  // shadow map texel only costs the rasteriser. Null: the drawn mesh casts.
+  void SetShadowMesh(std::shared_ptr<Mesh> mesh) { shadowMesh_ = std::move(mesh); }
+  const std::shared_ptr<Mesh>& ShadowMesh() const { return shadowMesh_; }
 
   // --- materials by slot. A slot without a material draws nothing.
   std::size_t MaterialCount() const { return materials_.size(); }
@@ -65,6 +70,7 @@ class MeshRenderer : public Component {
     float distance;
   };
   std::vector<Lod> lods_;  // nearest first
+  std::shared_ptr<Mesh> shadowMesh_;
   std::vector<std::shared_ptr<Material>> materials_;
   std::vector<bool> instanced_;
   ShadowCasting shadows_ = ShadowCasting::On;

@@ -32,6 +32,7 @@ struct DrawItem {
   bool castShadows = true;
   bool receiveShadows = true;
   const MeshRenderer* source = nullptr;  // what it is drawn for (for reports)
+  const Mesh* shadowMesh = nullptr;      // drawn into the shadow map instead (null: mesh)
 };
 
 struct LightItem {

@@ -221,7 +221,8 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
                     bounds.Center(),
                     r.GetShadowCasting() == ShadowCasting::On,
                     r.ReceiveShadows(),
-                    &r};
+                    &r,
+                    mesh == r.GetMesh().get() ? r.ShadowMesh().get() : nullptr};
       (m->IsTransparent() ? transparent : opaque).push_back({m->GetRenderQueue(), item});
     }
   });

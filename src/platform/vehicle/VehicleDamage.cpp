@@ -14,10 +14,29 @@ struct VehicleDamage::Deformed {
   Ref<MeshRenderer> renderer;
   std::shared_ptr<Mesh> mesh;  // this car's own copy
   std::vector<glm::vec3> original;
+  bool shadow = false;  // the renderer's shadow stand-in: dented alike, never shaded
 };
 
 VehicleDamage::VehicleDamage() = default;
 VehicleDamage::~VehicleDamage() = default;
+
+// Bounds and a new version for the upload; normals only where they are shaded.
+void VehicleDamage::Commit(Deformed& d) {
+  if (d.shadow)
+    d.mesh->Commit();
+  else
+    d.mesh->RecalculateNormals();
+}
+
+std::shared_ptr<Mesh> VehicleDamage::Own(MeshRenderer& r, const Mesh& mesh, bool shadow) {
+  auto d = std::make_unique<Deformed>();
+  d->mesh = std::make_shared<Mesh>(mesh);
+  d->original = d->mesh->positions;
+  d->renderer.Reset(&r);
+  d->shadow = shadow;
+  meshes_.push_back(std::move(d));
+  return meshes_.back()->mesh;
+}
 
 float VehicleDamage::Hit(const VehicleSpec& spec, Object& car, float mass, const Collision& c,
                          const std::vector<Object*>& keep) {
@@ -42,12 +61,9 @@ void VehicleDamage::Dent(const VehicleSpec& spec, Object& car, const glm::vec3& 
         return o && r->GetObject().GetTransform().IsChildOf(o->GetTransform());
       });
       if (kept || !r->GetMesh() || r->GetMesh()->VertexCount() == 0) continue;
-      auto d = std::make_unique<Deformed>();
-      d->mesh = std::make_shared<Mesh>(*r->GetMesh());
-      d->original = d->mesh->positions;
-      d->renderer.Reset(r);
-      r->SetMesh(d->mesh);
-      meshes_.push_back(std::move(d));
+      r->SetMesh(Own(*r, *r->GetMesh(), false));
+      // The stand-in takes the same dents, so they show in the shadow too.
+      if (r->ShadowMesh()) r->SetShadowMesh(Own(*r, *r->ShadowMesh(), true));
     }
   }
   const float radius = std::max(spec.dentRadius, 0.01f);
@@ -70,7 +86,7 @@ void VehicleDamage::Dent(const VehicleSpec& spec, Object& car, const glm::vec3& 
       v = moved;
       changed = true;
     }
-    if (changed) d->mesh->RecalculateNormals();
+    if (changed) Commit(*d);
   }
 }
 
@@ -79,14 +95,14 @@ void VehicleDamage::Repair() {
   dents_ = 0;
   for (auto& d : meshes_) {
     d->mesh->positions = d->original;
-    d->mesh->RecalculateNormals();
+    Commit(*d);
   }
 }
 
 float VehicleDamage::DeepestDent() const {
   float deepest = 0.f;
   for (const auto& d : meshes_)
-    for (std::size_t i = 0; i < d->original.size(); ++i)
+    for (std::size_t i = 0; !d->shadow && i < d->original.size(); ++i)
       deepest = std::max(deepest, glm::length(d->mesh->positions[i] - d->original[i]));
   return deepest;
 }

@@ -41,6 +41,9 @@ class VehicleDamage {
   float condition_ = 1.f;
   int dents_ = 0;
   struct Deformed;
+  // A copy of `mesh` that this car's dents move, drawn by `r`.
+  std::shared_ptr<Mesh> Own(MeshRenderer& r, const Mesh& mesh, bool shadow);
+  static void Commit(Deformed& d);
   std::vector<std::unique_ptr<Deformed>> meshes_;
   bool collected_ = false;
 };

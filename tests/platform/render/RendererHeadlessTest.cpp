@@ -136,6 +136,21 @@ TEST_F(HeadlessRenderer, FarMeshStandsInFromItsDistanceToTheNearestPoint) {
   EXPECT_EQ(near.FarMesh(), nullptr);
 }
 
+TEST_F(HeadlessRenderer, ShadowStandInGoesWithTheNearMeshOnly) {
+  auto caster = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+  auto coarse = std::make_shared<Mesh>(MeshBuilder::Box({1, 1, 1}));
+  MeshRenderer& r = AddCube("Car", {0, 0, 10}, std::make_shared<Material>());
+  EXPECT_EQ(View().opaque.at(0).shadowMesh, nullptr);
+  r.SetShadowMesh(caster);
+  r.SetFarMesh(coarse, 50.f);
+  EXPECT_EQ(View().opaque.at(0).mesh, cube.get());
+  EXPECT_EQ(View().opaque.at(0).shadowMesh, caster.get());
+  // The far mesh is coarse already and casts itself.
+  r.GetTransform().SetPosition({0, 0, 60.f});
+  EXPECT_EQ(View().opaque.at(0).mesh, coarse.get());
+  EXPECT_EQ(View().opaque.at(0).shadowMesh, nullptr);
+}
+
 TEST_F(HeadlessRenderer, TransparentItemsComeBackToFront) {
   auto glass = std::make_shared<Material>(ShaderKind::Transparent);
   AddCube("Near", {0, 0, 3}, glass);

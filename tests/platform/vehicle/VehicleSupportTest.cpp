@@ -13,6 +13,8 @@
 #include "platform/vehicle/VehicleTestRig.h"
 
 #include "platform/render/Light.h"
+#include "platform/render/MeshBuilder.h"
+#include "platform/render/MeshRenderer.h"
 #include "platform/render/ParticleSystem.h"
 #include "platform/ui/RectTransform.h"
 #include "platform/ui/UISystem.h"
@@ -370,12 +372,24 @@ TEST(VehicleDamage, HardHitsCostConditionAndDentTheBody) {
       car = &BuildCar(s);
     });
     car->SetUseDamage(damage);
+    // The body casts from a stand-in shared with other cars: this car dents its own copy.
+    MeshRenderer* body = nullptr;
+    for (MeshRenderer* r : car->GetObject().GetComponentsInChildren<MeshRenderer>(true))
+      if (r->GetObject().Name() == "Body") body = r;
+    EXPECT_NE(body, nullptr);
+    if (body == nullptr) return std::make_tuple(0.f, 0.f, 0.f);
+    auto standIn = std::make_shared<Mesh>(MeshBuilder::Box({1.8f, 1.f, 4.f}));
+    const std::vector<glm::vec3> shape = standIn->positions;
+    body->SetShadowMesh(standIn);
     scene.Registry().RegisterPlayerVehicle(*car, true, true);
     float lost = 0.f;
     car->damaged.AddListener([&](float l) { lost += l; });
     scene.Registry().SetScriptedInputs(VehicleInputs{.throttle = 1.f});
     scene.Run(6.0);
     EXPECT_LT(car->GetTransform().Position().z, 59.f);  // stopped by the wall
+    EXPECT_EQ(standIn->positions, shape);
+    EXPECT_EQ(body->ShadowMesh() != standIn, damage);
+    EXPECT_EQ(body->ShadowMesh()->positions != shape, damage);
     return std::make_tuple(car->Condition(), lost, car->DeepestDent());
   };
   const auto [condition, lost, dent] = crash(true);

@@ -42,10 +42,10 @@ struct BatchKeyHash {
   }
 };
 
-BatchKey KeyOf(const DrawItem& item) {
+BatchKey KeyOf(const DrawItem& item, const Mesh& mesh) {
   const Material& m = *item.material;
   const glm::vec2 scale = m.TextureScale(), offset = m.TextureOffset();
-  return {item.mesh,
+  return {&mesh,
           item.subMesh,
           m.MainTexture(),
           {scale, offset},
@@ -56,8 +56,8 @@ BatchKey KeyOf(const DrawItem& item) {
 
 // Whether a mesh's box, placed by `world`, reaches the shadow map's box (light clip space,
 // an orthographic projection). Anything outside it would be clipped away when drawn.
-bool ReachesShadowMap(const DrawItem& item, const glm::mat4& lightSpace) {
-  const Bounds& b = item.mesh->GetBounds();
+bool ReachesShadowMap(const DrawItem& item, const Mesh& mesh, const glm::mat4& lightSpace) {
+  const Bounds& b = mesh.GetBounds();
   if (b.Empty()) return false;
   const glm::mat4 m = lightSpace * item.world;
   glm::vec3 lo(std::numeric_limits<float>::max()), hi(std::numeric_limits<float>::lowest());
@@ -69,6 +69,11 @@ bool ReachesShadowMap(const DrawItem& item, const glm::mat4& lightSpace) {
     hi = glm::max(hi, p);
   }
   return hi.x >= -1.f && lo.x <= 1.f && hi.y >= -1.f && lo.y <= 1.f && hi.z >= -1.f && lo.z <= 1.f;
+}
+
+// What an item draws: into the shadow map its stand-in, when it has one.
+const Mesh& DrawnMesh(const DrawItem& item, bool shadowCaster) {
+  return shadowCaster && item.shadowMesh != nullptr ? *item.shadowMesh : *item.mesh;
 }
 
 // Front to back, so the depth test turns away hidden pixels before they are shaded: things
@@ -120,10 +125,13 @@ void GlBatches::Build(const std::vector<DrawItem>& items, bool merge,
   for (const DrawItem& item : items) {
     if (shadowCasters && (!item.castShadows || item.material->Shader() == ShaderKind::Unlit))
       continue;
-    if (casterSpace != nullptr &&
-        (item.distance - item.radius > casterDistance || !ReachesShadowMap(item, *casterSpace)))
+    // A caster's stand-in may have fewer submeshes: the others cast nothing.
+    const Mesh& mesh = DrawnMesh(item, shadowCasters);
+    if (item.subMesh >= mesh.SubMeshCount()) continue;
+    if (casterSpace != nullptr && (item.distance - item.radius > casterDistance ||
+                                   !ReachesShadowMap(item, mesh, *casterSpace)))
       continue;
-    BatchKey key = KeyOf(item);
+    BatchKey key = KeyOf(item, mesh);
     // Things lit by different lights go in different batches, so each runs only its own.
     if (!shadowCasters) key.lights = lighting->LightsReaching(item);
     std::size_t slot;
@@ -148,8 +156,9 @@ void GlBatches::Build(const std::vector<DrawItem>& items, bool merge,
     });
   }
   for (const auto& group : members) {
-    Batch b{group.front(), glm::determinant(glm::mat3(group.front()->world)) < 0.f,
-            instances_.size(), group.size()};
+    Batch b{group.front(), &DrawnMesh(*group.front(), shadowCasters),
+            glm::determinant(glm::mat3(group.front()->world)) < 0.f, instances_.size(),
+            group.size()};
     if (!shadowCasters) {
       b.shadowed = std::any_of(group.begin(), group.end(), [&](const DrawItem* item) {
         return item->receiveShadows && item->distance - item->radius <= lighting->ShadowDistance();
@@ -212,9 +221,9 @@ void GlBatches::DrawAll(GlMeshCache& meshes, GlTextureCache* textures, GlSceneLi
                         std::uint64_t frame, RenderStats& stats) {
   for (const Batch& b : batches_) {
     const DrawItem& item = *b.first;
-    const SubMesh sub = item.mesh->GetSubMesh(item.subMesh);
+    const SubMesh sub = b.mesh->GetSubMesh(item.subMesh);
     if (sub.indexCount == 0) continue;
-    meshes.Bind(*item.mesh, frame);
+    meshes.Bind(*b.mesh, frame);
     BindInstances(b.start);
     if (lighting != nullptr) {
       const Material& m = *item.material;

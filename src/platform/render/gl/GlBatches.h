@@ -57,7 +57,8 @@ class GlBatches {
     glm::vec4 emission;
   };
   struct Batch {
-    const DrawItem* first;  // mesh, submesh and material of the whole batch
+    const DrawItem* first;  // submesh and material of the whole batch
+    const Mesh* mesh;       // what it draws: first's mesh, or its shadow stand-in
     bool mirrored;
     std::size_t start;  // into instances_
     std::size_t count;
