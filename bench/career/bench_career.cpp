@@ -121,12 +121,6 @@ class Autopilot {
   std::size_t hint_ = static_cast<std::size_t>(-1);
 };
 
-gh::RoadDesign Design(std::string_view scene) {
-  if (scene == "Day_Greenlands") return gh::RoadDesign::Greenlands();
-  if (scene == "night_moderncity") return gh::RoadDesign::NightCity();
-  return gh::RoadDesign::Classic();
-}
-
 // An engine with the game's services and its stores in memory only.
 std::unique_ptr<gh::Engine> HeadlessGame() {
   auto engine = std::make_unique<gh::Engine>();
@@ -159,7 +153,7 @@ struct Run {
     gh::RegisterContent(*engine);
     engine->LoadScene(scene);
     engine->Frame(kFrame);
-    const gh::RoadDesign design = Design(scene);
+    const gh::RoadDesign design = gh::RoadDesign::ForCareerScene(scene);
     road = design.path;  // the same loop the scene streams
     driver.emplace(design);
     for (int i = 0; i < 120; ++i) Frame();  // the car is picked up and rolling

@@ -128,6 +128,12 @@ glm::vec3 RoadDesign::MarkerPosition() const {
   return f.position - f.right * (DrivableEdge() + 4.f);
 }
 
+RoadDesign RoadDesign::ForCareerScene(std::string_view scene) {
+  if (scene == "Day_Greenlands") return Greenlands();
+  if (scene == "night_moderncity") return NightCity();
+  return Classic();
+}
+
 RoadDesign RoadDesign::Classic() {
   RoadDesign d;
   d.name = "Day_Classic";

@@ -5,6 +5,7 @@
 
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include <glm/glm.hpp>
@@ -68,6 +69,8 @@ struct RoadDesign {
   static RoadDesign Arena();                 // a short flat loop
   static RoadDesign DriftPark();             // "Drift Zone": a wide, twisting circuit on an apron
   static RoadDesign DesertTown(bool night);  // "de_dust_day" / "de_dust_night"
+  // The road of a career location's scene; "Day_Classic"'s for any other name.
+  static RoadDesign ForCareerScene(std::string_view scene);
 };
 
 }  // namespace gh

@@ -23,12 +23,6 @@
 namespace gh {
 
 namespace {
-RoadDesign DesignOf(std::string_view scene) {
-  if (scene == "Day_Greenlands") return RoadDesign::Greenlands();
-  if (scene == "night_moderncity") return RoadDesign::NightCity();
-  return RoadDesign::Classic();
-}
-
 constexpr float kPlayerHalfWidth = 1.f;
 constexpr float kPlayerHalfLength = 2.3f;
 constexpr float kBackOutKmh = 9.f;     // a player backs out of a crash at a walking pace...
@@ -41,7 +35,7 @@ constexpr float kPassMargin = 0.4f;    // metres kept clear of a car's body goin
 
 DriveRig::DriveRig(std::string_view scene, std::uint64_t seed)
     : engine_(std::make_unique<test::HeadlessGameEngine>(EngineOptions{.seed = seed})),
-      design_(DesignOf(scene)) {
+      design_(RoadDesign::ForCareerScene(scene)) {
   Log::SetEcho(false);
   PlayerWallet::ResetToProcessStart();
   RegisterContent(*engine_);
