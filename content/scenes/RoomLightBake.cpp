@@ -48,20 +48,6 @@ float Smoothstep(float e0, float e1, float x) {
   return t * t * (3.f - 2.f * t);
 }
 
-LightItem Describe(const Light& light) {
-  const Transform& t = light.GetTransform();
-  LightItem item;
-  item.type = light.Type();
-  item.position = t.Position();
-  item.direction = glm::normalize(t.Forward());
-  item.colour = vec3(light.Color()) * light.Intensity();
-  item.range = light.Range();
-  const float half = glm::radians(light.SpotAngle() * 0.5f);
-  item.cosOuter = std::cos(half);
-  item.cosInner = std::cos(half * 0.8f);
-  return item;
-}
-
 // Linear light as the colour the unlit shader turns back into it.
 float Display(float linear) {
   return std::pow(std::clamp(linear, 0.f, 1.f), 1.f / 2.2f);
@@ -78,13 +64,13 @@ RoomLightBake::RoomLightBake(Scene& scene, vec3 eye, const glm::mat3& sky) : eye
   for (Light* l : scene.FindObjectsOfType<Light>()) {
     if (!l->Enabled()) continue;
     if (l->Type() != LightType::Directional) {
-      lights_.push_back(Describe(*l));
+      lights_.push_back(LightItem::Of(*l));
     } else if (!sun || l->Intensity() > sun->Intensity()) {
       sun = l;
     }
   }
   if (sun) {
-    const LightItem s = Describe(*sun);
+    const LightItem s = LightItem::Of(*sun);
     sunDir_ = s.direction;
     sunColour_ = s.colour;
   }

@@ -43,6 +43,8 @@ struct LightItem {
   float range = 10.f;
   float cosOuter = 0.f;  // spot cone edges as cosines of the half angles
   float cosInner = 0.f;
+
+  static LightItem Of(const Light& light);  // as it stands in the world now
 };
 
 struct ParticleBillboard {

@@ -65,20 +65,6 @@ ShadowSettings ShadowsWithin(const QualityLevel& level, float farClip) {
           std::max(farClip, 0.f)};
 }
 
-LightItem Describe(const Light& light) {
-  const Transform& t = light.GetTransform();
-  LightItem item;
-  item.type = light.Type();
-  item.position = t.Position();
-  item.direction = glm::normalize(t.Forward());
-  item.colour = glm::vec3(light.Color()) * light.Intensity();
-  item.range = light.Range();
-  const float half = glm::radians(light.SpotAngle() * 0.5f);
-  item.cosOuter = std::cos(half);
-  item.cosInner = std::cos(half * 0.8f);
-  return item;
-}
-
 }  // namespace
 
 Renderer::Renderer(Engine& engine)
@@ -169,13 +155,13 @@ RenderView Renderer::DescribeView(const Camera& camera, glm::ivec2 targetSize) c
       if (!sun || l.Intensity() > sun->Intensity()) sun = &l;
       return;
     }
-    LightItem item = Describe(l);
+    LightItem item = LightItem::Of(l);
     const float d = glm::length(item.position - v.eye);
     if (d - item.range > v.farClip) return;
     locals.emplace_back(d, item);
   });
   if (sun) {
-    v.sun = Describe(*sun);
+    v.sun = LightItem::Of(*sun);
     v.sunShadows = sun->CastsShadows() && level.shadowMapSize > 0;
   }
   std::stable_sort(locals.begin(), locals.end(),
