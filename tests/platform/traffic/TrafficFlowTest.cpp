@@ -87,6 +87,13 @@ class TrafficFlowTest : public ::testing::Test {
   static float Offset(const TrafficFlow& flow, const TrafficCar& car) {
     return flow.Lane(car.lane).offset;
   }
+  // A pool of `cars` for a test to place by hand, with the whole road in play.
+  static TrafficFlowSettings HandPlaced(int cars) {
+    TrafficFlowSettings settings;
+    settings.poolSize = cars;
+    settings.aheadDistance = settings.behindDistance = 5000.f;
+    return settings;
+  }
 };
 
 TEST_F(TrafficFlowTest, CarsStayOnTheirLanesAndDriveTheirDirection) {
@@ -159,9 +166,7 @@ class BrakingTest : public TrafficFlowTest, public ::testing::WithParamInterface
 
 TEST_P(BrakingTest, BrakesForWhatStandsAheadWithoutTouchingIt) {
   const bool playerAhead = GetParam();
-  TrafficFlowSettings settings;
-  settings.poolSize = 2;
-  settings.aheadDistance = settings.behindDistance = 5000.f;
+  TrafficFlowSettings settings = HandPlaced(2);
   TrafficFlow flow(StraightRoad(3000.f), {{1.75f, 1, 100, 100}}, settings);
   TrafficFocus player{1500.f, 1.9f, 0.f, 2.3f, 1.f};
   std::optional<TrafficFocus> focus;
@@ -192,10 +197,8 @@ TEST_F(TrafficFlowTest, AQueueMovesOffCarAfterCarAsTheHeadPullsAway) {
   // a second after the one ahead (not once a full following gap has opened), and none
   // closes up on the car ahead on the way.
   constexpr int kCars = 7;
-  TrafficFlowSettings settings;
-  settings.poolSize = kCars;
+  TrafficFlowSettings settings = HandPlaced(kCars);
   settings.laneChanges = settings.passing = false;
-  settings.aheadDistance = settings.behindDistance = 5000.f;
   TrafficFlow flow(StraightRoad(3000.f), {{1.75f, 1, 60, 60}}, settings);
   ASSERT_TRUE(flow.PlaceCar(0, 0, 1500.f, 0.f));  // stalled at the head
   for (int i = 1; i < kCars; ++i)
@@ -236,10 +239,8 @@ TEST_F(TrafficFlowTest, ACarStoppedFacingThePlayerKeepsItsGapAsThePlayerBacksAwa
   const Case cases[] = {
       {"facing it", -1.f, false}, {"across the road", 0.f, false}, {"tail to it", 1.f, true}};
   for (const Case& c : cases) {
-    TrafficFlowSettings settings;
-    settings.poolSize = 1;
+    TrafficFlowSettings settings = HandPlaced(1);
     settings.laneChanges = settings.passing = false;
-    settings.aheadDistance = settings.behindDistance = 5000.f;
     TrafficFlow flow(StraightRoad(3000.f), {{1.75f, 1, 60, 60}}, settings);
     TrafficFocus player{1500.f, 1.75f, 0.f, 2.3f, 1.f, c.forwardAlong};
     ASSERT_TRUE(flow.PlaceCar(0, 0, 1440.f, 50.f));
@@ -277,10 +278,8 @@ TEST_F(TrafficFlowTest, ACarStoppedFacingThePlayerStandingInItsLaneBacksOffToMak
                         {"a car close behind it", -1.f, 0.f, true, -0.1f, 0.6f},
                         {"tail to it", 1.f, 0.f, false, -0.1f, 0.1f}};
   for (const Case& c : cases) {
-    TrafficFlowSettings settings;
-    settings.poolSize = 2;
+    TrafficFlowSettings settings = HandPlaced(2);
     settings.laneChanges = settings.passing = false;
-    settings.aheadDistance = settings.behindDistance = 5000.f;
     TrafficFlow flow(StraightRoad(3000.f), {{1.75f, 1, 60, 60}}, settings);
     TrafficFocus player{1500.f, 1.75f, 0.f, 2.3f, 1.f, c.forwardAlong};
     ASSERT_TRUE(flow.PlaceCar(0, 0, 1440.f, 50.f));
@@ -320,10 +319,8 @@ TEST_F(TrafficFlowTest, ACarFacingThePlayerStoppedOnTheShoulderEdgesPastItWhenTh
   };
   for (const Case& c :
        {Case{"a little into the lane", 8.1f, true}, Case{"well into the lane", 7.1f, false}}) {
-    TrafficFlowSettings settings;
-    settings.poolSize = 1;
+    TrafficFlowSettings settings = HandPlaced(1);
     settings.laneChanges = false;
-    settings.aheadDistance = settings.behindDistance = 5000.f;
     TrafficFlow flow(StraightRoad(3000.f), TwoEachWay(), settings);
     const TrafficFocus player{1500.f, c.lateral, 0.f, 1.8f, 1.6f, -0.8f};
     ASSERT_TRUE(flow.PlaceCar(0, 3, 1440.f, 50.f));  // the outer lane, at 5.25 m
@@ -353,9 +350,7 @@ TEST_F(TrafficFlowTest, ACarFacingThePlayerStoppedOnTheShoulderEdgesPastItWhenTh
 TEST_F(TrafficFlowTest, OnOneLaneEachWayAQueuedCarGoesRoundAStandingOneWhenTheWayIsClear) {
   // A car stands in the lane; the one behind stops, then goes round it through the oncoming
   // lane, but only once the car coming the other way has gone by, and is back on its line.
-  TrafficFlowSettings settings;
-  settings.poolSize = 3;
-  settings.aheadDistance = settings.behindDistance = 5000.f;
+  TrafficFlowSettings settings = HandPlaced(3);
   TrafficFlow flow(StraightRoad(3000.f), {{-1.75f, -1, 60, 60}, {1.75f, 1, 60, 60}}, settings);
   ASSERT_TRUE(flow.PlaceCar(0, 1, 1500.f, 0.f));  // standing
   ASSERT_TRUE(flow.PlaceCar(1, 1, 1440.f, 50.f));
@@ -388,9 +383,7 @@ TEST_F(TrafficFlowTest, OnOneLaneEachWayAQueuedCarEdgesPastAWreckAtTheFarSideOfI
     bool edges;
   };
   for (const Case& c : {Case{"at the far side", 2.7f, true}, Case{"in the middle", 1.75f, false}}) {
-    TrafficFlowSettings settings;
-    settings.poolSize = 3;
-    settings.aheadDistance = settings.behindDistance = 5000.f;
+    TrafficFlowSettings settings = HandPlaced(3);
     TrafficFlow flow(StraightRoad(3000.f), {{-1.75f, -1, 60, 60}, {1.75f, 1, 60, 60}}, settings);
     ASSERT_TRUE(flow.PlaceCar(0, 1, 1500.f, 0.f));
     flow.Detach(0);

@@ -81,6 +81,16 @@ class TrafficSystemTest : public ::testing::Test {
     Step(50);
     ASSERT_EQ(traffic_->KnockCount(), 1);
   }
+  // Knocked car 0 laid at rest at `at`, turned `degrees` across the road.
+  Object* LayAcross(glm::vec3 at, float degrees) {
+    Object* car = traffic_->CarObject(0);
+    Rigidbody* body = car->GetComponent<Rigidbody>();
+    body->MovePosition(at);
+    body->MoveRotation(glm::angleAxis(glm::radians(degrees), glm::vec3(0.f, 1.f, 0.f)));
+    body->SetVelocity(glm::vec3(0.f));
+    body->SetAngularVelocity(glm::vec3(0.f));
+    return car;
+  }
   // Lateral offset and road position of a car object.
   RoadProjection Where(const Object& o) const {
     std::size_t hint = static_cast<std::size_t>(-1);
@@ -301,12 +311,7 @@ TEST_F(TrafficSystemTest, AKnockedCarLeftAcrossItsLaneInViewStraightensAndDrives
   // The player backs off and waits 20 m behind, in view; the car lies 70 degrees across.
   body->SetKinematic(true);
   player_->GetTransform().SetPosition({1.75f, 0.f, 1980.f});
-  Object* car = traffic_->CarObject(0);
-  Rigidbody* carBody = car->GetComponent<Rigidbody>();
-  carBody->MovePosition({0.5f, 0.f, 2002.f});
-  carBody->MoveRotation(glm::angleAxis(glm::radians(70.f), glm::vec3(0.f, 1.f, 0.f)));
-  carBody->SetVelocity(glm::vec3(0.f));
-  carBody->SetAngularVelocity(glm::vec3(0.f));
+  Object* car = LayAcross({0.5f, 0.f, 2002.f}, 70.f);
   ASSERT_TRUE(traffic_->Seen(car->GetTransform().Position()));
   const std::uint32_t generation = flow.Car(0).generation;
   double back = -1.0;
@@ -340,12 +345,7 @@ TEST_F(TrafficSystemTest, AKnockedCarLyingAcrossTheRoadTurnsBackOnlyOnceACarDriv
   Rigidbody* body = player_->GetComponent<Rigidbody>();
   body->SetKinematic(true);
   player_->GetTransform().SetPosition({1.75f, 0.f, 1980.f});
-  Object* car = traffic_->CarObject(0);
-  Rigidbody* carBody = car->GetComponent<Rigidbody>();
-  carBody->MovePosition({2.2f, 0.f, 2002.f});
-  carBody->MoveRotation(glm::angleAxis(glm::radians(70.f), glm::vec3(0.f, 1.f, 0.f)));
-  carBody->SetVelocity(glm::vec3(0.f));
-  carBody->SetAngularVelocity(glm::vec3(0.f));
+  LayAcross({2.2f, 0.f, 2002.f}, 70.f);
   // The other car comes by (clear of it) as the knocked one would start turning.
   ASSERT_TRUE(flow.PlaceCar(1, 0, 2012.f, 10.f));
   const int knocks = traffic_->KnockCount();
@@ -378,12 +378,7 @@ TEST_F(TrafficSystemTest, AKnockedCarAcrossTheRoadMovesOffToMakeRoomForThePlayer
   Rigidbody* body = player_->GetComponent<Rigidbody>();
   body->SetKinematic(true);
   player_->GetTransform().SetPosition({4.3f, 0.f, 2003.5f});
-  Object* car = traffic_->CarObject(0);
-  Rigidbody* carBody = car->GetComponent<Rigidbody>();
-  carBody->MovePosition({0.5f, 0.f, 2002.f});
-  carBody->MoveRotation(glm::angleAxis(glm::radians(70.f), glm::vec3(0.f, 1.f, 0.f)));
-  carBody->SetVelocity(glm::vec3(0.f));
-  carBody->SetAngularVelocity(glm::vec3(0.f));
+  Object* car = LayAcross({0.5f, 0.f, 2002.f}, 70.f);
   const int knocks = traffic_->KnockCount();
   float startedAt = 1e9f;
   for (int i = 0; i < 50 * 10 && startedAt > 1e8f; ++i) {
